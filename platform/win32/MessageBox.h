@@ -1,0 +1,100 @@
+#pragma once
+// System message boxes. The box itself comes from a provider: SDL's message box
+// when there is a display, a line on stderr answering with the default button
+// when there is none, or whatever a test installs.
+
+#include "platform/win32/Win32Types.h"
+
+#include <string>
+
+// Buttons (the low four bits of the type).
+constexpr UINT MB_OK = 0x0;
+constexpr UINT MB_OKCANCEL = 0x1;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x2;
+constexpr UINT MB_YESNOCANCEL = 0x3;
+constexpr UINT MB_YESNO = 0x4;
+constexpr UINT MB_RETRYCANCEL = 0x5;
+constexpr UINT MB_TYPEMASK = 0xF;
+
+// Icons.
+constexpr UINT MB_ICONHAND = 0x10;
+constexpr UINT MB_ICONERROR = 0x10;
+constexpr UINT MB_ICONSTOP = 0x10;
+constexpr UINT MB_ICONQUESTION = 0x20;
+constexpr UINT MB_ICONEXCLAMATION = 0x30;
+constexpr UINT MB_ICONWARNING = 0x30;
+constexpr UINT MB_ICONASTERISK = 0x40;
+constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr UINT MB_ICONMASK = 0xF0;
+
+// Default button.
+constexpr UINT MB_DEFBUTTON1 = 0x0;
+constexpr UINT MB_DEFBUTTON2 = 0x100;
+constexpr UINT MB_DEFBUTTON3 = 0x200;
+constexpr UINT MB_DEFMASK = 0xF00;
+
+// Modality and placement; accepted, nothing to do for them here.
+constexpr UINT MB_APPLMODAL = 0x0;
+constexpr UINT MB_SYSTEMMODAL = 0x1000;
+constexpr UINT MB_TASKMODAL = 0x2000;
+constexpr UINT MB_SETFOREGROUND = 0x10000;
+constexpr UINT MB_TOPMOST = 0x40000;
+
+// Answers.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows a modal box and returns the button chosen. A null text is shown as
+// empty, a null caption as "Error". Texts are Windows-1252.
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+namespace Platform
+{
+
+class MessageBoxProvider
+{
+public:
+    virtual ~MessageBoxProvider() = default;
+    // text and caption are never null here.
+    virtual int Show(HWND owner, const char* text, const char* caption, UINT type) = 0;
+};
+
+// Installs the provider every later MessageBoxA uses; null goes back to the
+// one chosen from the environment (KESTROVA_MESSAGEBOX=sdl|stderr, otherwise
+// SDL when there is a display, stderr when there is not).
+void SetMessageBoxProvider(MessageBoxProvider* provider);
+
+struct MessageBoxButton
+{
+    int id;
+    const char* text;
+};
+
+// The buttons a box type shows, left to right, with the one Return picks and
+// the one Escape picks (-1: Escape does nothing).
+struct MessageBoxLayout
+{
+    MessageBoxButton buttons[3];
+    int count;
+    int defaultIndex;
+    int escapeIndex;
+};
+
+MessageBoxLayout GetMessageBoxLayout(UINT type);
+
+// The answer a box of this type gives when nobody is there to choose.
+int GetMessageBoxDefaultAnswer(UINT type);
+
+// Windows-1252 bytes as UTF-8; null reads as empty.
+std::string Windows1252ToUtf8(const char* text);
+
+// True when a real display is there to show windows on: SDL's video driver is
+// not a headless one and an X11 or Wayland display is named.
+bool IsDisplayAvailable();
+
+} // namespace Platform

@@ -1,0 +1,158 @@
+#include "platform/win32/Module.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// Stands for the program; only its address matters.
+char gProgramModule;
+
+HMODULE ProgramHandle()
+{
+    return reinterpret_cast<HMODULE>(&gProgramModule);
+}
+
+DWORD ErrorFromErrno(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL:
+    case ENAMETOOLONG:
+        return ERROR_INVALID_PARAMETER;
+    default:
+        return ERROR_ACCESS_DENIED;
+    }
+}
+
+// Paths have no fixed limit here, so grow the buffer until the answer fits.
+bool ReadProgramPath(std::string& path)
+{
+    std::string buffer(256, '\0');
+    for (;;)
+    {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+        {
+            SetLastError(ErrorFromErrno(errno));
+            return false;
+        }
+        if (static_cast<size_t>(length) < buffer.size())
+        {
+            path.assign(buffer.data(), static_cast<size_t>(length));
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool ReadWorkingDirectory(std::string& path)
+{
+    std::string buffer(256, '\0');
+    for (;;)
+    {
+        if (getcwd(buffer.data(), buffer.size()) != nullptr)
+        {
+            path.assign(buffer.c_str());
+            return true;
+        }
+        if (errno != ERANGE)
+        {
+            SetLastError(ErrorFromErrno(errno));
+            return false;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
+
+HMODULE GetModuleHandleA(LPCSTR moduleName)
+{
+    if (moduleName == nullptr)
+    {
+        return ProgramHandle();
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
+{
+    if (module != nullptr && module != ProgramHandle())
+    {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (buffer == nullptr && size != 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string path;
+    if (!ReadProgramPath(path))
+    {
+        return 0;
+    }
+    if (size == 0)
+    {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    if (path.size() >= size)
+    {
+        memcpy(buffer, path.data(), size - 1);
+        buffer[size - 1] = '\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    memcpy(buffer, path.c_str(), path.size() + 1);
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(path.size());
+}
+
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
+{
+    std::string path;
+    if (!ReadWorkingDirectory(path))
+    {
+        return 0;
+    }
+    if (buffer == nullptr || path.size() >= size)
+    {
+        return static_cast<DWORD>(path.size() + 1);
+    }
+    memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+}
+
+BOOL SetCurrentDirectoryA(LPCSTR path)
+{
+    if (path == nullptr)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string converted = path;
+    for (char& c : converted)
+    {
+        if (c == '\\')
+        {
+            c = '/';
+        }
+    }
+    if (chdir(converted.c_str()) != 0)
+    {
+        SetLastError(ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}

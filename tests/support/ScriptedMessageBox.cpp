@@ -1,0 +1,41 @@
+#include "tests/support/ScriptedMessageBox.h"
+
+namespace Platform
+{
+
+ScriptedMessageBox::ScriptedMessageBox()
+{
+    SetMessageBoxProvider(this);
+}
+
+ScriptedMessageBox::~ScriptedMessageBox()
+{
+    SetMessageBoxProvider(nullptr);
+}
+
+void ScriptedMessageBox::QueueAnswer(int answer)
+{
+    const std::lock_guard<std::mutex> guard(mLock);
+    mAnswers.push_back(answer);
+}
+
+std::vector<ScriptedMessageBox::Call> ScriptedMessageBox::GetCalls() const
+{
+    const std::lock_guard<std::mutex> guard(mLock);
+    return mCalls;
+}
+
+int ScriptedMessageBox::Show(HWND owner, const char* text, const char* caption, UINT type)
+{
+    const std::lock_guard<std::mutex> guard(mLock);
+    mCalls.push_back({owner, text, caption, type});
+    if (mAnswers.empty())
+    {
+        return GetMessageBoxDefaultAnswer(type);
+    }
+    const int answer = mAnswers.front();
+    mAnswers.pop_front();
+    return answer;
+}
+
+} // namespace Platform
