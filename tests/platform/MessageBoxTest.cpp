@@ -1,6 +1,8 @@
 #include "platform/win32/MessageBox.h"
 #include "tests/support/ScriptedMessageBox.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,43 +11,6 @@
 
 namespace
 {
-
-// Sets (or clears) an environment variable for one test and puts it back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
-    {
-        const char* const old = getenv(name);
-        if (old != nullptr)
-        {
-            mOld = old;
-        }
-        if (value != nullptr)
-        {
-            setenv(name, value, 1);
-        }
-        else
-        {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv()
-    {
-        if (mOld)
-        {
-            setenv(mName.c_str(), mOld->c_str(), 1);
-        }
-        else
-        {
-            unsetenv(mName.c_str());
-        }
-    }
-
-private:
-    std::string mName;
-    std::optional<std::string> mOld;
-};
 
 TEST(MessageBox, ScriptedAnswersComeInOrderAndEveryCallIsRecorded)
 {

@@ -1,6 +1,8 @@
 #include "platform/win32/ShellExecute.h"
 #include "tests/support/FakeUrlOpener.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,42 +18,6 @@
 
 namespace
 {
-
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
-    {
-        const char* const old = getenv(name);
-        if (old != nullptr)
-        {
-            mOld = old;
-        }
-        if (value != nullptr)
-        {
-            setenv(name, value, 1);
-        }
-        else
-        {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv()
-    {
-        if (mOld)
-        {
-            setenv(mName.c_str(), mOld->c_str(), 1);
-        }
-        else
-        {
-            unsetenv(mName.c_str());
-        }
-    }
-
-private:
-    std::string mName;
-    std::optional<std::string> mOld;
-};
 
 intptr_t Code(HINSTANCE result)
 {

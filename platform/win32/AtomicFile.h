@@ -1,0 +1,32 @@
+#pragma once
+// Replacing a file so that a crash at any moment leaves either the whole old
+// file or the whole new one: the settings store and the save file are written
+// this way, and losing them to a half-written file would lose the player's
+// progress.
+
+#include <cstddef>
+#include <string>
+
+namespace Platform
+{
+
+// Writes the bytes to a temporary file next to path ("<path>.<pid>.<n>.tmp"),
+// flushes it to the disk, renames it over path and flushes the folder. The file
+// keeps the permission bits of the one it replaces. On any failure before the
+// rename the temporary file is removed, path is left as it was and the result
+// is false. Safe to call from several threads at once.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Removes the temporary files that writes of path left behind when their
+// process died before the rename. Only call it while no other writer of path
+// can be running (under the caller's lock): it cannot tell an abandoned
+// temporary file from one being written.
+void RemoveStaleTempFiles(const std::string& path);
+
+// Test seam: when set, called with the temporary file's path once it is written
+// and flushed, right before the rename. Returning false fails the write there;
+// a hook that ends the process stands in for a crash at that moment.
+typedef bool (*AtomicWriteHook)(const std::string& tempPath);
+void SetAtomicWriteHook(AtomicWriteHook hook);
+
+} // namespace Platform
