@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   libsdl2-dev
   libpixman-1-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
 )
 
 missing=()
