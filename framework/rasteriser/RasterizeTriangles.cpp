@@ -1,0 +1,301 @@
+#include "framework/rasteriser/RasterizeTriangles.h"
+
+#include <cmath>
+
+#include "framework/rasteriser/DispatchTriangle.h"
+#include "framework/rasteriser/FixedTriVertex.h"
+#include "framework/rasteriser/TriClip.h"
+#include "framework/rasteriser/TriColor.h"
+#include "framework/rasteriser/TriTexture.h"
+
+namespace Tern
+{
+
+namespace
+{
+
+// Four clip passes at most double a polygon each time: 3 -> 48 vertices, 45
+// of them new. The storage is sized for that, so no triangle is ever cut
+// short by it.
+const int kClipCapacity = 64;
+
+// Beyond this box the 16.16 positions would not fit.
+const int64_t kClipBoxLimit = 16383;
+
+// Farther vertices (or non-finite ones) drop their triangle; a zoomed sprite
+// far smaller than this is still clipped and drawn.
+const float kCoordinateLimit = 16777216.0f;
+
+struct ClipWork
+{
+    TexturedVertex pool[kClipCapacity];
+    int poolCount;
+    const TexturedVertex* lists[2][kClipCapacity];
+};
+
+bool IsDrawable(const TexturedVertex& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kCoordinateLimit &&
+           std::fabs(v.y) <= kCoordinateLimit;
+}
+
+int32_t SaturateFixed(float value)
+{
+    if (!(value == value))
+    {
+        return 0;
+    }
+    if (value >= 2147483648.0f)
+    {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0f)
+    {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+float ClampFloat(float value, float low, float high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
+uint32_t InterpolateColor(uint32_t from, uint32_t to, float t)
+{
+    uint32_t result = 0;
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const float a = static_cast<float>((from >> shift) & 0xFF);
+        const float b = static_cast<float>((to >> shift) & 0xFF);
+        const float channel = ClampFloat(a + t * (b - a), 0.0f, 255.0f);
+        result |= static_cast<uint32_t>(channel) << shift;
+    }
+    return result;
+}
+
+// The crossing of edge from -> to with a vertical line, from the outside
+// vertex toward the inside one; it takes the line's coordinate exactly.
+void InterpolateClipVertexAtX(const TexturedVertex& from, const TexturedVertex& to, float line,
+                              TexturedVertex& out)
+{
+    const float t = (line - from.x) / (to.x - from.x);
+    out.x = line;
+    out.y = from.y + t * (to.y - from.y);
+    out.u = from.u + t * (to.u - from.u);
+    out.v = from.v + t * (to.v - from.v);
+    out.color = InterpolateColor(from.color, to.color, t);
+}
+
+void InterpolateClipVertexAtY(const TexturedVertex& from, const TexturedVertex& to, float line,
+                              TexturedVertex& out)
+{
+    const float t = (line - from.y) / (to.y - from.y);
+    out.x = from.x + t * (to.x - from.x);
+    out.y = line;
+    out.u = from.u + t * (to.u - from.u);
+    out.v = from.v + t * (to.v - from.v);
+    out.color = InterpolateColor(from.color, to.color, t);
+}
+
+enum ClipSide
+{
+    ClipSide_Left,
+    ClipSide_Right,
+    ClipSide_Top,
+    ClipSide_Bottom
+};
+
+bool IsInside(const TexturedVertex& v, ClipSide side, float line)
+{
+    switch (side)
+    {
+    case ClipSide_Left:
+        return v.x >= line;
+    case ClipSide_Right:
+        return v.x <= line;
+    case ClipSide_Top:
+        return v.y >= line;
+    default:
+        return v.y <= line;
+    }
+}
+
+// One Sutherland-Hodgman pass; returns the new vertex count.
+int ClipPass(const TexturedVertex* const* in, int count, const TexturedVertex** out, ClipWork& work,
+             ClipSide side, float line)
+{
+    int outCount = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const TexturedVertex* cur = in[i];
+        const TexturedVertex* next = in[i + 1 < count ? i + 1 : 0];
+        const bool curInside = IsInside(*cur, side, line);
+        const bool nextInside = IsInside(*next, side, line);
+        if (curInside)
+        {
+            if (outCount >= kClipCapacity)
+            {
+                return 0;
+            }
+            out[outCount++] = cur;
+        }
+        if (curInside != nextInside)
+        {
+            if (outCount >= kClipCapacity || work.poolCount >= kClipCapacity)
+            {
+                return 0;
+            }
+            TexturedVertex* crossing = &work.pool[work.poolCount++];
+            const TexturedVertex& from = curInside ? *next : *cur;
+            const TexturedVertex& to = curInside ? *cur : *next;
+            if (side == ClipSide_Left || side == ClipSide_Right)
+            {
+                InterpolateClipVertexAtX(from, to, line, *crossing);
+            }
+            else
+            {
+                InterpolateClipVertexAtY(from, to, line, *crossing);
+            }
+            out[outCount++] = crossing;
+        }
+    }
+    return outCount;
+}
+
+int Clamp255(int value)
+{
+    return value < 0 ? 0 : (value > 255 ? 255 : value);
+}
+
+} // namespace
+
+void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterTexture* texture, int red,
+                        int green, int blue, int alpha, int drawMode, int clipX, int clipY, int clipWidth,
+                        int clipHeight, void* destBits, int destPitch, int pixelFormat, bool bilinear,
+                        bool vertexColors)
+{
+    (void)drawMode;
+    if (vertices == nullptr || count < 3 || destBits == nullptr || destPitch < 0 || clipWidth <= 0 ||
+        clipHeight <= 0)
+    {
+        return;
+    }
+    const int64_t boxLeft = clipX;
+    const int64_t boxTop = clipY;
+    const int64_t boxRight = int64_t(clipX) + clipWidth - 1;
+    const int64_t boxBottom = int64_t(clipY) + clipHeight - 1;
+    if (boxLeft < -kClipBoxLimit || boxTop < -kClipBoxLimit || boxRight > kClipBoxLimit ||
+        boxBottom > kClipBoxLimit)
+    {
+        return;
+    }
+
+    const bool textured = texture != nullptr;
+    TriTexture triTexture = {nullptr, 0, 0};
+    float textureWidth = 0.0f;
+    float textureHeight = 0.0f;
+    if (textured)
+    {
+        const int64_t texelCount = int64_t(texture->width) * texture->height;
+        if (texture->pixels == nullptr || texture->width <= 0 || texture->height <= 0 ||
+            texelCount > INT32_MAX)
+        {
+            return;
+        }
+        triTexture.bits = texture->pixels;
+        triTexture.width = texture->width;
+        triTexture.texelCount = static_cast<int32_t>(texelCount);
+        textureWidth = static_cast<float>(texture->width);
+        textureHeight = static_cast<float>(texture->height);
+    }
+    const bool alphaPath = textured && (texture->hasTrans || texture->hasAlpha || bilinear);
+    // White is judged on the channels as given, before they are clamped.
+    const bool globalColor = red != 255 || green != 255 || blue != 255 || alpha != 255;
+    const TriColor triColor = {Clamp255(alpha), Clamp255(red), Clamp255(green), Clamp255(blue)};
+    const TriClip triClip = {static_cast<int32_t>(boxLeft), static_cast<int32_t>(boxTop),
+                             static_cast<int32_t>(boxRight), static_cast<int32_t>(boxBottom)};
+    const float left = static_cast<float>(boxLeft);
+    const float top = static_cast<float>(boxTop);
+    const float right = static_cast<float>(boxRight);
+    const float bottom = static_cast<float>(boxBottom);
+
+    ClipWork work;
+    FixedTriVertex fixed[kClipCapacity];
+    for (int i = 0; i <= count - 3; ++i)
+    {
+        const TexturedVertex* a = &vertices[i];
+        const TexturedVertex* b = &vertices[i + ((i & 1) ? 2 : 1)];
+        const TexturedVertex* c = &vertices[i + ((i & 1) ? 1 : 2)];
+        if (!IsDrawable(*a) || !IsDrawable(*b) || !IsDrawable(*c))
+        {
+            continue;
+        }
+
+        work.poolCount = 0;
+        const TexturedVertex** polygon = work.lists[0];
+        polygon[0] = a;
+        polygon[1] = b;
+        polygon[2] = c;
+        int n = 3;
+        bool clipped = false;
+        for (int k = 0; k < 3; ++k)
+        {
+            const TexturedVertex& p = *polygon[k];
+            clipped = clipped || p.x < left || p.x > right || p.y < top || p.y > bottom;
+        }
+        if (clipped)
+        {
+            static const ClipSide sides[4] = {ClipSide_Left, ClipSide_Right, ClipSide_Top, ClipSide_Bottom};
+            const float lines[4] = {left, right, top, bottom};
+            for (int pass = 0; pass < 4 && n >= 3; ++pass)
+            {
+                const TexturedVertex** out = work.lists[(pass + 1) & 1];
+                n = ClipPass(polygon, n, out, work, sides[pass], lines[pass]);
+                polygon = out;
+            }
+            if (n < 3)
+            {
+                continue;
+            }
+        }
+
+        for (int k = 0; k < n; ++k)
+        {
+            const TexturedVertex& p = *polygon[k];
+            FixedTriVertex& f = fixed[k];
+            // Rounding in the crossings may leave a vertex a hair outside.
+            f.x = static_cast<int32_t>(ClampFloat(p.x, left, right) * 65536.0f);
+            f.y = static_cast<int32_t>(ClampFloat(p.y, top, bottom) * 65536.0f);
+            if (vertexColors)
+            {
+                f.alpha = static_cast<int32_t>((p.color >> 24) << 16);
+                f.red = static_cast<int32_t>(((p.color >> 16) & 0xFF) << 16);
+                f.green = static_cast<int32_t>(((p.color >> 8) & 0xFF) << 16);
+                f.blue = static_cast<int32_t>((p.color & 0xFF) << 16);
+            }
+            else
+            {
+                f.alpha = f.red = f.green = f.blue = 0;
+            }
+            if (textured)
+            {
+                f.u = SaturateFixed(p.u * textureWidth * 65536.0f);
+                f.v = SaturateFixed(p.v * textureHeight * 65536.0f);
+            }
+            else
+            {
+                f.u = f.v = 0;
+            }
+        }
+
+        for (int k = 1; k + 1 < n; ++k)
+        {
+            const FixedTriVertex triangle[3] = {fixed[0], fixed[k], fixed[k + 1]};
+            DispatchTriangle(textured, alphaPath, vertexColors, globalColor, triangle, destBits, destPitch,
+                             textured ? &triTexture : nullptr, &triColor, pixelFormat, bilinear, &triClip);
+        }
+    }
+}
+
+} // namespace Tern

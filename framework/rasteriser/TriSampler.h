@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/rasteriser/TriTexture.h"
+
+namespace Tern
+{
+
+// The largest multiple of 65536 not above x.
+inline int32_t FixedFloor(int32_t x)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(x) & 0xFFFF0000u);
+}
+
+// Texels are addressed by one linear index, so u past a row's end runs into
+// the next row; an index outside the texture reads as transparent black.
+inline uint32_t ReadTexel(const TriTexture& texture, int64_t index)
+{
+    return static_cast<uint64_t>(index) < static_cast<uint64_t>(texture.texelCount) ? texture.bits[index] : 0;
+}
+
+// u and v are 16.16 texels held in wrapping words.
+inline uint32_t PointSample(const TriTexture& texture, uint32_t u, uint32_t v)
+{
+    // Signed, so a coordinate just below 0 stays next to the texture rather
+    // than landing on a far texel.
+    const int64_t index =
+        int64_t(static_cast<int32_t>(v) >> 16) * texture.width + (static_cast<int32_t>(u) >> 16);
+    return ReadTexel(texture, index);
+}
+
+// Returns the premultiplied sample with its filtered alpha in the top byte.
+inline uint32_t BilinearSample(const TriTexture& texture, uint32_t u, uint32_t v)
+{
+    // Texel centres lie half a texel in from the texel edges.
+    const uint32_t su = u - 0x8000u;
+    const uint32_t sv = v - 0x8000u;
+    const uint32_t fu = su & 0xFFFF0000u;
+    const uint32_t fv = sv & 0xFFFF0000u;
+    const int64_t index =
+        int64_t(static_cast<int32_t>(fv) >> 16) * texture.width + (static_cast<int32_t>(fu) >> 16);
+    const uint32_t t00 = ReadTexel(texture, index);
+    const uint32_t t10 = ReadTexel(texture, index + 1);
+    const uint32_t t01 = ReadTexel(texture, index + texture.width);
+    const uint32_t t11 = ReadTexel(texture, index + texture.width + 1);
+
+    const uint32_t ku = ((su - fu) & 0xFFFE) + 1;
+    const uint32_t kv = ((sv - fv) & 0xFFFE) + 1;
+    const uint32_t w00 = ((((65536 - ku) * (65536 - kv)) >> 16) * (t00 >> 24)) >> 16;
+    const uint32_t w10 = (((ku * (65536 - kv)) >> 16) * (t10 >> 24)) >> 16;
+    const uint32_t w01 = ((((65536 - ku) * kv) >> 16) * (t01 >> 24)) >> 16;
+    const uint32_t w11 = (((ku * kv) >> 16) * (t11 >> 24)) >> 16;
+
+    const uint32_t redBlue = (((t00 & 0x00FF00FFu) * w00 + (t10 & 0x00FF00FFu) * w10 +
+                               (t01 & 0x00FF00FFu) * w01 + (t11 & 0x00FF00FFu) * w11) >>
+                              8) &
+                             0x00FF00FFu;
+    const uint32_t green = (((t00 & 0x0000FF00u) * w00 + (t10 & 0x0000FF00u) * w10 +
+                             (t01 & 0x0000FF00u) * w01 + (t11 & 0x0000FF00u) * w11) >>
+                            8) &
+                           0x0000FF00u;
+    return (((w00 + w10 + w01 + w11) & 0xFF) << 24) | redBlue | green;
+}
+
+} // namespace Tern
