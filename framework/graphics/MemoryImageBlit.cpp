@@ -1,0 +1,190 @@
+// Plain blits of memory images: normal (with the run-length fast path) and
+// additive.
+
+#include "framework/graphics/ImageServices.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PixelOps.h"
+#include "framework/graphics/SourcePixels.h"
+
+namespace Tern
+{
+
+namespace
+{
+
+// Cuts a blit to its source image and to the destination, moving the other
+// side by the same amount. False when nothing is left.
+bool ClipBlit(const Rect& srcBounds, const Rect& destBounds, int& x, int& y, Rect& srcRect)
+{
+    const Rect source = srcRect.Intersection(srcBounds);
+    if (source.mWidth <= 0 || source.mHeight <= 0)
+    {
+        return false;
+    }
+    const int64_t movedX = int64_t(x) + (int64_t(source.mX) - srcRect.mX);
+    const int64_t movedY = int64_t(y) + (int64_t(source.mY) - srcRect.mY);
+    if (movedX > INT32_MAX || movedY > INT32_MAX || movedX + source.mWidth < INT32_MIN ||
+        movedY + source.mHeight < INT32_MIN)
+    {
+        return false;
+    }
+    // Positions far left or above stay representable through 64 bits.
+    const int64_t left = movedX > destBounds.mX ? movedX : destBounds.mX;
+    const int64_t top = movedY > destBounds.mY ? movedY : destBounds.mY;
+    const int64_t right = movedX + source.mWidth < int64_t(destBounds.mX) + destBounds.mWidth
+                              ? movedX + source.mWidth
+                              : int64_t(destBounds.mX) + destBounds.mWidth;
+    const int64_t bottom = movedY + source.mHeight < int64_t(destBounds.mY) + destBounds.mHeight
+                               ? movedY + source.mHeight
+                               : int64_t(destBounds.mY) + destBounds.mHeight;
+    if (right <= left || bottom <= top)
+    {
+        return false;
+    }
+    srcRect =
+        Rect(static_cast<int>(source.mX + (left - movedX)), static_cast<int>(source.mY + (top - movedY)),
+             static_cast<int>(right - left), static_cast<int>(bottom - top));
+    x = static_cast<int>(left);
+    y = static_cast<int>(top);
+    return true;
+}
+
+} // namespace
+
+void MemoryImage::Blit(Image* source, int x, int y, const Rect& srcRect, const Color& color, DrawMode mode)
+{
+    if (mode == DrawMode::Normal)
+    {
+        BlitNormal(source, x, y, srcRect, color);
+    }
+    else if (mode == DrawMode::Additive)
+    {
+        BlitAdditive(source, x, y, srcRect, color);
+    }
+}
+
+void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    if (src == nullptr)
+    {
+        return;
+    }
+    uint32_t* const dest = GetBits();
+    Rect area = srcRect;
+    if (ClipBlit(src->GetBounds(), GetBounds(), x, y, area))
+    {
+        const bool white = color == Color::White;
+        const Color c = ClampColor(color);
+        const int width = area.mWidth;
+        const SourcePixels view(src);
+        if (mHasAlpha || mHasTrans || !white)
+        {
+            view.ForEachRow(area.mX, area.mY, area.mHeight,
+                            [&](int row, auto s)
+                            {
+                                uint32_t* d = dest + size_t(y + row) * size_t(mWidth) + x;
+                                if (white)
+                                {
+                                    for (int i = 0; i < width; ++i)
+                                    {
+                                        const uint32_t pixel = s[i];
+                                        if ((pixel >> 24) != 0)
+                                        {
+                                            d[i] = BlendOverPixel(d[i], pixel);
+                                        }
+                                    }
+                                }
+                                else
+                                {
+                                    for (int i = 0; i < width; ++i)
+                                    {
+                                        d[i] = BlendColored(d[i], s[i], c);
+                                    }
+                                }
+                            });
+        }
+        else
+        {
+            const uint8_t* const runs = src->GetRLAlpha();
+            view.ForEachRow(
+                area.mX, area.mY, area.mHeight,
+                [&](int row, auto s)
+                {
+                    const uint8_t* r = runs + size_t(area.mY + row) * size_t(src->mWidth) + area.mX;
+                    uint32_t* d = dest + size_t(y + row) * size_t(mWidth) + x;
+                    int i = 0;
+                    while (i < width)
+                    {
+                        int run = r[i];
+                        if (run > width - i)
+                        {
+                            run = width - i;
+                        }
+                        const uint32_t alpha = s[i] >> 24;
+                        if (alpha == 255)
+                        {
+                            for (int k = i; k < i + run; ++k)
+                            {
+                                d[k] = s[k];
+                            }
+                        }
+                        else if (alpha != 0)
+                        {
+                            for (int k = i; k < i + run; ++k)
+                            {
+                                const uint32_t p = s[k];
+                                const uint32_t a = p >> 24;
+                                const uint32_t q = d[k];
+                                const uint32_t red =
+                                    (((q >> 16) & 0xFF) * (256 - a) + ((p >> 16) & 0xFF) * a) >> 8;
+                                const uint32_t green =
+                                    (((q >> 8) & 0xFF) * (256 - a) + ((p >> 8) & 0xFF) * a) >> 8;
+                                const uint32_t blue =
+                                    (((q & 0xFF) * (256 - a)) >> 8) + (((p & 0xFF) * a) >> 8);
+                                d[k] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+                            }
+                        }
+                        i += run;
+                    }
+                });
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    if (src == nullptr)
+    {
+        return;
+    }
+    uint32_t* const dest = GetBits();
+    Rect area = srcRect;
+    if (ClipBlit(src->GetBounds(), GetBounds(), x, y, area))
+    {
+        src->ScanAlpha();
+        uint32_t scale[3];
+        AdditiveScale(ClampColor(color), scale);
+        const uint8_t* const saturation = GetSaturationTable();
+        const int width = area.mWidth;
+        const SourcePixels view(src);
+        WithAddPixel(color == Color::White, src->mHasAlpha,
+                     [&](auto addPixel)
+                     {
+                         view.ForEachRow(area.mX, area.mY, area.mHeight,
+                                         [&](int row, auto s)
+                                         {
+                                             uint32_t* d = dest + size_t(y + row) * size_t(mWidth) + x;
+                                             for (int i = 0; i < width; ++i)
+                                             {
+                                                 d[i] = addPixel(d[i], s[i], scale, saturation);
+                                             }
+                                         });
+                     });
+    }
+    MarkBitsChanged();
+}
+
+} // namespace Tern

@@ -1,0 +1,221 @@
+// Fills and lines of memory images.
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PixelOps.h"
+
+namespace Tern
+{
+
+namespace
+{
+
+// Longer slanted lines are not walked: no caller draws them, and a bad
+// coordinate must not stall the frame.
+const double kLongestLine = 67108864.0;
+
+// Walks a slanted line one pixel per step along its major axis, from the end
+// with the smaller major coordinate, and hands each pixel to plot.
+template <typename Plot> void WalkLine(double x1, double y1, double x2, double y2, Plot plot)
+{
+    const int64_t dx = TruncToInt64(x2 - x1);
+    const int64_t dy = TruncToInt64(y2 - y1);
+    const bool xMajor = std::llabs(dx) > std::llabs(dy);
+    double startMajor = xMajor ? x1 : y1;
+    double startMinor = xMajor ? y1 : x1;
+    double endMajor = xMajor ? x2 : y2;
+    double endMinor = xMajor ? y2 : x2;
+    if (endMajor < startMajor)
+    {
+        std::swap(startMajor, endMajor);
+        std::swap(startMinor, endMinor);
+    }
+    const double major = endMajor - startMajor;
+    const double minor = std::fabs(endMinor - startMinor);
+    if (!(major <= kLongestLine) || !(minor <= kLongestLine))
+    {
+        return;
+    }
+
+    const int64_t firstMajor = TruncToInt64(startMajor);
+    const int64_t lastMajor = TruncToInt64(endMajor);
+    const int64_t firstMinor = TruncToInt64(startMinor);
+    const int64_t lastMinor = TruncToInt64(endMinor);
+    const int64_t minorLow = firstMinor < lastMinor ? firstMinor : lastMinor;
+    const int64_t minorHigh = firstMinor < lastMinor ? lastMinor : firstMinor;
+    const int64_t minorStep = endMinor > startMinor ? 1 : -1;
+    const double fraction = startMinor - static_cast<double>(firstMinor);
+    int64_t error =
+        TruncToInt64(fraction * 2.0 * minor + static_cast<double>(TruncToInt64(2.0 * minor - major)));
+    const int64_t straightStep = TruncToInt64(2.0 * minor);
+    const int64_t diagonalStep = TruncToInt64(2.0 * (minor - major));
+
+    int64_t position = firstMinor;
+    plot(xMajor, firstMajor, position);
+    for (int64_t k = firstMajor + 1; k <= lastMajor; ++k)
+    {
+        if (error < 1)
+        {
+            error += straightStep;
+        }
+        else
+        {
+            position += minorStep;
+            error += diagonalStep;
+            if (position < minorLow || position > minorHigh)
+            {
+                break;
+            }
+        }
+        plot(xMajor, k, position);
+    }
+}
+
+} // namespace
+
+void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
+{
+    uint32_t* const bits = GetBits();
+    const Rect area = rect.Intersection(GetBounds());
+    if (area.mWidth > 0 && area.mHeight > 0)
+    {
+        const Color c = ClampColor(color);
+        const uint32_t packed = c.ToInt();
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        {
+            uint32_t* row = bits + size_t(y) * size_t(mWidth) + area.mX;
+            if (c.mAlpha == 255)
+            {
+                for (int x = 0; x < area.mWidth; ++x)
+                {
+                    row[x] = packed;
+                }
+            }
+            else
+            {
+                for (int x = 0; x < area.mWidth; ++x)
+                {
+                    row[x] = BlendOver(row[x], c.mRed, c.mGreen, c.mBlue, c.mAlpha);
+                }
+            }
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::ClearRect(const Rect& rect)
+{
+    uint32_t* const bits = GetBits();
+    const Rect area = rect.Intersection(GetBounds());
+    if (area.mWidth > 0 && area.mHeight > 0)
+    {
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        {
+            uint32_t* row = bits + size_t(y) * size_t(mWidth) + area.mX;
+            for (int x = 0; x < area.mWidth; ++x)
+            {
+                row[x] = 0;
+            }
+        }
+        // Blits read the flags without a scan; a cleared hole must send them
+        // down the exact path.
+        if (!mForcedMode)
+        {
+            mHasTrans = true;
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                           DrawMode mode)
+{
+    if (startY == endY)
+    {
+        const int64_t left = TruncToInt(startX < endX ? startX : endX);
+        const int64_t right = TruncToInt(startX < endX ? endX : startX);
+        const int64_t width = right - left + 1;
+        FillRect(Rect(static_cast<int>(left), TruncToInt(startY),
+                      static_cast<int>(width < INT32_MAX ? width : INT32_MAX), 1),
+                 color, mode);
+        return;
+    }
+    if (startX == endX)
+    {
+        const int64_t top = TruncToInt(startY < endY ? startY : endY);
+        const int64_t bottom = TruncToInt(startY < endY ? endY : startY);
+        const int64_t height = bottom - top + 1;
+        FillRect(Rect(TruncToInt(startX), static_cast<int>(top), 1,
+                      static_cast<int>(height < INT32_MAX ? height : INT32_MAX)),
+                 color, mode);
+        return;
+    }
+    if (mode == DrawMode::Normal)
+    {
+        DrawLineNormal(startX, startY, endX, endY, color);
+    }
+    else if (mode == DrawMode::Additive)
+    {
+        DrawLineAdditive(startX, startY, endX, endY, color);
+    }
+    else
+    {
+        return;
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color)
+{
+    uint32_t* const bits = GetBits();
+    const Color c = ClampColor(color);
+    const uint32_t solid = 0xFF000000u | (uint32_t((c.mRed * 255 + 127) >> 8) << 16) |
+                           (uint32_t((c.mGreen * 255 + 127) >> 8) << 8) |
+                           uint32_t((c.mBlue * 255 + 127) >> 8);
+    const int64_t width = mWidth;
+    const int64_t height = mHeight;
+    WalkLine(startX, startY, endX, endY,
+             [&](bool xMajor, int64_t major, int64_t minor)
+             {
+                 const int64_t x = xMajor ? major : minor;
+                 const int64_t y = xMajor ? minor : major;
+                 // Nothing upstream clips slanted lines.
+                 if (x < 0 || y < 0 || x >= width || y >= height)
+                 {
+                     return;
+                 }
+                 uint32_t& pixel = bits[y * width + x];
+                 pixel = c.mAlpha == 255 ? solid : BlendOver(pixel, c.mRed, c.mGreen, c.mBlue, c.mAlpha);
+             });
+}
+
+void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
+{
+    uint32_t* const bits = GetBits();
+    const Color c = ClampColor(color);
+    const uint32_t addRed = uint32_t(c.mRed * c.mAlpha / 255);
+    const uint32_t addGreen = uint32_t(c.mGreen * c.mAlpha / 255);
+    const uint32_t addBlue = uint32_t(c.mBlue * c.mAlpha / 255);
+    const uint8_t* const saturation = GetSaturationTable();
+    const int64_t width = mWidth;
+    const int64_t height = mHeight;
+    WalkLine(startX, startY, endX, endY,
+             [&](bool xMajor, int64_t major, int64_t minor)
+             {
+                 const int64_t x = xMajor ? major : minor;
+                 const int64_t y = xMajor ? minor : major;
+                 if (x < 0 || y < 0 || x >= width || y >= height)
+                 {
+                     return;
+                 }
+                 uint32_t& pixel = bits[y * width + x];
+                 pixel = 0xFF000000u | (uint32_t(saturation[((pixel >> 16) & 0xFF) + addRed]) << 16) |
+                         (uint32_t(saturation[((pixel >> 8) & 0xFF) + addGreen]) << 8) |
+                         uint32_t(saturation[(pixel & 0xFF) + addBlue]);
+             });
+}
+
+} // namespace Tern

@@ -1,0 +1,207 @@
+// Rotated blits of memory images: bilinear, alpha-weighted, in 16.16 steps.
+
+#include <cmath>
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/PixelOps.h"
+#include "framework/graphics/SourcePixels.h"
+
+namespace Tern
+{
+
+void MemoryImage::BlitF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
+                        const Color& color, DrawMode mode)
+{
+    BlitRotated(source, x, y, srcRect, clip, color, mode, 0.0, 0.0f, 0.0f);
+}
+
+bool MemoryImage::RotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle,
+                                float centerX, float centerY, double& left, double& top, double& width,
+                                double& height) const
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double pivotX = double(x) + centerX;
+    const double pivotY = double(y) + centerY;
+    const double cornerX[4] = {0.0, double(srcRect.mWidth), 0.0, double(srcRect.mWidth)};
+    const double cornerY[4] = {0.0, 0.0, double(srcRect.mHeight), double(srcRect.mHeight)};
+    double minX = 0.0;
+    double maxX = 0.0;
+    double minY = 0.0;
+    double maxY = 0.0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const double dx = cornerX[i] - centerX;
+        const double dy = cornerY[i] - centerY;
+        const double px = pivotX + c * dx + s * dy;
+        const double py = pivotY - s * dx + c * dy;
+        if (i == 0 || px < minX)
+        {
+            minX = px;
+        }
+        if (i == 0 || px > maxX)
+        {
+            maxX = px;
+        }
+        if (i == 0 || py < minY)
+        {
+            minY = py;
+        }
+        if (i == 0 || py > maxY)
+        {
+            maxY = py;
+        }
+    }
+    const Rect box = clip.Intersection(GetBounds());
+    left = minX > box.mX ? minX : double(box.mX);
+    top = minY > box.mY ? minY : double(box.mY);
+    const double right = maxX < double(box.mX) + box.mWidth ? maxX : double(box.mX) + box.mWidth;
+    const double bottom = maxY < double(box.mY) + box.mHeight ? maxY : double(box.mY) + box.mHeight;
+    width = right - left;
+    height = bottom - top;
+    // NaN positions or angles fail here too.
+    return width > 0.0 && height > 0.0;
+}
+
+void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
+                              const Color& color, DrawMode mode, double angle, float centerX, float centerY)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    if (src == nullptr || (mode != DrawMode::Normal && mode != DrawMode::Additive))
+    {
+        return;
+    }
+    uint32_t* const dest = GetBits();
+    double left;
+    double top;
+    double width;
+    double height;
+    if (!RotatedBounds(x, y, srcRect, clip, angle, centerX, centerY, left, top, width, height) ||
+        srcRect.mWidth < 2 || srcRect.mHeight < 2 || src->mWidth <= 0 || src->mHeight <= 0)
+    {
+        MarkBitsChanged();
+        return;
+    }
+
+    const SourcePixels pixels(src);
+    const bool white = color == Color::White;
+    const Color tint = ClampColor(color);
+    const uint8_t* const saturation = GetSaturationTable();
+    const uint32_t addFactor[3] = {uint32_t(tint.mAlpha * tint.mRed / 255),
+                                   uint32_t(tint.mAlpha * tint.mGreen / 255),
+                                   uint32_t(tint.mAlpha * tint.mBlue / 255)};
+    const uint32_t tintFactor[3] = {uint32_t(tint.mRed + 1), uint32_t(tint.mGreen + 1),
+                                    uint32_t(tint.mBlue + 1)};
+
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const int64_t stepU = TruncToInt64(c * 65536.0);
+    const int64_t stepV = TruncToInt64(s * 65536.0);
+    const int64_t limitU = int64_t(srcRect.mWidth - 1) << 16; // the 2x2 neighbourhood must fit
+    const int64_t limitV = int64_t(srcRect.mHeight - 1) << 16;
+
+    // The box lies within the clip and the image; keep the walk inside it.
+    const Rect box = clip.Intersection(GetBounds());
+    const int firstX = TruncToInt(left);
+    const int firstY = TruncToInt(top);
+    const int64_t columns = int64_t(TruncToInt(width - 1.0)) + 1;
+    const int64_t rows = int64_t(std::ceil(height));
+    const int64_t lastX = int64_t(box.mX) + box.mWidth - 1;
+    const int64_t lastY = int64_t(box.mY) + box.mHeight - 1;
+
+    for (int64_t r = 0; r < rows; ++r)
+    {
+        const int64_t destY = firstY + r;
+        if (destY < box.mY || destY > lastY)
+        {
+            continue;
+        }
+        const double dx = double(firstX) - x - centerX;
+        const double dy = double(destY) - y - centerY;
+        int64_t u = TruncToInt64((centerX + c * dx - s * dy) * 65536.0);
+        int64_t v = TruncToInt64((centerY + s * dx + c * dy) * 65536.0);
+        uint32_t* destRow = dest + size_t(destY) * size_t(mWidth);
+        for (int64_t i = 0; i < columns; ++i, u += stepU, v += stepV)
+        {
+            const int64_t destX = firstX + i;
+            if (destX < box.mX || destX > lastX || u < 0 || v < 0 || u >= limitU || v >= limitV)
+            {
+                continue;
+            }
+            const int64_t su = srcRect.mX + (u >> 16);
+            const int64_t sv = srcRect.mY + (v >> 16);
+            const uint32_t p00 = pixels.Clamped(su, sv);
+            const uint32_t p10 = pixels.Clamped(su + 1, sv);
+            const uint32_t p01 = pixels.Clamped(su, sv + 1);
+            const uint32_t p11 = pixels.Clamped(su + 1, sv + 1);
+            const uint32_t fx = (uint32_t(u) & 0xFFFE) | 1;
+            const uint32_t fy = (uint32_t(v) & 0xFFFE) | 1;
+            uint32_t w00 = ((65536 - fx) * (65536 - fy) / 65536 * (p00 >> 24)) >> 16;
+            uint32_t w10 = ((fx * (65536 - fy) >> 16) * (p10 >> 24)) >> 16;
+            uint32_t w01 = (((65536 - fx) * fy >> 16) * (p01 >> 24)) >> 16;
+            uint32_t w11 = ((fx * fy / 65536) * (p11 >> 24)) >> 16;
+            if (mode == DrawMode::Normal && !white)
+            {
+                w00 = (w00 * uint32_t(tint.mAlpha)) >> 8;
+                w10 = (w10 * uint32_t(tint.mAlpha)) >> 8;
+                w01 = (w01 * uint32_t(tint.mAlpha)) >> 8;
+                w11 = (w11 * uint32_t(tint.mAlpha)) >> 8;
+            }
+            const uint32_t weight = w00 + w10 + w01 + w11;
+            if (weight == 0)
+            {
+                continue;
+            }
+            uint32_t premultiplied[3];
+            for (int ch = 0; ch < 3; ++ch)
+            {
+                const int shift = 16 - 8 * ch;
+                premultiplied[ch] = (((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
+                                     ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11) /
+                                    256;
+            }
+
+            uint32_t& d = destRow[destX];
+            if (mode == DrawMode::Additive)
+            {
+                uint32_t result = d & 0xFF000000u;
+                for (int ch = 0; ch < 3; ++ch)
+                {
+                    const int shift = 16 - 8 * ch;
+                    const uint32_t added =
+                        white ? premultiplied[ch] : premultiplied[ch] * addFactor[ch] / 256;
+                    result |= uint32_t(saturation[((d >> shift) & 0xFF) + added]) << shift;
+                }
+                d = result;
+                continue;
+            }
+            if (!white)
+            {
+                for (int ch = 0; ch < 3; ++ch)
+                {
+                    premultiplied[ch] = (premultiplied[ch] * tintFactor[ch]) >> 8;
+                }
+            }
+            if (weight >= 251)
+            {
+                d = 0xFF000000u | (premultiplied[0] << 16) | (premultiplied[1] << 8) | premultiplied[2];
+                continue;
+            }
+            const uint32_t destAlpha = d >> 24;
+            const uint32_t k = 256 - (256 - destAlpha) * (256 - weight) / 256;
+            uint32_t result = (k - 1) << 24;
+            for (int ch = 0; ch < 3; ++ch)
+            {
+                const int shift = 16 - 8 * ch;
+                const uint32_t value =
+                    (premultiplied[ch] * 256 + (((d >> shift) & 0xFF) * destAlpha / 256) * (256 - weight)) /
+                    k;
+                result |= (value < 255 ? value : 255) << shift;
+            }
+            d = result;
+        }
+    }
+    MarkBitsChanged();
+}
+
+} // namespace Tern

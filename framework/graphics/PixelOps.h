@@ -1,0 +1,205 @@
+#pragma once
+// Small pixel helpers shared by the memory-image drawing files.
+
+#include <cmath>
+#include <cstdint>
+
+#include "framework/graphics/Color.h"
+
+namespace Tern
+{
+
+inline int ClampChannel(int value)
+{
+    return value < 0 ? 0 : (value > 255 ? 255 : value);
+}
+
+// Colours are kept unclamped as values; a draw compares with White first and
+// then clamps, so the channels index the 512-entry tables safely.
+inline Color ClampColor(const Color& color)
+{
+    return Color(ClampChannel(color.mRed), ClampChannel(color.mGreen), ClampChannel(color.mBlue),
+                 ClampChannel(color.mAlpha));
+}
+
+// Truncation toward zero that cannot overflow: NaN gives 0, values beyond
+// the int range give its ends.
+inline int TruncToInt(double value)
+{
+    if (!(value == value))
+    {
+        return 0;
+    }
+    if (value >= 2147483647.0)
+    {
+        return 2147483647;
+    }
+    if (value <= -2147483648.0)
+    {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(value);
+}
+
+inline int64_t TruncToInt64(double value)
+{
+    if (!(value == value))
+    {
+        return 0;
+    }
+    if (value >= 9.0e18)
+    {
+        return INT64_C(9000000000000000000);
+    }
+    if (value <= -9.0e18)
+    {
+        return -INT64_C(9000000000000000000);
+    }
+    return static_cast<int64_t>(value);
+}
+
+// Source over destination, respecting the destination's alpha. The source
+// channels and alpha are 0..255. A result of alpha 0 leaves the pixel.
+inline uint32_t BlendOver(uint32_t dest, uint32_t sRed, uint32_t sGreen, uint32_t sBlue, uint32_t sAlpha)
+{
+    const uint32_t dAlpha = dest >> 24;
+    // An opaque destination stays opaque and the weight is the source alpha:
+    // the same arithmetic without its two divisions.
+    const uint32_t newAlpha = dAlpha == 255 ? 255 : dAlpha + (255 - dAlpha) * sAlpha / 255;
+    if (newAlpha == 0)
+    {
+        return dest;
+    }
+    const uint32_t f = dAlpha == 255 ? sAlpha : sAlpha * 255 / newAlpha;
+    const uint32_t red = (((dest >> 16) & 0xFF) * (256 - f) + sRed * f) >> 8;
+    const uint32_t green = (((dest >> 8) & 0xFF) * (256 - f) + sGreen * f) >> 8;
+    const uint32_t blue = (((dest & 0xFF) * (256 - f)) >> 8) + ((sBlue * f) >> 8);
+    return (newAlpha << 24) | (red << 16) | (green << 8) | blue;
+}
+
+inline uint32_t BlendOverPixel(uint32_t dest, uint32_t source)
+{
+    return BlendOver(dest, (source >> 16) & 0xFF, (source >> 8) & 0xFF, source & 0xFF, source >> 24);
+}
+
+// The coloured composite of a normal blit: the source tinted by the colour,
+// its alpha scaled by the colour's alpha. Returns dest when nothing shows.
+inline uint32_t BlendColored(uint32_t dest, uint32_t source, const Color& color)
+{
+    const uint32_t e = uint32_t(color.mAlpha) * (source >> 24) / 255;
+    if (e == 0)
+    {
+        return dest;
+    }
+    const uint32_t dAlpha = dest >> 24;
+    const uint32_t newAlpha = dAlpha == 255 ? 255 : dAlpha + (255 - dAlpha) * e / 255;
+    const uint32_t f = dAlpha == 255 ? e : e * 255 / newAlpha;
+    const uint32_t sRed = (source >> 16) & 0xFF;
+    const uint32_t sGreen = (source >> 8) & 0xFF;
+    const uint32_t sBlue = source & 0xFF;
+    const uint32_t red = (((f * sRed * uint32_t(color.mRed)) >> 8) + (256 - f) * ((dest >> 16) & 0xFF)) >> 8;
+    const uint32_t green =
+        (((f * sGreen * uint32_t(color.mGreen)) >> 8) + (256 - f) * ((dest >> 8) & 0xFF)) >> 8;
+    const uint32_t blue = ((f * sBlue * uint32_t(color.mBlue)) >> 16) + (((256 - f) * (dest & 0xFF)) >> 8);
+    return (newAlpha << 24) | (red << 16) | (green << 8) | blue;
+}
+
+// The additive composite: each channel saturates, the alpha stays. hasAlpha
+// is the source image's flag: only then does the source alpha scale it.
+// scale holds alpha x channel / 255 of a non-white colour.
+// Adds the colour bytes of add to those of dest, each saturating at 255 as
+// the saturation table does, all three at once; dest's alpha stays.
+inline uint32_t AddSaturated(uint32_t dest, uint32_t add)
+{
+    uint32_t redBlue = (dest & 0xFF00FFu) + (add & 0xFF00FFu);
+    uint32_t green = (dest & 0xFF00u) + (add & 0xFF00u);
+    const uint32_t redBlueCarry = redBlue & 0x1000100u;
+    const uint32_t greenCarry = green & 0x10000u;
+    redBlue = (redBlue | (redBlueCarry - (redBlueCarry >> 8))) & 0xFF00FFu;
+    green = (green | (greenCarry - (greenCarry >> 8))) & 0xFF00u;
+    return (dest & 0xFF000000u) | redBlue | green;
+}
+
+template <bool White, bool HasAlpha>
+inline uint32_t AddPixelT(uint32_t dest, uint32_t source, const uint32_t scale[3], const uint8_t* saturation)
+{
+    const uint32_t sAlpha = source >> 24;
+    if (White)
+    {
+        // s, or s x alpha / 256 per channel, computed two channels at a time.
+        if (!HasAlpha)
+        {
+            return AddSaturated(dest, source);
+        }
+        const uint32_t redBlue = (((source & 0xFF00FFu) * sAlpha) >> 8) & 0xFF00FFu;
+        const uint32_t green = (((source & 0xFF00u) * sAlpha) >> 8) & 0xFF00u;
+        return AddSaturated(dest, redBlue | green);
+    }
+    const uint32_t sRed = (source >> 16) & 0xFF;
+    const uint32_t sGreen = (source >> 8) & 0xFF;
+    const uint32_t sBlue = source & 0xFF;
+    uint32_t addRed;
+    uint32_t addGreen;
+    uint32_t addBlue;
+    if (HasAlpha)
+    {
+        addRed = (scale[0] * sRed) * sAlpha / 65536;
+        addGreen = (scale[1] * sGreen) * sAlpha / 65536;
+        addBlue = ((scale[2] * sBlue) / 256) * sAlpha / 256;
+    }
+    else
+    {
+        addRed = (scale[0] * sRed) / 256;
+        addGreen = (scale[1] * sGreen) / 256;
+        addBlue = (scale[2] * sBlue) / 256;
+    }
+    return (dest & 0xFF000000u) | (uint32_t(saturation[((dest >> 16) & 0xFF) + addRed]) << 16) |
+           (uint32_t(saturation[((dest >> 8) & 0xFF) + addGreen]) << 8) |
+           uint32_t(saturation[(dest & 0xFF) + addBlue]);
+}
+
+// The additive scale of a clamped colour.
+inline void AdditiveScale(const Color& color, uint32_t scale[3])
+{
+    scale[0] = uint32_t(color.mAlpha) * uint32_t(color.mRed) / 255;
+    scale[1] = uint32_t(color.mAlpha) * uint32_t(color.mGreen) / 255;
+    scale[2] = uint32_t(color.mAlpha) * uint32_t(color.mBlue) / 255;
+}
+
+// The additive pixel as a distinct type per case, so it is inlined into the
+// loop it is handed to.
+template <bool White, bool HasAlpha> struct AddPixelOp
+{
+    uint32_t operator()(uint32_t dest, uint32_t source, const uint32_t scale[3],
+                        const uint8_t* saturation) const
+    {
+        return AddPixelT<White, HasAlpha>(dest, source, scale, saturation);
+    }
+};
+
+// Calls body with the additive pixel operation for the case at hand, chosen
+// once outside the pixel loop.
+template <typename Body> inline void WithAddPixel(bool white, bool hasAlpha, Body body)
+{
+    if (white)
+    {
+        if (hasAlpha)
+        {
+            body(AddPixelOp<true, true>());
+        }
+        else
+        {
+            body(AddPixelOp<true, false>());
+        }
+    }
+    else if (hasAlpha)
+    {
+        body(AddPixelOp<false, true>());
+    }
+    else
+    {
+        body(AddPixelOp<false, false>());
+    }
+}
+
+} // namespace Tern
