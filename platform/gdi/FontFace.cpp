@@ -1,6 +1,6 @@
 #include "platform/gdi/FontFace.h"
 
-#include "platform/gdi/Windows1252.h"
+#include "platform/win32/Windows1252.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

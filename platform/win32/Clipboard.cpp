@@ -1,6 +1,6 @@
 #include "platform/win32/Clipboard.h"
 
-#include "platform/gdi/Windows1252.h"
+#include "platform/win32/Windows1252.h"
 #include "platform/win32/EventTranslator.h"
 #include "platform/win32/MessageBox.h"
 

@@ -1,10 +1,10 @@
 #include "platform/win32/EventTranslator.h"
 
-#include "platform/gdi/Windows1252.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SystemInfo.h"
+#include "platform/win32/Windows1252.h"
 
 #include <SDL.h>
 
@@ -114,22 +114,6 @@ const int kLetterScanCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23
                                   0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
                                   0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 const int kDigitScanCodes[10] = {0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
-
-uint8_t CodePointToWindows1252(uint32_t codePoint)
-{
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-    {
-        return uint8_t(codePoint);
-    }
-    for (unsigned byte = 0x80; byte < 0xA0; ++byte)
-    {
-        if (Platform::Windows1252ToCodePoint((unsigned char)byte) == codePoint)
-        {
-            return uint8_t(byte);
-        }
-    }
-    return '?';
-}
 
 LPARAM KeyLParam(const Platform::VirtualKey& key, bool altDown, bool wasDown, bool up)
 {
@@ -249,65 +233,6 @@ DWORD KeyCharacter(int vk, bool shift, bool ctrl, bool alt, bool capsLock, bool 
         return kKeyCharComputed;
     }
     return kKeyCharComputed | kKeyCharPresent | (DWORD(character) & kKeyCharMask);
-}
-
-std::string Utf8ToWindows1252(const char* text)
-{
-    std::string out;
-    if (text == nullptr)
-    {
-        return out;
-    }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0)
-    {
-        const unsigned char lead = *p;
-        int length = 0;
-        uint32_t codePoint = 0;
-        if (lead < 0x80)
-        {
-            length = 1;
-            codePoint = lead;
-        }
-        else if ((lead & 0xE0) == 0xC0)
-        {
-            length = 2;
-            codePoint = lead & 0x1F;
-        }
-        else if ((lead & 0xF0) == 0xE0)
-        {
-            length = 3;
-            codePoint = lead & 0x0F;
-        }
-        else if ((lead & 0xF8) == 0xF0)
-        {
-            length = 4;
-            codePoint = lead & 0x07;
-        }
-        else
-        {
-            ++p; // a stray continuation byte or an invalid lead
-            continue;
-        }
-        bool valid = true;
-        for (int i = 1; i < length; ++i)
-        {
-            if ((p[i] & 0xC0) != 0x80)
-            {
-                valid = false;
-                length = i; // resume at the byte that broke the sequence
-                break;
-            }
-            codePoint = (codePoint << 6) | (p[i] & 0x3F);
-        }
-        p += length;
-        if (!valid)
-        {
-            continue;
-        }
-        out.push_back(char(CodePointToWindows1252(codePoint)));
-    }
-    return out;
 }
 
 EventTranslator::EventTranslator()

@@ -6,6 +6,7 @@
 // the key and button state (Keyboard.h) and the cursor position follow.
 
 #include "platform/win32/Messages.h"
+#include "platform/win32/Windows1252.h"
 
 #include <string>
 
@@ -37,10 +38,6 @@ VirtualKey VirtualKeyFromSDL(int sdlKeycode, int sdlScancode, bool numLock);
 // Ctrl) a system character; otherwise Backspace, Tab, Return, Esc and, with
 // Ctrl, letters as 1-26. Printable characters come from text input instead.
 DWORD KeyCharacter(int vk, bool shift, bool ctrl, bool alt, bool capsLock, bool numLock);
-
-// UTF-8 text as Windows-1252 bytes; characters the code page lacks become
-// '?', malformed bytes are skipped.
-std::string Utf8ToWindows1252(const char* text);
 
 class EventTranslator
 {

@@ -10,14 +10,6 @@
 namespace
 {
 
-// Code points of 0x80..0x9F. The five bytes Windows-1252 leaves unassigned
-// keep their own value, as the system's converter does.
-const uint16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 bool EqualsNoCase(const char* a, size_t aLength, const char* b)
 {
     const size_t bLength = strlen(b);
@@ -272,40 +264,6 @@ int GetMessageBoxDefaultAnswer(UINT type)
 {
     const MessageBoxLayout layout = GetMessageBoxLayout(type);
     return layout.buttons[layout.defaultIndex].id;
-}
-
-std::string Windows1252ToUtf8(const char* text)
-{
-    std::string out;
-    if (text == nullptr)
-    {
-        return out;
-    }
-    for (const char* p = text; *p != '\0'; ++p)
-    {
-        const unsigned char byte = static_cast<unsigned char>(*p);
-        uint32_t code = byte;
-        if (byte >= 0x80 && byte < 0xA0)
-        {
-            code = kHighControls[byte - 0x80];
-        }
-        if (code < 0x80)
-        {
-            out += static_cast<char>(code);
-        }
-        else if (code < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
 }
 
 bool IsDisplayAvailable()

@@ -4,6 +4,7 @@
 // when there is none, or whatever a test installs.
 
 #include "platform/win32/Win32Types.h"
+#include "platform/win32/Windows1252.h"
 
 #include <string>
 
@@ -89,9 +90,6 @@ MessageBoxLayout GetMessageBoxLayout(UINT type);
 
 // The answer a box of this type gives when nobody is there to choose.
 int GetMessageBoxDefaultAnswer(UINT type);
-
-// Windows-1252 bytes as UTF-8; null reads as empty.
-std::string Windows1252ToUtf8(const char* text);
 
 // True when a real display is there to show windows on: SDL's video driver is
 // not a headless one and an X11 or Wayland display is named.
