@@ -1,5 +1,7 @@
 #include "platform/win32/Messages.h"
 
+#include "platform/ddraw/VirtualScreen.h"
+
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/EventTranslator.h"
@@ -176,6 +178,11 @@ void PumpEvents()
     {
         PostToAll(noticeMessage, 0, 0);
     }
+
+    // The cursor thread redraws the software cursor into the virtual screen
+    // between frames; it only marks the screen changed, and the main thread
+    // shows it here.
+    PresentScreenIfChanged();
 
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
     {
