@@ -1,0 +1,16 @@
+#pragma once
+// Loading a system library by name and finding its exports. The libraries
+// the program asks for are built into the platform layer: "ddraw.dll" answers
+// with the DirectDraw entry points (which tests can take away), "dsound.dll"
+// loads but exports nothing looked up by name. Any other name fails.
+
+#include "platform/win32/Win32Types.h"
+
+typedef void (*FARPROC)();
+
+HMODULE LoadLibraryA(LPCSTR name);
+BOOL FreeLibrary(HMODULE module);
+// Null, with ERROR_PROC_NOT_FOUND, for an unknown export or a missing entry.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
+constexpr LONG ERROR_PROC_NOT_FOUND = 127;
