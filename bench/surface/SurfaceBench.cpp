@@ -1,0 +1,451 @@
+// surface_bench: throughput of the surface images' software drawing into an
+// 800 x 600 screen surface, in 888 and in 565 pixels, side by side with
+// pixman composites of the same pictures into a destination of the same
+// format.
+//   surface_bench [seconds per measurement, default 0.4]
+// Mpx/s counts destination pixels written. The ratio is pixman's rate over
+// ours: below 1 we are faster, 2 means pixman is twice as fast.
+// Text is not measured yet: it waits for the system fonts.
+
+#include <pixman.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/MemoryImage.h"
+#include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/DDrawHardware.h"
+#include "platform/ddraw/MemoryPresenter.h"
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+const int kDestWidth = 800;
+const int kDestHeight = 600;
+const int kSprite = 256;
+
+double gSeconds = 0.4;
+
+// Runs step until the time budget is spent; returns pixels per microsecond.
+double Measure(const std::function<void()>& step, double pixelsPerStep)
+{
+    step(); // warm caches and lazily built tables
+    long steps = 0;
+    const Clock::time_point start = Clock::now();
+    double elapsed = 0.0;
+    do
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            step();
+        }
+        steps += 8;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < gSeconds);
+    return pixelsPerStep * double(steps) / elapsed / 1e6;
+}
+
+// Straight ARGB into pixman's premultiplied form.
+std::vector<uint32_t> Premultiply(const std::vector<uint32_t>& pixels)
+{
+    std::vector<uint32_t> out(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        const uint32_t p = pixels[i];
+        const uint32_t a = p >> 24;
+        const uint32_t r = ((p >> 16) & 0xFF) * a / 255;
+        const uint32_t g = ((p >> 8) & 0xFF) * a / 255;
+        const uint32_t b = (p & 0xFF) * a / 255;
+        out[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    return out;
+}
+
+std::vector<uint32_t> MakeBackground()
+{
+    std::vector<uint32_t> pixels(size_t(kDestWidth) * kDestHeight);
+    for (int y = 0; y < kDestHeight; ++y)
+    {
+        for (int x = 0; x < kDestWidth; ++x)
+        {
+            pixels[size_t(y) * kDestWidth + size_t(x)] = 0xFF000000u |
+                                                         (uint32_t(x * 255 / kDestWidth) << 16) |
+                                                         (0x40u << 8) | uint32_t(y * 255 / kDestHeight);
+        }
+    }
+    return pixels;
+}
+
+enum SpriteKind
+{
+    Sprite_Opaque,
+    Sprite_Keyed, // alpha 0 or 255 only
+    Sprite_Alpha, // a translucent rim a few pixels wide
+};
+
+// A ball with transparent corners, as game sprites are.
+std::vector<uint32_t> MakeSprite(SpriteKind kind)
+{
+    std::vector<uint32_t> pixels(size_t(kSprite) * kSprite);
+    const double centre = (kSprite - 1) / 2.0;
+    for (int y = 0; y < kSprite; ++y)
+    {
+        for (int x = 0; x < kSprite; ++x)
+        {
+            const double d = std::sqrt((x - centre) * (x - centre) + (y - centre) * (y - centre));
+            double a = (centre - d) / 6.0;
+            a = a < 0.0 ? 0.0 : (a > 1.0 ? 1.0 : a);
+            uint32_t alpha = uint32_t(a * 255.0);
+            if (kind == Sprite_Opaque)
+            {
+                alpha = 255;
+            }
+            else if (kind == Sprite_Keyed)
+            {
+                alpha = alpha >= 128 ? 255 : 0;
+            }
+            pixels[size_t(y) * kSprite + size_t(x)] =
+                (alpha << 24) | (uint32_t(x) << 16) | (uint32_t(255 - y) << 8) | uint32_t((x + y) / 2);
+        }
+    }
+    return pixels;
+}
+
+// A display of one depth over the DirectDraw stand-in, without a window,
+// with its pixel format and clamp tables as Init would make them.
+class BenchDisplay
+{
+public:
+    explicit BenchDisplay(int depth) : mDisplay(nullptr)
+    {
+        mHardware->SetForcedDepth(depth);
+        void* object = nullptr;
+        if (FAILED(DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr)))
+        {
+            return;
+        }
+        mDisplay.mDirectDraw7 = static_cast<IDirectDraw7*>(object);
+        mDisplay.mDirectDraw7->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
+
+        DDSURFACEDESC2 primary;
+        std::memset(&primary, 0, sizeof(primary));
+        primary.dwSize = sizeof(primary);
+        primary.dwFlags = DDSD_CAPS;
+        primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        if (FAILED(mDisplay.CreateSurface(&primary, &mDisplay.mPrimarySurface, nullptr)))
+        {
+            return;
+        }
+        DDSURFACEDESC desc;
+        std::memset(&desc, 0, sizeof(desc));
+        desc.dwSize = sizeof(desc);
+        if (FAILED(mDisplay.mPrimarySurface->GetSurfaceDesc(&desc)))
+        {
+            return;
+        }
+        const DDPIXELFORMAT& f = desc.ddpfPixelFormat;
+        mDisplay.SetPixelFormat(static_cast<int>(f.dwRGBBitCount), f.dwRBitMask, f.dwGBitMask, f.dwBBitMask);
+        mDisplay.mRedClampTable = MakeClampTable(mDisplay.mRedBitCount);
+        mDisplay.mGreenClampTable = MakeClampTable(mDisplay.mGreenBitCount);
+        mDisplay.mBlueClampTable = MakeClampTable(mDisplay.mBlueBitCount);
+        mReady = true;
+    }
+
+    bool IsReady() const { return mReady; }
+    Tern::DDInterface* Get() { return &mDisplay; }
+
+    // The screen: an image over an adopted surface of the display's format,
+    // opaque by force.
+    std::unique_ptr<Tern::DDImage> MakeScreen(const std::vector<uint32_t>& background)
+    {
+        DDSURFACEDESC2 desc;
+        std::memset(&desc, 0, sizeof(desc));
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = kDestWidth;
+        desc.dwHeight = kDestHeight;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        IDirectDrawSurface* surface = nullptr;
+        if (FAILED(mDisplay.CreateSurface(&desc, &surface, nullptr)))
+        {
+            return nullptr;
+        }
+        auto screen = std::make_unique<Tern::DDImage>(&mDisplay);
+        screen->SetSurface(surface);
+        surface->Release();
+        screen->SetForcedAlphaFlags(false, false);
+        // The background goes in through the memory image of it.
+        Tern::MemoryImage picture(nullptr);
+        picture.SetBits(background.data(), kDestWidth, kDestHeight);
+        screen->Blit(&picture, 0, 0, Tern::Rect(0, 0, kDestWidth, kDestHeight), Tern::Color::White,
+                     Tern::DrawMode::Normal);
+        return screen;
+    }
+
+private:
+    static int32_t* MakeClampTable(int bits)
+    {
+        const int32_t max = (int32_t(1) << bits) - 1;
+        int32_t* const table = new int32_t[size_t(2 * max + 1)];
+        for (int32_t i = 0; i <= 2 * max; ++i)
+        {
+            table[i] = i < max ? i : max;
+        }
+        return table;
+    }
+
+    // Declared first: the hardware outlives the display that uses it.
+    Platform::ScopedDDrawHardware mHardware;
+    Platform::ScopedMemoryPresenter mPresenter;
+    Tern::DDInterface mDisplay;
+    bool mReady = false;
+};
+
+struct Row
+{
+    const char* name;
+    double ours;
+    const char* pixmanOp;
+    double pixman;
+};
+
+pixman_image_t* Wrap(std::vector<uint32_t>& pixels, int width, int height)
+{
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
+}
+
+void SetTransform(pixman_image_t* image, double scaleX, double scaleY, double angle, double centreX,
+                  double centreY, double destX, double destY)
+{
+    // Maps destination coordinates back into the source, as pixman wants:
+    // source = centre + R(-angle) S^-1 (dest - destCentre).
+    pixman_transform_t t;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double m00 = c / scaleX;
+    const double m01 = -s / scaleX;
+    const double m10 = s / scaleY;
+    const double m11 = c / scaleY;
+    t.matrix[0][0] = pixman_double_to_fixed(m00);
+    t.matrix[0][1] = pixman_double_to_fixed(m01);
+    t.matrix[0][2] = pixman_double_to_fixed(centreX - m00 * destX - m01 * destY);
+    t.matrix[1][0] = pixman_double_to_fixed(m10);
+    t.matrix[1][1] = pixman_double_to_fixed(m11);
+    t.matrix[1][2] = pixman_double_to_fixed(centreY - m10 * destX - m11 * destY);
+    t.matrix[2][0] = 0;
+    t.matrix[2][1] = 0;
+    t.matrix[2][2] = pixman_fixed_1;
+    pixman_image_set_transform(image, &t);
+}
+
+// Every operation on one screen format; false when the display could not
+// be made.
+bool RunFormat(int depth, const char* title)
+{
+    using namespace Tern;
+    BenchDisplay display(depth);
+    if (!display.IsReady())
+    {
+        fprintf(stderr, "surface_bench: no %s display\n", title);
+        return false;
+    }
+    const std::vector<uint32_t> background = MakeBackground();
+    std::unique_ptr<DDImage> screen = display.MakeScreen(background);
+    if (screen == nullptr)
+    {
+        fprintf(stderr, "surface_bench: no %s screen surface\n", title);
+        return false;
+    }
+    const std::vector<uint32_t> opaquePixels = MakeSprite(Sprite_Opaque);
+    const std::vector<uint32_t> keyedPixels = MakeSprite(Sprite_Keyed);
+    const std::vector<uint32_t> alphaPixels = MakeSprite(Sprite_Alpha);
+    // The sprites' native forms are made for this display.
+    MemoryImage opaqueSprite(nullptr);
+    opaqueSprite.SetBits(opaquePixels.data(), kSprite, kSprite);
+    MemoryImage keyedSprite(nullptr);
+    keyedSprite.SetBits(keyedPixels.data(), kSprite, kSprite);
+    MemoryImage alphaSprite(nullptr);
+    alphaSprite.SetBits(alphaPixels.data(), kSprite, kSprite);
+
+    // pixman draws into a destination of the same format.
+    const bool wide = depth == 32;
+    std::vector<uint32_t> pmDestPixels(wide ? size_t(kDestWidth) * kDestHeight
+                                            : size_t(kDestWidth) * kDestHeight / 2);
+    pixman_image_t* pmDest =
+        pixman_image_create_bits(wide ? PIXMAN_x8r8g8b8 : PIXMAN_r5g6b5, kDestWidth, kDestHeight,
+                                 pmDestPixels.data(), kDestWidth * (wide ? 4 : 2));
+    std::vector<uint32_t> backgroundCopy = background;
+    pixman_image_t* pmBackground = Wrap(backgroundCopy, kDestWidth, kDestHeight);
+    pixman_image_composite32(PIXMAN_OP_SRC, pmBackground, nullptr, pmDest, 0, 0, 0, 0, 0, 0, kDestWidth,
+                             kDestHeight);
+    std::vector<uint32_t> pmOpaquePixels = Premultiply(opaquePixels);
+    std::vector<uint32_t> pmKeyedPixels = Premultiply(keyedPixels);
+    std::vector<uint32_t> pmAlphaPixels = Premultiply(alphaPixels);
+    pixman_image_t* pmOpaque = Wrap(pmOpaquePixels, kSprite, kSprite);
+    pixman_image_t* pmKeyed = Wrap(pmKeyedPixels, kSprite, kSprite);
+    pixman_image_t* pmAlpha = Wrap(pmAlphaPixels, kSprite, kSprite);
+    pixman_image_t* pmAlphaTransformed = Wrap(pmAlphaPixels, kSprite, kSprite);
+    // A tint per channel is pixman's component-alpha mask.
+    const Color tint(255, 160, 96, 255);
+    const pixman_color_t pmTintColor = {0xFFFF, 0xA0A0, 0x6060, 0xFFFF};
+    pixman_image_t* pmTint = pixman_image_create_solid_fill(&pmTintColor);
+    pixman_image_set_component_alpha(pmTint, 1);
+
+    const Rect whole(0, 0, kSprite, kSprite);
+    const Rect all(0, 0, kDestWidth, kDestHeight);
+    const double spritePixels = double(kSprite) * kSprite;
+    std::vector<Row> rows;
+
+    // One sprite per step, at a position that moves so no single cache line
+    // pattern is measured.
+    int position = 0;
+    auto nextX = [&position]() { return (position = (position + 37) % (kDestWidth - kSprite)); };
+    auto blitRow = [&](const char* name, MemoryImage& sprite, pixman_image_t* pmSprite,
+                       pixman_image_t* pmMask, const Color& color, DrawMode mode, pixman_op_t op,
+                       const char* opName, int y)
+    {
+        const double ours =
+            Measure([&]() { screen->Blit(&sprite, nextX(), y, whole, color, mode); }, spritePixels);
+        const double pm = Measure(
+            [&]() {
+                pixman_image_composite32(op, pmSprite, pmMask, pmDest, 0, 0, 0, 0, nextX(), y, kSprite,
+                                         kSprite);
+            },
+            spritePixels);
+        rows.push_back({name, ours, opName, pm});
+    };
+    blitRow("opaque blit", opaqueSprite, pmOpaque, nullptr, Color::White, DrawMode::Normal, PIXMAN_OP_SRC,
+            "SRC", 40);
+    blitRow("keyed blit", keyedSprite, pmKeyed, nullptr, Color::White, DrawMode::Normal, PIXMAN_OP_OVER,
+            "OVER", 80);
+    blitRow("alpha blit (runs)", alphaSprite, pmAlpha, nullptr, Color::White, DrawMode::Normal,
+            PIXMAN_OP_OVER, "OVER", 120);
+    blitRow("additive blit", alphaSprite, pmAlpha, nullptr, Color::White, DrawMode::Additive, PIXMAN_OP_ADD,
+            "ADD", 160);
+    blitRow("colourised blit", alphaSprite, pmAlpha, pmTint, tint, DrawMode::Normal, PIXMAN_OP_OVER,
+            "OVER ca mask", 200);
+    {
+        // A rotation about the sprite centre, bilinear.
+        const double angle = 0.6;
+        const int box = 360; // covers the rotated 256 x 256 square
+        const double ours = Measure(
+            [&]()
+            {
+                screen->BlitRotated(&alphaSprite, 200.0f, 150.0f, whole, all, Color::White, DrawMode::Normal,
+                                    angle, 128.0f, 128.0f);
+            },
+            spritePixels);
+        pixman_image_set_filter(pmAlphaTransformed, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        SetTransform(pmAlphaTransformed, 1.0, 1.0, angle, 128.0, 128.0, box / 2.0, box / 2.0);
+        const double pm = Measure(
+            [&]()
+            {
+                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 150,
+                                         100, box, box);
+            },
+            spritePixels);
+        rows.push_back({"rotated bilinear 256x256", ours, "OVER bilinear", pm});
+    }
+    {
+        const int w = 560;
+        const int h = 420;
+        const double fast = Measure(
+            [&]()
+            {
+                screen->BlitStretched(&alphaSprite, Rect(100, 90, w, h), whole, all, Color::White,
+                                      DrawMode::Normal, true);
+            },
+            double(w) * h);
+        pixman_image_set_filter(pmAlphaTransformed, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        SetTransform(pmAlphaTransformed, double(w) / kSprite, double(h) / kSprite, 0.0, 0.0, 0.0, 0.0, 0.0);
+        const double pmFast = Measure(
+            [&]() {
+                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 100,
+                                         90, w, h);
+            },
+            double(w) * h);
+        rows.push_back({"fast stretch 256 -> 560x420", fast, "OVER nearest", pmFast});
+
+        const double smooth = Measure(
+            [&]()
+            {
+                screen->BlitStretched(&alphaSprite, Rect(100, 90, w, h), whole, all, Color::White,
+                                      DrawMode::Normal, false);
+            },
+            double(w) * h);
+        pixman_image_set_filter(pmAlphaTransformed, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        const double pmSmooth = Measure(
+            [&]() {
+                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 100,
+                                         90, w, h);
+            },
+            double(w) * h);
+        rows.push_back({"smooth stretch 256 -> 560x420", smooth, "OVER bilinear", pmSmooth});
+
+        const int sw = 160;
+        const int sh = 120;
+        const double shrink = Measure(
+            [&]()
+            {
+                screen->BlitStretched(&alphaSprite, Rect(300, 200, sw, sh), whole, all, Color::White,
+                                      DrawMode::Normal, false);
+            },
+            double(sw) * sh);
+        SetTransform(pmAlphaTransformed, double(sw) / kSprite, double(sh) / kSprite, 0.0, 0.0, 0.0, 0.0, 0.0);
+        const double pmShrink = Measure(
+            [&]()
+            {
+                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 300,
+                                         200, sw, sh);
+            },
+            double(sw) * sh);
+        rows.push_back({"smooth stretch 256 -> 160x120", shrink, "OVER bilinear", pmShrink});
+    }
+
+    printf("\n%s screen surface, %d x %d; %d x %d sprite\n", title, kDestWidth, kDestHeight, kSprite,
+           kSprite);
+    printf("%-32s %12s   %-14s %12s %8s\n", "operation", "ours Mpx/s", "pixman", "Mpx/s", "ratio");
+    for (const Row& row : rows)
+    {
+        printf("%-32s %12.1f   %-14s %12.1f %8.2f\n", row.name, row.ours, row.pixmanOp, row.pixman,
+               row.pixman / row.ours);
+    }
+
+    pixman_image_unref(pmTint);
+    pixman_image_unref(pmAlphaTransformed);
+    pixman_image_unref(pmAlpha);
+    pixman_image_unref(pmKeyed);
+    pixman_image_unref(pmOpaque);
+    pixman_image_unref(pmBackground);
+    pixman_image_unref(pmDest);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+    {
+        gSeconds = std::atof(argv[1]);
+        if (!(gSeconds > 0.0))
+        {
+            fprintf(stderr, "usage: surface_bench [seconds per measurement]\n");
+            return 2;
+        }
+    }
+    printf("surface_bench: %.2f s per measurement; text waits for the system fonts\n", gSeconds);
+    const bool wide = RunFormat(32, "888");
+    const bool narrow = RunFormat(16, "565");
+    return wide && narrow ? 0 : 1;
+}

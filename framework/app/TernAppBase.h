@@ -1,0 +1,471 @@
+#pragma once
+// The one application object: it owns the windows, the display device, the
+// widget manager, the sound, music and resource managers, the settings, the
+// demo recorder and player, the dialogs and the fixed-step loop. Everything
+// else reaches it through gAppBase.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/app/Buffer.h"
+#include "framework/app/ButtonListener.h"
+#include "framework/app/CritSect.h"
+#include "framework/app/DialogListener.h"
+#include "framework/app/MemoryImageSet.h"
+#include "framework/graphics/BasicImageServices.h"
+#include "framework/graphics/ImageServices.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Win32Types.h"
+#include "platform/win32/Window.h"
+
+namespace Tern
+{
+
+class DDImage;
+class DDInterface;
+class Dialog;
+class DSoundManager;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class NativeDisplay;
+class Rect;
+class ResourceManager;
+class Widget;
+class WidgetManager;
+
+// Cursor ids for SetCursorId.
+enum CursorId
+{
+    CURSOR_POINTER = 0, // the system arrow
+    CURSOR_ARROW = 1,   // the program's own arrow
+    CURSOR_HAND = 2,    // the program's own hand
+    CURSOR_TEXT = 3,
+    CURSOR_NO = 4,
+    CURSOR_NONE = 5,
+    NUM_CURSORS = 6
+};
+
+class TernAppBase : public ButtonListener, public DialogListener, public ImageServices
+{
+public:
+    // ---- Identity and start-up (construction, Init, Start, Shutdown) ----
+    std::string mCaptionPrefix;
+    std::string mProductName;
+    std::string mWindowTitle;
+    std::string mRegistryKey; // below HKEY_LOCAL_MACHINE\SOFTWARE\; empty = no registry
+    std::string mProductVersion;
+    std::string mCommandLine; // rebuilt from argv by the entry point; read by ParseCommandLine
+    int32_t mPreferredX;
+    int32_t mPreferredY;
+    int32_t mWidth;
+    int32_t mHeight;
+    int32_t mFullScreenDepth;
+    bool mNoSoundWindow;
+    bool mSoundFlag;
+    bool mCommandLineParsed;
+    HANDLE mMutex;
+    bool mOnlyOneInstance;
+    UINT mNotifyMessage;
+    uint32_t mMainThreadId;
+    bool mHidden;
+    std::atomic<bool> mShutdown;
+    bool mExitPump;
+    bool mWindowed;
+    bool mIsWindowedNow;
+    bool mFullScreenWanted;
+    bool mForceFullscreen;
+    bool mForceWindowed;
+    bool mInitDone;
+    uint32_t mLoadTime;
+    uint32_t mStartTick;
+    HWND mMainWindow;
+    HWND mInvisWindow;
+    bool mIsScreenSaver;
+    bool mAllowMonitorPowersave;
+    bool mSettingsRead;
+    std::vector<RECT> mSavedWindowRects; // restored when the desktop mode is put back
+    std::vector<HWND> mSavedWindows;
+
+    // The display libraries: on this platform they are part of the program and
+    // always present, so the handles are the program's own module.
+    HMODULE mVersionDLL;
+    HMODULE mDDrawDLL;
+    HMODULE mDSoundDLL;
+    bool mHaveGetLastInputInfo;
+
+    // ---- Owned objects ----
+    WidgetManager* mWidgetManager;
+    DDInterface* mDDInterface;
+    MusicInterface* mMusicInterface;
+    DSoundManager* mSoundManager;
+    ResourceManager* mResourceManager;
+
+    // ---- Volumes and mute ----
+    double mMusicVolume;
+    double mSfxVolume;
+    double mDemoMusicVolume;
+    double mDemoSfxVolume;
+    int32_t mMuteCount;
+    int32_t mAutoMuteCount;
+
+    // ---- Timing and the main loop ----
+    int32_t mFrameTimeMs;
+    int32_t mSleepCount;
+    int32_t mUpdateCount;
+    int32_t mDrawCount;
+    int32_t mChangedUpdateCount;
+    int32_t mDrawTime;
+    int32_t mScreenBltTime;
+    int32_t mPresentCount;
+    double mUpdateSpeed;
+    int32_t mStepState;
+    int32_t mUpdateBurst;
+    double mTimeAccumulator;
+    uint32_t mLastAccumulateTime;
+    int32_t mGraceMs;
+    double mFractionAccumulator;
+    bool mHasPendingDraw;
+    bool mLastDrawWasEmpty;
+    bool mDrawingWidgets;
+    bool mForceRedraw;
+    std::atomic<bool> mAnythingDrawn; // read by the cursor thread
+    uint32_t mLastDrawStart;
+    std::atomic<uint32_t> mNextDrawTime; // read by the cursor thread
+    int32_t mUpdateDepth;
+    int32_t mVSyncCheckUpdates;
+    uint32_t mVSyncCheckTime;
+    int32_t mVSyncMisses;
+    bool mSystemIdle;
+    uint32_t mRunStartTime;
+    bool mPresentFailed;
+    uint32_t mPresentRetryTime;
+    int32_t mRefreshRate;
+    bool mVSyncUpdates;
+    bool mVSyncBroken;
+    bool mWaitForVSync;
+    bool mSoftVSyncWait;
+    bool mUsePageFlip;
+
+    // ---- Threads ----
+    bool mMouseIn;
+    bool mRunning;
+    bool mActive;
+    bool mMinimized;
+    bool mAutoStartLoadingThread;
+    std::atomic<bool> mLoadingThreadStarted;
+    std::atomic<bool> mLoadingThreadCompleted;
+    bool mLoaded;
+    std::atomic<bool> mYieldMainThread;
+    std::atomic<bool> mShutdownRequested;
+    std::atomic<bool> mCursorThreadRunning;
+    std::atomic<int32_t> mNumLoadingThreadTasks;
+    std::atomic<int32_t> mCompletedLoadingThreadTasks;
+    std::thread mLoadingThread;
+    std::thread mCursorThread;
+
+    // ---- Input and the window procedure ----
+    std::list<MSG> mInputQueue;
+    bool mHasFocus;
+    bool mMuteOnLostFocus;
+    bool mCtrlDown;
+    bool mAltDown;
+    bool mDebugKeysEnabled;
+    bool mInputBlocked;
+    uint32_t mLastTimerTick;
+    uint32_t mTimerGapStart;
+    uint32_t mLastInputTime;
+    bool mOverlaysOn;
+    int32_t mOverlayMode;
+
+    // ---- Settings ----
+    bool mCustomCursorsEnabled;
+    bool mLastShutdownWasGraceful;
+    std::map<std::string, std::string> mStringProperties;
+
+    // ---- Demo recording and playback ----
+    bool mRecordingDemo;
+    bool mPlayingDemo;
+    bool mDemoClosed;
+    std::string mDemoPrefix;
+    std::string mDemoFileName;
+    Buffer mDemoBuffer;
+    int32_t mLastDemoUpdate;
+    int32_t mDemoRecordCount;
+    bool mDemoNeedHead;
+    bool mDemoShortCommand;
+    int32_t mDemoCommand;
+    int32_t mDemoLastMouseX;
+    int32_t mDemoLastMouseY;
+    bool mDemoLoadingComplete;
+    int32_t mDemoEndUpdate;
+    std::vector<std::pair<std::string, int32_t>> mDemoMarkers;
+    int32_t mDemoJumpTarget;
+    bool mDemoFastForward;
+    bool mDemoStep;
+    bool mDemoPaused;
+    bool mFastForwardMuted;
+
+    // ---- Dialogs, deferred deletion, web addresses ----
+    std::map<int32_t, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
+    std::list<std::pair<int32_t, Widget*>> mDeferredDeletes;
+    bool mURLOpenPending;
+    bool mURLCloseAfter;
+    std::string mPendingURL;
+    uint32_t mURLOpenTime;
+    bool mSystemPopupShown;
+
+    // ---- Cursors ----
+    int32_t mCursorId;
+    Image* mCursorImages[NUM_CURSORS];
+    HCURSOR mOverrideCursor;
+    HCURSOR mArrowCursor;
+    HCURSOR mHandCursor;
+    bool mSysCursor;
+
+    // ---- Images, screen mode and 3D ----
+    MemoryImageSet mMemoryImages;
+    uint8_t mSaturationTable[512];
+    bool m3DChanged;
+    bool mDrawInVideoMemory;
+    bool mAutoSwitch3D;
+    bool mForce3DTest;
+    int32_t m3DMinVideoMemory;
+    int32_t m3DRecommendedVideoMemory;
+
+    // Used until a display device exists; then the device's own lock rules.
+    CritSect mCritSect;
+    // What the images see while there is no display device: the stand-alone
+    // services' 32-bit format and clamp tables.
+    BasicImageServices mNoDisplayServices;
+
+public:
+    TernAppBase();
+
+    // ButtonListener's seven slots come first (bodies there). Then, in slot
+    // order:
+    virtual bool ProcessTimeStep(bool allowSleep);
+    virtual void UpdateOneFrame();
+    virtual bool RunUpdate();
+    virtual void UpdateFraction(float fraction);
+    virtual void CreateMainWindow();
+    virtual void UpdateSystemCursor();
+    virtual void RebuildAllImages();
+    virtual void DropAllImageCaches();
+    virtual void DropAllImageData();
+    virtual void OnLoadingDone() {}
+    virtual ~TernAppBase();
+    virtual MusicInterface* CreateMusicInterface(HWND window);
+    virtual void OnInitDone() {}
+    virtual void OnShutdown() {}
+    virtual void OnBeforeExit() {}
+    virtual void LoadingThreadProc() {}
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                               const std::string& footer, int buttonMode);
+    virtual void OnBeforeWindow() {}
+    virtual void EnterSystemPopup();
+    virtual void LeaveSystemPopup();
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, UINT type);
+    virtual void ShowFatalError(const std::string& text);
+    virtual void LogScreenSaverError(const std::string& text);
+    virtual void DeferWidgetDelete(Widget* widget);
+    virtual void OnURLOpenFailed(const std::string& url);
+    virtual void FinishURLOpen();
+    virtual bool OpenURL(const std::string& url, bool closeAfter);
+    virtual std::string GetProductVersion(const std::string& path);
+    virtual void HideForExit();
+    virtual std::string BuildCrashHeader();
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
+    virtual void Shutdown();
+    virtual void ParseCommandLine();
+    virtual void SplitCommandLine(const std::string& text);
+    virtual void HandleParameter(const std::string& name, const std::string& value)
+    {
+        (void)name;
+        (void)value;
+    }
+    virtual void Start();
+    virtual void Init();
+    virtual void OnDisplayReset() {}
+    virtual bool KeepWorkingDirectory(const std::string& folder)
+    {
+        (void)folder;
+        return false;
+    }
+    virtual void PlaySoundPanned(int soundId, int pan);
+    virtual void PlaySound(int soundId);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    virtual double GetLoadingProgress();
+    virtual DDImage* LoadDDImage(const std::string& fileName);
+    virtual void ChangeScreenMode(bool windowed, bool is3D, bool force);
+    virtual void SetWindowedMode(bool windowed);
+    virtual void ReapplyScreenMode();
+    virtual void SetDrawInVideoMemory(bool on);
+    virtual Dialog* OpenDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                               const std::string& footer, int buttonMode);
+    virtual Dialog* FindDialog(int id);
+    virtual void AddDialog(Dialog* dialog);
+    virtual void AddDialogWithId(int id, Dialog* dialog);
+    virtual void CloseDialog(Dialog* dialog);
+    virtual bool CloseDialogById(int id);
+    virtual int GetDialogCount();
+    virtual void OnModalDialogAdded() {}
+    virtual void OnModalDialogRemoved() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual bool ConsumeSysChar(char character);
+    virtual bool HandleDebugKey(int key);
+    virtual bool HandleKeyWithModifiers(int key, bool ctrlDown, bool altDown)
+    {
+        (void)key;
+        (void)ctrlDown;
+        (void)altDown;
+        return false;
+    }
+    virtual void OnCloseRequested() {}
+    virtual void On3DTestFirstRun() {}
+    virtual std::string GetCrashReportExtraText() { return std::string(); }
+    // A slot nothing calls; kept so subclasses line up with the design.
+    virtual bool ReservedSlot(int first, int second)
+    {
+        (void)first;
+        (void)second;
+        return false;
+    }
+    virtual bool DrawFrame();
+    virtual void PresentScreen(uint32_t flags);
+    virtual void OnBeforeSettings() {}
+    virtual void MainLoop();
+    virtual bool PumpAndStep(bool& updated);
+    virtual void StepUntilUpdated();
+
+    // DialogListener: buttons 1000 and 1001 of dialog d come back as button
+    // ids d + 2000 and d + 3000.
+    void OnDialogButtonPressed(int dialogId, int buttonId) override;
+    void OnDialogButtonClicked(int dialogId, int buttonId) override;
+
+    // ImageServices.
+    const NativeDisplay* GetNativeDisplay() override;
+    CritSect& GetDisplayLock() override;
+    void AddMemoryImage(MemoryImage* image) override;
+    void RemoveMemoryImage(MemoryImage* image) override;
+    void RemoveImageTextures(MemoryImage* image) override;
+    bool Is3DAccelerated() override;
+    bool CopyTexturesToBits(MemoryImage* image) override;
+    const uint8_t* GetSaturationTable() override;
+    const int* GetRedClampTable() override;
+    const int* GetGreenClampTable() override;
+    const int* GetBlueClampTable() override;
+
+    // ---- Start-up and shutdown ----
+    void DoExit(int exitCode);
+    void WaitForLoader();
+
+    // ---- Properties ----
+    std::string GetString(const std::string& name, const std::string& defaultValue);
+    void SetString(const std::string& name, const std::string& value);
+
+    // ---- Registry settings: all false and no effect while mRegistryKey is empty ----
+    bool RegistryWrite(const std::string& valueName, DWORD type, const uint8_t* data, DWORD length);
+    bool RegistryWriteString(const std::string& valueName, const std::string& value);
+    bool RegistryWriteInteger(const std::string& valueName, int32_t value);
+    bool RegistryWriteBoolean(const std::string& valueName, bool value);
+    bool RegistryWriteData(const std::string& valueName, const uint8_t* data, DWORD length);
+    // length: in, the buffer's size; out, the bytes stored. A value longer
+    // than the buffer fills the buffer and reports not found.
+    bool RegistryRead(const std::string& valueName, DWORD* type, uint8_t* data, DWORD* length);
+    bool RegistryReadInteger(const std::string& valueName, int32_t* value);
+    bool RegistryReadBoolean(const std::string& valueName, bool* value);
+    bool RegistryReadData(const std::string& valueName, uint8_t* data, DWORD* length);
+    bool RegistryEraseValue(const std::string& valueName);
+
+    // ---- Timing ----
+    void RestartTimeAccumulator(bool withGrace);
+    void AccumulateFrameTime();
+    void DeleteDeferredWidgets();
+    void IdleWatch();
+
+    // ---- Input ----
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool ProcessQueuedInput(bool oneOnly);
+    void UpdateFocusState();
+    bool ScreenSaverInputHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    // ---- Demo recording and playback ----
+    bool LoadDemoFile(std::string* error);
+    void SaveDemoFile();
+    void WriteDemoRecordHead();
+    bool ReadDemoRecordHead();
+    void ReplayDueDemoCommands();
+    void DemoSyncBuffer(Buffer* buffer);
+    void DemoSyncString(std::string* value);
+    void DemoSyncBool(bool* value);
+    bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool noSync);
+    void RecordDisplayState();
+    void ShowMarkerList();
+    void ShowJumpToTime();
+
+    // ---- Screenshots ----
+    void SaveScreenshot();
+    void WriteImageDump();
+
+    // ---- Screen mode, 3D, cursors, images, clipboard ----
+    bool Is3DSupported();
+    bool Is3DRecommended();
+    void Set3DAcceleration(bool on, bool reinitialise);
+    void SetCursorId(int id);
+    void EnableCustomCursors(bool on);
+    // Widget::ShowFinger: the hand while the mouse is over a widget that asks
+    // for it, the system arrow otherwise.
+    void ShowFinger(bool on);
+    DDImage* CopyImageRect(Image* image, const Rect& rect);
+    DDImage* CopyImage(Image* image);
+    void CopyToClipboard(const std::string& text);
+
+private:
+    // The display device as the image services see it. Until a device
+    // exists there is none: no pixel format, no clamp tables, no textures.
+    const NativeDisplay* DisplayFormat() const;
+    CritSect* DisplayCritSect() const;
+    void DisplayRemoveImageTextures(MemoryImage* image);
+    bool DisplayIs3D() const;
+    bool DisplayCopyTexturesToBits(MemoryImage* image);
+    const int* DisplayClampTable(int channel) const;
+    // True when the software cursor image changed.
+    bool DisplaySetCursorImage(Image* image);
+
+    // Demo hooks of the registry operations; they do nothing unless a demo
+    // is being recorded or played back.
+    bool DemoPlaybackRegistryWrite(bool* result);
+    void DemoRecordRegistryWrite(bool result);
+    bool DemoPlaybackRegistryRead(DWORD* type, uint8_t* data, DWORD* length, bool* found);
+    void DemoRecordRegistryRead(bool found, DWORD type, const uint8_t* data, DWORD length);
+
+    void OpenRegistryPath(const std::string& valueName, std::string* keyPath, std::string* name) const;
+
+    TernAppBase(const TernAppBase&) = delete;
+    TernAppBase& operator=(const TernAppBase&) = delete;
+};
+
+extern TernAppBase* gAppBase;
+
+} // namespace Tern
+
+// The DirectDraw library the display looks its entry points up in.
+extern HMODULE gDDrawDLL;

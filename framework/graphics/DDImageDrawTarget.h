@@ -1,0 +1,150 @@
+#pragma once
+// The locked surface of a surface image as the software writers see it: where
+// its rows are, how far they reach, and each channel's mask, shift, bit count
+// and clamp table. 565, 555 and 32-bit surfaces differ only in these values,
+// so every writer has one path for all three, instantiated for 16- and 32-bit
+// pixels.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/Rect.h"
+
+namespace Tern
+{
+
+struct DDImageDrawChannel
+{
+    uint32_t mask;
+    int shift;
+    int bits;             // 1..8
+    const int32_t* clamp; // 2 * max + 1 entries, entry i = min(i, max)
+};
+
+// Opens the frame of a software writer for its lifetime: locks the surface
+// (nested locks are fine) and unlocks it at the end. IsReady() is false when
+// the image may not be drawn in software, has no surface, cannot be locked,
+// or has a depth or channel layout the writers do not know; nothing may be
+// written then.
+class DDImageDrawTarget
+{
+public:
+    explicit DDImageDrawTarget(DDImage& image)
+        : mImage(image), mLocked(false), mReady(false), mBitCount(0), mWidth(0), mHeight(0)
+    {
+        mLocked = image.BeginSurfaceDraw();
+        if (!mLocked || image.mDDInterface == nullptr)
+        {
+            return;
+        }
+        const DDInterface* const display = image.mDDInterface;
+        const DDSURFACEDESC& desc = image.mLockedDesc;
+        const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
+        mBitCount = static_cast<int>(format.dwRGBBitCount);
+        // Shifts and clamp tables are the display's, the masks the surface's:
+        // they must describe the same layout, or the clamp look-ups would run
+        // past their tables.
+        if (format.dwRBitMask != display->mRedMask || format.dwGBitMask != display->mGreenMask ||
+            format.dwBBitMask != display->mBlueMask)
+        {
+            return;
+        }
+        if (!SetChannel(0, display->mRedMask, display->mRedShift, display->mRedBitCount,
+                        display->mRedClampTable) ||
+            !SetChannel(1, display->mGreenMask, display->mGreenShift, display->mGreenBitCount,
+                        display->mGreenClampTable) ||
+            !SetChannel(2, display->mBlueMask, display->mBlueShift, display->mBlueBitCount,
+                        display->mBlueClampTable))
+        {
+            return;
+        }
+        const int surfaceWidth = static_cast<int>(desc.dwWidth);
+        const int surfaceHeight = static_cast<int>(desc.dwHeight);
+        mWidth = image.mWidth < surfaceWidth ? image.mWidth : surfaceWidth;
+        mHeight = image.mHeight < surfaceHeight ? image.mHeight : surfaceHeight;
+        mReady = mWidth > 0 && mHeight > 0;
+    }
+
+    ~DDImageDrawTarget()
+    {
+        if (mLocked)
+        {
+            mImage.UnlockSurface();
+        }
+    }
+
+    DDImageDrawTarget(const DDImageDrawTarget&) = delete;
+    DDImageDrawTarget& operator=(const DDImageDrawTarget&) = delete;
+
+    bool IsReady() const { return mReady; }
+    int GetBitCount() const { return mBitCount; }
+    Rect GetBounds() const { return Rect(0, 0, mWidth, mHeight); }
+    const DDImageDrawChannel& GetChannel(int index) const { return mChannels[index]; }
+    const DDImageDrawChannel* GetChannels() const { return mChannels; }
+    DDImage& GetImage() const { return mImage; }
+
+    // Pixel is uint16_t on 16-bit surfaces and uint32_t on 32-bit ones.
+    template <typename Pixel> Pixel* Row(int y) const
+    {
+        if constexpr (sizeof(Pixel) == 2)
+        {
+            return mImage.GetLockedRow16(y);
+        }
+        else
+        {
+            return mImage.GetLockedRow32(y);
+        }
+    }
+
+    // Calls body with a value of the pixel type of this surface.
+    template <typename Body> void WithPixelType(Body body) const
+    {
+        if (mBitCount == 16)
+        {
+            body(uint16_t(0));
+        }
+        else
+        {
+            body(uint32_t(0));
+        }
+    }
+
+private:
+    bool SetChannel(int index, uint32_t mask, int shift, int bits, const int32_t* clamp)
+    {
+        // The writers scale 8-bit values down by 8 - bits and place them at
+        // the shift; a channel outside the pixel or wider than a byte has no
+        // defined meaning for them.
+        if (bits < 1 || bits > 8 || shift < 0 || shift + bits > mBitCount)
+        {
+            return false;
+        }
+        if (clamp == nullptr)
+        {
+            // A display without its tables yet: the same saturation, kept here.
+            const int32_t max = (int32_t(1) << bits) - 1;
+            mOwnClamp[index].resize(size_t(2 * max + 1));
+            for (int32_t i = 0; i <= 2 * max; ++i)
+            {
+                mOwnClamp[index][size_t(i)] = i < max ? i : max;
+            }
+            clamp = mOwnClamp[index].data();
+        }
+        mChannels[index] = DDImageDrawChannel{mask, shift, bits, clamp};
+        return true;
+    }
+
+    DDImage& mImage;
+    bool mLocked;
+    bool mReady;
+    int mBitCount;
+    int mWidth;
+    int mHeight;
+    DDImageDrawChannel mChannels[3] = {};
+    std::vector<int32_t> mOwnClamp[3];
+};
+
+} // namespace Tern

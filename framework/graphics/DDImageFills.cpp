@@ -1,0 +1,387 @@
+// Fills, polygons and lines of surface images: where each goes, and the four
+// writers that work straight in the locked 16- or 32-bit surface.
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDImageDrawPixel.h"
+#include "framework/graphics/DDImageDrawRoute.h"
+#include "framework/graphics/DDImageDrawTarget.h"
+#include "framework/graphics/PixelOps.h"
+
+namespace Tern
+{
+
+namespace
+{
+
+// Longer slanted lines are not walked: no caller draws them, and a bad
+// coordinate must not stall the frame.
+const double kLongestLine = 67108864.0;
+
+int ClampToInt(int64_t value)
+{
+    return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int>(value));
+}
+
+template <typename Pixel>
+void FillNormalRows(const DDImageDrawTarget& target, const Rect& area, const Color& c)
+{
+    // A local copy: stores into the surface could otherwise alias the masks.
+    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const uint32_t channel[3] = {uint32_t(c.mRed), uint32_t(c.mGreen), uint32_t(c.mBlue)};
+    if (c.mAlpha == 255)
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            value |= (((channel[i] + 1) * ch[i].mask) >> 8) & ch[i].mask;
+        }
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        {
+            Pixel* const row = target.Row<Pixel>(y) + area.mX;
+            for (int x = 0; x < area.mWidth; ++x)
+            {
+                DDImageDrawStore(row[x], value);
+            }
+        }
+        return;
+    }
+
+    // 16-bit channels are short enough that the rounding terms differ.
+    const bool narrow = sizeof(Pixel) == 2;
+    const uint32_t alpha = uint32_t(c.mAlpha);
+    const uint32_t keep = 256 - alpha;
+    uint32_t source = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t premultiplied = ((channel[i] * alpha + (narrow ? 128u : 127u)) >> 8) + 1;
+        source += ((premultiplied * ch[i].mask) >> 8) & ch[i].mask;
+    }
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+    {
+        Pixel* const row = target.Row<Pixel>(y) + area.mX;
+        for (int x = 0; x < area.mWidth; ++x)
+        {
+            const uint32_t v = row[x];
+            uint32_t dest = 0;
+            for (int i = 0; i < 3; ++i)
+            {
+                const uint32_t mask = ch[i].mask;
+                dest += (((v & mask) * keep + (narrow ? mask : 0u)) >> 8) & mask;
+            }
+            DDImageDrawStore(row[x], source + dest);
+        }
+    }
+}
+
+// The colour's additive contribution in each channel's bits.
+void AdditiveContribution(const DDImageDrawTarget& target, const Color& c, uint32_t add[3])
+{
+    const int channel[3] = {c.mRed, c.mGreen, c.mBlue};
+    for (int i = 0; i < 3; ++i)
+    {
+        add[i] = (uint32_t(channel[i] * c.mAlpha / 255)) >> (8 - target.GetChannel(i).bits);
+    }
+}
+
+template <typename Pixel>
+void FillAdditiveRows(const DDImageDrawTarget& target, const Rect& area, const uint32_t add[3])
+{
+    // A local copy: stores into the surface could otherwise alias the masks.
+    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+    {
+        Pixel* const row = target.Row<Pixel>(y) + area.mX;
+        for (int x = 0; x < area.mWidth; ++x)
+        {
+            DDImageDrawStore(row[x], DDImageDrawAddConstant(row[x], ch, add));
+        }
+    }
+}
+
+// Walks a slanted line one pixel per step along its major axis (y when it is
+// at least as long as x), from the end with the smaller major coordinate,
+// handing each pixel to plot(x, y). Steps beyond majorLimit are not taken:
+// nothing there can be drawn.
+template <typename Plot>
+void WalkLine(double x1, double y1, double x2, double y2, int64_t majorLimitX, int64_t majorLimitY, Plot plot)
+{
+    const bool yMajor = std::fabs(y2 - y1) >= std::fabs(x2 - x1);
+    double startMajor = yMajor ? y1 : x1;
+    double startMinor = yMajor ? x1 : y1;
+    double endMajor = yMajor ? y2 : x2;
+    double endMinor = yMajor ? x2 : y2;
+    if (endMajor < startMajor)
+    {
+        std::swap(startMajor, endMajor);
+        std::swap(startMinor, endMinor);
+    }
+    const double major = endMajor - startMajor;
+    const double minor = std::fabs(endMinor - startMinor);
+    // NaN fails here too.
+    if (!(major <= kLongestLine) || !(minor <= kLongestLine))
+    {
+        return;
+    }
+
+    const int64_t minorStep = endMinor > startMinor ? 1 : -1;
+    const int64_t firstMinor = TruncToInt64(startMinor);
+    const int64_t lastMinor = TruncToInt64(endMinor);
+    const int64_t minorLow = firstMinor < lastMinor ? firstMinor : lastMinor;
+    const int64_t minorHigh = firstMinor < lastMinor ? lastMinor : firstMinor;
+    const int64_t straight = TruncToInt64(2.0 * minor);
+    const double fraction = startMinor - static_cast<double>(firstMinor);
+    int64_t error = TruncToInt64(fraction * static_cast<double>(straight) +
+                                 static_cast<double>(TruncToInt64(2.0 * minor - major)));
+    const int64_t diagonal = TruncToInt64(2.0 * (minor - major));
+
+    const int64_t majorLimit = yMajor ? majorLimitY : majorLimitX;
+    int64_t lastMajor = TruncToInt64(endMajor);
+    if (lastMajor > majorLimit - 1)
+    {
+        lastMajor = majorLimit - 1;
+    }
+    int64_t position = firstMinor;
+    const int64_t firstMajor = TruncToInt64(startMajor);
+    plot(yMajor ? position : firstMajor, yMajor ? firstMajor : position);
+    for (int64_t k = TruncToInt64(startMajor + 1.0); k <= lastMajor; ++k)
+    {
+        if (error < 1)
+        {
+            error += straight;
+        }
+        else
+        {
+            position += minorStep;
+            error += diagonal;
+            if (position < minorLow || position > minorHigh)
+            {
+                break;
+            }
+        }
+        plot(yMajor ? position : k, yMajor ? k : position);
+    }
+}
+
+// Calls change(pixel) for every line pixel inside the surface: nothing
+// upstream clips slanted lines. True when any pixel was inside.
+template <typename Pixel, typename Change>
+bool ChangeLinePixels(const DDImageDrawTarget& target, double x1, double y1, double x2, double y2,
+                      Change change)
+{
+    const Rect bounds = target.GetBounds();
+    bool wrote = false;
+    WalkLine(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
+             [&](int64_t x, int64_t y)
+             {
+                 if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
+                 {
+                     return;
+                 }
+                 Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
+                 DDImageDrawStore(pixel, change(uint32_t(pixel)));
+                 wrote = true;
+             });
+    return wrote;
+}
+
+} // namespace
+
+bool DDImage::FillPolygon(const Point*, int, const Rect&, const Color&, DrawMode, int, int, bool)
+{
+    // Only Direct3D fills polygons, on the screen under 3D; this system's
+    // renderer does not draw yet, and there is no software polygon fill.
+    return false;
+}
+
+void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode mode)
+{
+    if (IsDrawnBy3D())
+    {
+        // The screen under 3D belongs to Direct3D, which does not draw yet;
+        // the surface may not be locked.
+        return;
+    }
+    ScanAlpha();
+    if (!CanDrawInSurface(true) || !DDImageDrawHasSurface(*this))
+    {
+        if (DDImageDrawCanUseMemory(*this))
+        {
+            MemoryImage::FillRect(rect, color, mode);
+        }
+        return;
+    }
+    bool wrote = false;
+    if (mode == DrawMode::Normal)
+    {
+        wrote = FillRectNormal(rect, color);
+    }
+    else if (mode == DrawMode::Additive)
+    {
+        wrote = FillRectAdditive(rect, color);
+    }
+    if (wrote)
+    {
+        DropMemoryCopies();
+    }
+}
+
+void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                       DrawMode mode)
+{
+    if (IsDrawnBy3D())
+    {
+        return;
+    }
+    if (!CanDrawInSurface(false) || !DDImageDrawHasSurface(*this))
+    {
+        if (DDImageDrawCanUseMemory(*this))
+        {
+            MemoryImage::DrawLine(startX, startY, endX, endY, color, mode);
+        }
+        return;
+    }
+    if (startY == endY)
+    {
+        const int left = TruncToInt(startX < endX ? startX : endX);
+        const int64_t right = TruncToInt(startX < endX ? endX : startX);
+        FillRect(
+            Rect(left, TruncToInt(startY), ClampToInt(right - left + 1), TruncToInt(endY - startY + 1.0)),
+            color, mode);
+        return;
+    }
+    if (startX == endX)
+    {
+        const int top = TruncToInt(startY < endY ? startY : endY);
+        const int64_t bottom = TruncToInt(startY < endY ? endY : startY);
+        FillRect(Rect(TruncToInt(startX), top, TruncToInt(endX - startX + 1.0), ClampToInt(bottom - top + 1)),
+                 color, mode);
+        return;
+    }
+    ScanAlpha();
+    bool wrote = false;
+    if (mode == DrawMode::Normal)
+    {
+        wrote = DrawLineNormal(startX, startY, endX, endY, color);
+    }
+    else if (mode == DrawMode::Additive)
+    {
+        wrote = DrawLineAdditive(startX, startY, endX, endY, color);
+    }
+    if (wrote)
+    {
+        DropMemoryCopies();
+    }
+}
+
+bool DDImage::FillRectNormal(const Rect& rect, const Color& color)
+{
+    const DDImageDrawTarget target(*this);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    // The drawing context clips fills; a caller that does not must still
+    // stay inside the surface.
+    const Rect area = rect.Intersection(target.GetBounds());
+    if (area.mWidth <= 0 || area.mHeight <= 0)
+    {
+        return false;
+    }
+    const Color c = ClampColor(color);
+    target.WithPixelType([&](auto pixel) { FillNormalRows<decltype(pixel)>(target, area, c); });
+    return true;
+}
+
+bool DDImage::FillRectAdditive(const Rect& rect, const Color& color)
+{
+    const DDImageDrawTarget target(*this);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    const Rect area = rect.Intersection(target.GetBounds());
+    if (area.mWidth <= 0 || area.mHeight <= 0)
+    {
+        return false;
+    }
+    uint32_t add[3];
+    AdditiveContribution(target, ClampColor(color), add);
+    target.WithPixelType([&](auto pixel) { FillAdditiveRows<decltype(pixel)>(target, area, add); });
+    return true;
+}
+
+bool DDImage::DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color)
+{
+    const DDImageDrawTarget target(*this);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    const Color c = ClampColor(color);
+    // A local copy: stores into the surface could otherwise alias the masks.
+    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const uint32_t channel[3] = {uint32_t(c.mRed), uint32_t(c.mGreen), uint32_t(c.mBlue)};
+    const uint32_t alpha = uint32_t(c.mAlpha);
+    uint32_t solid = 0;
+    uint32_t source = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t mask = ch[i].mask;
+        // Rounds as c x M / 256: full white comes out one step short of the
+        // channel's maximum.
+        solid |= ((channel[i] * mask + (mask >> 1)) >> 8) & mask;
+        source += ((((channel[i] * alpha + 128) >> 8) * mask + (mask >> 1)) >> 8) & mask;
+    }
+    const uint32_t keep = 256 - alpha;
+    bool wrote = false;
+    target.WithPixelType(
+        [&](auto pixel)
+        {
+            wrote =
+                ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
+                                                  [&](uint32_t v)
+                                                  {
+                                                      if (alpha == 255)
+                                                      {
+                                                          return solid;
+                                                      }
+                                                      uint32_t dest = 0;
+                                                      for (int i = 0; i < 3; ++i)
+                                                      {
+                                                          const uint32_t mask = ch[i].mask;
+                                                          dest +=
+                                                              (((v & mask) * keep + (mask >> 1)) >> 8) & mask;
+                                                      }
+                                                      return source + dest;
+                                                  });
+        });
+    return wrote;
+}
+
+bool DDImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
+{
+    const DDImageDrawTarget target(*this);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    uint32_t add[3];
+    AdditiveContribution(target, ClampColor(color), add);
+    // A local copy: stores into the surface could otherwise alias the masks.
+    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    bool wrote = false;
+    target.WithPixelType(
+        [&](auto pixel)
+        {
+            wrote = ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
+                                                      [&](uint32_t v)
+                                                      { return DDImageDrawAddConstant(v, ch, add); });
+        });
+    return wrote;
+}
+
+} // namespace Tern

@@ -1,0 +1,698 @@
+// Stretched, rotated, matrix and triangle draws onto surface images: where
+// each goes, the nearest-neighbour stretch and the bilinear rotation that
+// write into the locked surface, and the rasteriser run on the locked pixels.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDImageDrawPixel.h"
+#include "framework/graphics/DDImageDrawRoute.h"
+#include "framework/graphics/DDImageDrawSource.h"
+#include "framework/graphics/DDImageDrawTarget.h"
+#include "framework/graphics/PixelOps.h"
+#include "framework/graphics/SourcePixels.h"
+#include "framework/rasteriser/PixelFormat.h"
+
+namespace Tern
+{
+
+namespace
+{
+
+int64_t ClampIndex(int64_t index, int size)
+{
+    return index < 0 ? 0 : (index >= size ? size - 1 : index);
+}
+
+// The columns i of 0 .. count - 1 whose destination column start + step x i
+// lies inside 0 .. limit - 1, as [lo, hi).
+void ColumnsInside(int64_t start, int step, int64_t count, int64_t limit, int64_t& lo, int64_t& hi)
+{
+    if (step > 0)
+    {
+        lo = start < 0 ? -start : 0;
+        hi = limit - start < count ? limit - start : count;
+    }
+    else
+    {
+        lo = start >= limit ? start - limit + 1 : 0;
+        hi = start + 1 < count ? start + 1 : count;
+    }
+}
+
+// The stretched area of a mirrored draw: the part of the destination cut
+// away on the right shows the left of the source.
+bool StretchClipMirrored(const MemoryImage& dest, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                         Rect& visible, double& srcX, double& srcY, double& srcWidth, double& srcHeight)
+{
+    if (!dest.StretchClip(destRect, srcRect, clip, visible, srcX, srcY, srcWidth, srcHeight))
+    {
+        return false;
+    }
+    srcX = srcRect.mX + (double(srcRect.mWidth) / double(destRect.mWidth)) *
+                            (double(destRect.mX) + destRect.mWidth - visible.mX - visible.mWidth);
+    return true;
+}
+
+// Nearest-neighbour walk in 16.16 steps, each source position sampled before
+// the step. Step 1 writes left to right, -1 right to left. change(pixel,
+// native) does the per-pixel work. Reads beyond the source take its edge.
+template <typename Pixel, int Step, typename Native, typename Change>
+void StretchWalk(const DDImageDrawTarget& target, const Native& native, const MemoryImage& src,
+                 const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
+                 Change change)
+{
+    const int64_t stepX = TruncToInt64(srcWidth * 65536.0 / visible.mWidth);
+    const int64_t stepY = TruncToInt64(srcHeight * 65536.0 / visible.mHeight);
+    const int64_t startX = TruncToInt64(srcX * 65536.0);
+    const int64_t startY = TruncToInt64(srcY * 65536.0);
+    const Rect bounds = target.GetBounds();
+    const int64_t firstColumn = Step > 0 ? int64_t(visible.mX) : int64_t(visible.mX) + visible.mWidth - 1;
+    int64_t lo;
+    int64_t hi;
+    ColumnsInside(firstColumn, Step, visible.mWidth, bounds.mWidth, lo, hi);
+    for (int j = 0; j < visible.mHeight; ++j)
+    {
+        const int64_t destY = int64_t(visible.mY) + j;
+        if (destY < 0 || destY >= bounds.mHeight)
+        {
+            continue;
+        }
+        const int64_t sourceRow = ClampIndex((startY + int64_t(j) * stepY) >> 16, src.mHeight);
+        const size_t rowBase = size_t(sourceRow) * size_t(src.mWidth);
+        Pixel* const d = target.Row<Pixel>(static_cast<int>(destY)) + firstColumn;
+        int64_t u = startX + lo * stepX;
+        for (int64_t i = lo; i < hi; ++i, u += stepX)
+        {
+            const uint32_t n = native[rowBase + size_t(ClampIndex(u >> 16, src.mWidth))];
+            change(d[Step * i], n);
+        }
+    }
+}
+
+// The nearest-neighbour stretch of a memory-image source into the locked
+// surface, in any draw mode and colour. False when nothing was written.
+template <int Step>
+bool StretchIntoSurface(const DDImageDrawTarget& target, MemoryImage* src, const NativeDisplay* display,
+                        const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
+                        const Color& color, DrawMode mode)
+{
+    if (mode != DrawMode::Normal && mode != DrawMode::Additive)
+    {
+        return false;
+    }
+    if (visible.mWidth <= 0 || visible.mHeight <= 0 || src->mWidth <= 0 || src->mHeight <= 0)
+    {
+        return false;
+    }
+    src->ScanAlpha();
+    const bool white = color == Color::White;
+    const Color c = ClampColor(color);
+    uint32_t tint[3];
+    DDImageDrawTintOf(c, tint);
+    const uint32_t colorAlpha = uint32_t(c.mAlpha);
+    // A local copy: stores into the surface could otherwise alias the masks.
+    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    return DDImageDrawWithNative(
+        src, display,
+        [&](const auto& native)
+        {
+            target.WithPixelType(
+                [&](auto pixel)
+                {
+                    using Pixel = decltype(pixel);
+                    auto walk = [&](auto change) {
+                        StretchWalk<Pixel, Step>(target, native, *src, visible, srcX, srcY, srcWidth,
+                                                 srcHeight, change);
+                    };
+                    if (mode == DrawMode::Additive)
+                    {
+                        walk(
+                            [&](Pixel& p, uint32_t n)
+                            {
+                                if (n != 0)
+                                {
+                                    DDImageDrawStore(p, white ? DDImageDrawAddNative(p, n, ch)
+                                                              : DDImageDrawAddNativeScaled(p, n, ch, tint));
+                                }
+                            });
+                    }
+                    else if (white)
+                    {
+                        walk(
+                            [&](Pixel& p, uint32_t n)
+                            {
+                                // An opaque pixel leaves nothing of the
+                                // destination: N itself, without the sums.
+                                const uint32_t alpha = n >> 24;
+                                if (alpha == 255)
+                                {
+                                    DDImageDrawStore(p, n);
+                                }
+                                else if (alpha != 0)
+                                {
+                                    DDImageDrawStore(p, DDImageDrawOver(p, n, ch));
+                                }
+                            });
+                    }
+                    else
+                    {
+                        walk(
+                            [&](Pixel& p, uint32_t n)
+                            {
+                                const uint32_t shown = (n >> 24) * colorAlpha / 255;
+                                if (shown != 0)
+                                {
+                                    DDImageDrawStore(p, DDImageDrawTintOver(p, n, ch, tint, 256 - shown));
+                                }
+                            });
+                    }
+                });
+        });
+}
+
+// ---- Rotation ----
+
+// The row's run of columns whose 2 x 2 neighbourhood lies inside the source
+// rectangle (width w, height h), cut by signed division. u and v are the
+// 16.16 source position at column 0 and move by (du, dv) per column; first
+// and last come in as the whole row. False when the row draws nothing.
+bool CutRotatedSpan(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t w, int64_t h, int64_t& first,
+                    int64_t& last)
+{
+    if (du < 0)
+    {
+        if ((u >> 16) < 0)
+        {
+            return false;
+        }
+        const int64_t t = (w * 65536 - u - 0x27FFF) / du;
+        if (t >= 0)
+        {
+            first = t;
+        }
+        const int64_t e = (0x7FFF - u) / du;
+        if (e < last)
+        {
+            last = e;
+        }
+    }
+    else if (du > 0)
+    {
+        if ((u >> 16) >= w - 1)
+        {
+            return false;
+        }
+        const int64_t t = (0x10000 - u) / du;
+        if (t > 0)
+        {
+            first = t;
+        }
+        const int64_t e = (w * 65536 - u - 0x17FFF) / du;
+        if (e < last)
+        {
+            last = e;
+        }
+    }
+    else if (u < 0 || u >= (w - 1) * 65536)
+    {
+        return false;
+    }
+
+    if (dv < 0)
+    {
+        if ((v >> 16) < 0)
+        {
+            return false;
+        }
+        const int64_t t = (h * 65536 - v - 0x27FFF) / dv;
+        if (t > first)
+        {
+            first = t;
+        }
+        const int64_t e = -(v / dv);
+        if (e < last)
+        {
+            last = e;
+        }
+    }
+    else if (dv > 0)
+    {
+        if ((v >> 16) >= h - 1)
+        {
+            return false;
+        }
+        const int64_t t = (0x10000 - v) / dv;
+        if (t > first)
+        {
+            first = t;
+        }
+        const int64_t e = (h * 65536 - v - 0x17FFF) / dv;
+        if (e < last)
+        {
+            last = e;
+        }
+    }
+    else if (v < 0 || v >= (h - 1) * 65536)
+    {
+        return false;
+    }
+
+    // The cuts above are estimates at the ends; a sample outside would read
+    // past the source, so the ends are checked exactly.
+    auto inside = [&](int64_t i)
+    {
+        const int64_t su = u + i * du;
+        const int64_t sv = v + i * dv;
+        return su >= 0 && su < (w - 1) * 65536 && sv >= 0 && sv < (h - 1) * 65536;
+    };
+    while (first <= last && !inside(first))
+    {
+        ++first;
+    }
+    while (first <= last && !inside(last))
+    {
+        --last;
+    }
+    return first <= last;
+}
+
+struct RotateParams
+{
+    Rect src;    // inside the source picture
+    double left; // the destination box
+    double top;
+    double width;
+    double height;
+    double x; // position and centre
+    double y;
+    double centerX;
+    double centerY;
+    double angle;
+};
+
+template <typename Pixel>
+void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixels, const RotateParams& p,
+                       const Color& color, bool white, DrawMode mode)
+{
+    // A local copy: stores into the surface could otherwise alias the masks.
+    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const double c = std::cos(p.angle);
+    const double s = std::sin(p.angle);
+    const int64_t stepU = TruncToInt64(c * 65536.0);
+    const int64_t stepV = TruncToInt64(s * 65536.0);
+    const int64_t w = p.src.mWidth;
+    const int64_t h = p.src.mHeight;
+    const uint32_t colorAlpha = uint32_t(color.mAlpha);
+    const uint32_t channel[3] = {uint32_t(color.mRed), uint32_t(color.mGreen), uint32_t(color.mBlue)};
+    uint32_t addScale[3];
+    DDImageDrawTintOf(color, addScale);
+    const Rect bounds = target.GetBounds();
+
+    const int64_t firstX = TruncToInt64(p.left);
+    const int64_t firstY = TruncToInt64(p.top);
+    const int64_t wholeRow = TruncToInt64(p.width - 1.0);
+    for (int64_t r = 0; double(r) < p.height; ++r)
+    {
+        const int64_t destY = firstY + r;
+        if (destY < 0 || destY >= bounds.mHeight)
+        {
+            continue;
+        }
+        const double dx = double(firstX) - p.x - p.centerX;
+        const double dy = double(destY) - p.y - p.centerY;
+        const int64_t u = TruncToInt64((p.centerX + c * dx - s * dy) * 65536.0);
+        const int64_t v = TruncToInt64((p.centerY + s * dx + c * dy) * 65536.0);
+        int64_t first = 0;
+        int64_t last = wholeRow;
+        if (firstX + last >= bounds.mWidth)
+        {
+            last = bounds.mWidth - 1 - firstX;
+        }
+        if (!CutRotatedSpan(u, v, stepU, stepV, w, h, first, last))
+        {
+            continue;
+        }
+        Pixel* const d = target.Row<Pixel>(static_cast<int>(destY)) + firstX;
+        int64_t su = u + first * stepU;
+        int64_t sv = v + first * stepV;
+        for (int64_t i = first; i <= last; ++i, su += stepU, sv += stepV)
+        {
+            const size_t offset =
+                size_t(p.src.mY + (sv >> 16)) * size_t(pixels.GetWidth()) + size_t(p.src.mX + (su >> 16));
+            const uint32_t p00 = pixels.At(offset);
+            const uint32_t p10 = pixels.At(offset + 1);
+            const uint32_t p01 = pixels.At(offset + size_t(pixels.GetWidth()));
+            const uint32_t p11 = pixels.At(offset + size_t(pixels.GetWidth()) + 1);
+            const uint32_t fx = (uint32_t(su) & 0xFFFE) | 1;
+            const uint32_t fy = (uint32_t(sv) & 0xFFFE) | 1;
+            // The products reach 4.29e9: unsigned 32-bit, as the weights are.
+            uint32_t w00 = (((65536 - fx) * (65536 - fy) / 65536) * (p00 >> 24)) >> 16;
+            uint32_t w10 = (((fx * (65536 - fy)) >> 16) * (p10 >> 24)) >> 16;
+            uint32_t w01 = ((((65536 - fx) * fy) >> 16) * (p01 >> 24)) >> 16;
+            uint32_t w11 = ((fx * fy / 65536) * (p11 >> 24)) >> 16;
+            Pixel& pixel = d[i];
+            const uint32_t dest = pixel;
+            uint32_t result = 0;
+            if (mode == DrawMode::Additive)
+            {
+                for (int k = 0; k < 3; ++k)
+                {
+                    const int shift = 16 - 8 * k;
+                    const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
+                                         ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+                    const uint32_t added = ((sum >> (16 - ch[k].bits)) * addScale[k]) >> 8;
+                    result |= DDImageDrawClampAt(ch[k], added + ((dest & ch[k].mask) >> ch[k].shift));
+                }
+                DDImageDrawStore(pixel, result);
+                continue;
+            }
+            if (!white)
+            {
+                w00 = (w00 * colorAlpha) >> 8;
+                w10 = (w10 * colorAlpha) >> 8;
+                w01 = (w01 * colorAlpha) >> 8;
+                w11 = (w11 * colorAlpha) >> 8;
+            }
+            const uint32_t keep = 256 - (w00 + w10 + w01 + w11);
+            for (int k = 0; k < 3; ++k)
+            {
+                const int shift = 16 - 8 * k;
+                const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
+                                     ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+                const uint32_t shown = white ? (sum >> (16 - ch[k].bits))
+                                             : (((sum >> 8) * (channel[k] + 1)) >> (16 - ch[k].bits));
+                result |= (shown << ch[k].shift) + DDImageDrawScale(dest, ch[k], keep);
+            }
+            DDImageDrawStore(pixel, result);
+        }
+    }
+}
+
+// The rasteriser's code for the locked surface's pixels; 0 for a layout it
+// cannot write (it would take such a surface for 32-bit pixels).
+int RasterFormatOf(const DDImageDrawTarget& target)
+{
+    if (target.GetBitCount() == 32)
+    {
+        return PixelFormat_888;
+    }
+    const uint32_t red = target.GetChannel(0).mask;
+    const uint32_t green = target.GetChannel(1).mask;
+    const uint32_t blue = target.GetChannel(2).mask;
+    if (red == 0xF800 && green == 0x07E0 && blue == 0x001F)
+    {
+        return PixelFormat_565;
+    }
+    if (red == 0x7C00 && green == 0x03E0 && blue == 0x001F)
+    {
+        return PixelFormat_555;
+    }
+    return 0;
+}
+
+} // namespace
+
+void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                            const Color& color, DrawMode mode, bool fastStretch)
+{
+    ScanAlpha();
+    if (IsDrawnBy3D())
+    {
+        // Direct3D's stretch; it does not draw yet.
+        return;
+    }
+    // Keyed pictures take fast copies (the key survives nearest sampling);
+    // the smooth stretch blends edges, so they stay in memory.
+    if (!CanDrawInSurface(fastStretch) || !DDImageDrawHasSurface(*this))
+    {
+        if (DDImageDrawCanUseMemory(*this))
+        {
+            MemoryImage::BlitStretched(source, destRect, srcRect, clip, color, mode, fastStretch);
+        }
+        return;
+    }
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    if (src == nullptr)
+    {
+        return;
+    }
+    Rect visible;
+    double srcX;
+    double srcY;
+    double srcWidth;
+    double srcHeight;
+    if (!StretchClip(destRect, srcRect, clip, visible, srcX, srcY, srcWidth, srcHeight))
+    {
+        return;
+    }
+
+    if (!fastStretch)
+    {
+        // The smooth resample lands in a picture of its own, which the
+        // ordinary blit then draws with the colour and mode.
+        MemoryImage resampled(mApp);
+        resampled.CreateBlank(visible.mWidth, visible.mHeight);
+        const Rect whole(0, 0, visible.mWidth, visible.mHeight);
+        resampled.BlitStretchedSmooth(src, whole, srcX, srcY, srcWidth, srcHeight, Color::White,
+                                      DrawMode::Normal);
+        Blit(&resampled, visible.mX, visible.mY, whole, color, mode);
+        return;
+    }
+
+    DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
+    const int64_t left = TruncToInt64(srcX);
+    const int64_t top = TruncToInt64(srcY);
+    const int64_t right = TruncToInt64(srcX + srcWidth);
+    const int64_t bottom = TruncToInt64(srcY + srcHeight);
+    // DirectDraw scales only whole source pixels inside its surface.
+    const bool copyable = left >= 0 && top >= 0 && right > left && bottom > top && right <= src->mWidth &&
+                          bottom <= src->mHeight;
+    if (surfaceSource != nullptr && copyable && color == Color::White && mode == DrawMode::Normal &&
+        !surfaceSource->mHasAlpha && surfaceSource != this && surfaceSource->GetSurface() != nullptr)
+    {
+        RECT dest;
+        RECT from;
+        visible.ToRECT(&dest);
+        from.left = static_cast<LONG>(left);
+        from.top = static_cast<LONG>(top);
+        from.right = static_cast<LONG>(right);
+        from.bottom = static_cast<LONG>(bottom);
+        if (BltFromSurface(surfaceSource, dest, from))
+        {
+            DropMemoryCopies();
+        }
+        return;
+    }
+
+    bool wrote = false;
+    {
+        const DDImageDrawTarget target(*this);
+        if (target.IsReady())
+        {
+            wrote = StretchIntoSurface<1>(target, src, mDDInterface, visible, srcX, srcY, srcWidth, srcHeight,
+                                          color, mode);
+        }
+    }
+    if (wrote)
+    {
+        DropMemoryCopies();
+    }
+}
+
+void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& srcRect,
+                                    const Rect& clip, const Color& color, DrawMode mode, bool fastStretch)
+{
+    ScanAlpha();
+    if (IsDrawnBy3D())
+    {
+        return;
+    }
+    if (!CanDrawInSurface(true) || !DDImageDrawHasSurface(*this))
+    {
+        // Memory images have no mirrored stretch: nothing is drawn, and the
+        // picture stays where it is.
+        MemoryImage::BlitStretchedMirrored(source, destRect, srcRect, clip, color, mode, fastStretch);
+        return;
+    }
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    if (src == nullptr)
+    {
+        return;
+    }
+    Rect visible;
+    double srcX;
+    double srcY;
+    double srcWidth;
+    double srcHeight;
+    if (!StretchClipMirrored(*this, destRect, srcRect, clip, visible, srcX, srcY, srcWidth, srcHeight))
+    {
+        return;
+    }
+    bool wrote = false;
+    {
+        const DDImageDrawTarget target(*this);
+        if (target.IsReady())
+        {
+            wrote = StretchIntoSurface<-1>(target, src, mDDInterface, visible, srcX, srcY, srcWidth,
+                                           srcHeight, color, mode);
+        }
+    }
+    if (wrote)
+    {
+        DropMemoryCopies();
+    }
+}
+
+void DDImage::BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
+                          const Color& color, DrawMode mode, double angle, float centerX, float centerY)
+{
+    if (mNoSoftwareAccess)
+    {
+        return;
+    }
+    ScanAlpha();
+    if (IsDrawnBy3D())
+    {
+        return;
+    }
+    if (!CanDrawInSurface(true) || !DDImageDrawHasSurface(*this))
+    {
+        if (DDImageDrawCanUseMemory(*this))
+        {
+            MemoryImage::BlitRotated(source, x, y, srcRect, clip, color, mode, angle, centerX, centerY);
+        }
+        return;
+    }
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    if (src == nullptr || (mode != DrawMode::Normal && mode != DrawMode::Additive))
+    {
+        return;
+    }
+
+    // A source rectangle reaching past the picture is cut to it; position
+    // and centre move with the cut so every remaining pixel lands where it
+    // would have.
+    const Rect cut = srcRect.Intersection(Rect(0, 0, src->mWidth, src->mHeight));
+    if (cut.mWidth <= 0 || cut.mHeight <= 0)
+    {
+        return;
+    }
+    RotateParams p;
+    p.src = cut;
+    p.x = double(x) + (cut.mX - srcRect.mX);
+    p.y = double(y) + (cut.mY - srcRect.mY);
+    p.centerX = double(centerX) - (cut.mX - srcRect.mX);
+    p.centerY = double(centerY) - (cut.mY - srcRect.mY);
+    p.angle = angle;
+    if (!RotatedBounds(static_cast<float>(p.x), static_cast<float>(p.y), cut, clip, angle,
+                       static_cast<float>(p.centerX), static_cast<float>(p.centerY), p.left, p.top, p.width,
+                       p.height))
+    {
+        return;
+    }
+    src->ScanAlpha();
+
+    const bool white = color == Color::White;
+    const Color c = ClampColor(color);
+    bool wrote = false;
+    {
+        const DDImageDrawTarget target(*this);
+        if (target.IsReady())
+        {
+            const SourcePixels pixels(src);
+            target.WithPixelType([&](auto pixel)
+                                 { RotateIntoSurface<decltype(pixel)>(target, pixels, p, c, white, mode); });
+            wrote = true;
+        }
+    }
+    if (wrote)
+    {
+        DropMemoryCopies();
+    }
+}
+
+void DDImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
+                             const Color& color, DrawMode mode, const Rect& srcRect, bool blend)
+{
+    if (IsDrawnBy3D())
+    {
+        return;
+    }
+    ScanAlpha();
+    // Partial alpha has no surface to draw in, and a picture kept in memory
+    // or without a surface is drawn there rather than not at all.
+    if (mKeepInMemory || mHasAlpha || !DDImageDrawHasSurface(*this))
+    {
+        if (DDImageDrawCanUseMemory(*this))
+        {
+            MemoryImage::BlitWithMatrix(source, x, y, matrix, clip, color, mode, srcRect, blend);
+        }
+        return;
+    }
+    if (dynamic_cast<MemoryImage*>(source) == nullptr)
+    {
+        return;
+    }
+    bool wrote = false;
+    {
+        const DDImageDrawTarget target(*this);
+        const int format = target.IsReady() ? RasterFormatOf(target) : 0;
+        const Rect area = clip.Intersection(target.GetBounds());
+        if (format != 0 && area.mWidth > 0 && area.mHeight > 0)
+        {
+            BlitMatrixHelper(source, x, y, matrix, area, color, mode, srcRect, mLockedDesc.lpSurface,
+                             static_cast<int>(mLockedDesc.lPitch), format, blend);
+            wrote = true;
+        }
+    }
+    if (wrote)
+    {
+        DropMemoryCopies();
+    }
+}
+
+void DDImage::BlitTriangles(Image* texture, const TexturedVertex* vertices, int triangleCount,
+                            const Rect& clip, const Color& color, DrawMode mode, float offsetX, float offsetY,
+                            bool blend)
+{
+    if (IsDrawnBy3D())
+    {
+        return;
+    }
+    ScanAlpha();
+    if (mKeepInMemory || mHasAlpha || !DDImageDrawHasSurface(*this))
+    {
+        if (DDImageDrawCanUseMemory(*this))
+        {
+            MemoryImage::BlitTriangles(texture, vertices, triangleCount, clip, color, mode, offsetX, offsetY,
+                                       blend);
+        }
+        return;
+    }
+    if ((texture != nullptr && dynamic_cast<MemoryImage*>(texture) == nullptr) || vertices == nullptr ||
+        triangleCount <= 0)
+    {
+        return;
+    }
+    bool wrote = false;
+    {
+        const DDImageDrawTarget target(*this);
+        const int format = target.IsReady() ? RasterFormatOf(target) : 0;
+        const Rect area = clip.Intersection(target.GetBounds());
+        if (format != 0 && area.mWidth > 0 && area.mHeight > 0)
+        {
+            BlitTrianglesHelper(texture, vertices, triangleCount, area, color, mode, mLockedDesc.lpSurface,
+                                static_cast<int>(mLockedDesc.lPitch), format, offsetX, offsetY, blend);
+            wrote = true;
+        }
+    }
+    if (wrote)
+    {
+        DropMemoryCopies();
+    }
+}
+
+} // namespace Tern
