@@ -202,6 +202,10 @@ bool BlitByAlphaRuns(const DDImageDrawTarget& target, MemoryImage* src, const Na
         return false;
     }
     const uint8_t* const runs = src->GetRLAlpha();
+    if (runs == nullptr)
+    {
+        return false;
+    }
     const Color c = ClampColor(color);
     const Color tint = color == Color::White ? Color::White : c;
     return DDImageDrawWithNative(src, display,
@@ -352,6 +356,10 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
     {
         // The picture changes every frame: caches would be thrown away at once.
         const SourcePixels pixels(src);
+        if (!pixels.IsValid())
+        {
+            return false;
+        }
         target.WithPixelType([&](auto pixel) { BlitVolatile<decltype(pixel)>(target, pixels, area, x, y); });
         return true;
     }

@@ -600,9 +600,9 @@ void DDImage::BlitRotated(Image* source, float x, float y, const Rect& srcRect, 
     bool wrote = false;
     {
         const DDImageDrawTarget target(*this);
-        if (target.IsReady())
+        const SourcePixels pixels(src);
+        if (target.IsReady() && pixels.IsValid())
         {
-            const SourcePixels pixels(src);
             target.WithPixelType([&](auto pixel)
                                  { RotateIntoSurface<decltype(pixel)>(target, pixels, p, c, white, mode); });
             wrote = true;

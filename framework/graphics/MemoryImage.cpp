@@ -320,6 +320,10 @@ uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* display)
         source = GetBits();
         count = GetPixelCount();
     }
+    if (source == nullptr)
+    {
+        return nullptr;
+    }
     uint32_t* native = new uint32_t[count];
     for (size_t i = 0; i < count; ++i)
     {
@@ -343,8 +347,15 @@ uint8_t* MemoryImage::GetRLAlpha()
     {
         return mRLAlphaData;
     }
+    const bool palettised = mColorTable != nullptr && mColorIndices != nullptr;
+    const uint32_t* const pixels =
+        palettised ? nullptr : (mNativeAlphaData != nullptr ? mNativeAlphaData : GetBits());
+    if (!palettised && pixels == nullptr)
+    {
+        return nullptr;
+    }
     uint8_t* table = new uint8_t[GetPixelCount()];
-    if (mColorTable != nullptr && mColorIndices != nullptr)
+    if (palettised)
     {
         const uint32_t* colors = mColorTable;
         const uint8_t* indices = mColorIndices;
@@ -352,7 +363,6 @@ uint8_t* MemoryImage::GetRLAlpha()
     }
     else
     {
-        const uint32_t* pixels = mNativeAlphaData != nullptr ? mNativeAlphaData : GetBits();
         BuildRunLengths(table, mWidth, mHeight, [=](size_t i) { return AlphaClass(pixels[i]); });
     }
     mRLAlphaData = table;
@@ -486,6 +496,10 @@ void MemoryImage::DropNativeCaches()
 void MemoryImage::ClearBits()
 {
     uint32_t* const bits = GetBits();
+    if (bits == nullptr)
+    {
+        return;
+    }
     const size_t count = GetPixelCount();
     std::memset(bits, 0, count * sizeof(uint32_t));
     // Blits read the flags without a scan: they must not keep claiming an

@@ -71,6 +71,10 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
         return;
     }
     uint32_t* const dest = GetBits();
+    if (dest == nullptr)
+    {
+        return;
+    }
     Rect area = srcRect;
     if (ClipBlit(src->GetBounds(), GetBounds(), x, y, area))
     {
@@ -78,6 +82,10 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
         const Color c = ClampColor(color);
         const int width = area.mWidth;
         const SourcePixels view(src);
+        if (!view.IsValid())
+        {
+            return;
+        }
         if (mHasAlpha || mHasTrans || !white)
         {
             view.ForEachRow(area.mX, area.mY, area.mHeight,
@@ -107,6 +115,10 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
         else
         {
             const uint8_t* const runs = src->GetRLAlpha();
+            if (runs == nullptr)
+            {
+                return;
+            }
             view.ForEachRow(
                 area.mX, area.mY, area.mHeight,
                 [&](int row, auto s)
@@ -161,6 +173,10 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
         return;
     }
     uint32_t* const dest = GetBits();
+    if (dest == nullptr)
+    {
+        return;
+    }
     Rect area = srcRect;
     if (ClipBlit(src->GetBounds(), GetBounds(), x, y, area))
     {
@@ -170,6 +186,10 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
         const uint8_t* const saturation = GetSaturationTable();
         const int width = area.mWidth;
         const SourcePixels view(src);
+        if (!view.IsValid())
+        {
+            return;
+        }
         WithAddPixel(color == Color::White, src->mHasAlpha,
                      [&](auto addPixel)
                      {

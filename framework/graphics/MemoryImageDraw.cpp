@@ -79,6 +79,10 @@ template <typename Plot> void WalkLine(double x1, double y1, double x2, double y
 void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
 {
     uint32_t* const bits = GetBits();
+    if (bits == nullptr)
+    {
+        return;
+    }
     const Rect area = rect.Intersection(GetBounds());
     if (area.mWidth > 0 && area.mHeight > 0)
     {
@@ -109,6 +113,10 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
 void MemoryImage::ClearRect(const Rect& rect)
 {
     uint32_t* const bits = GetBits();
+    if (bits == nullptr)
+    {
+        return;
+    }
     const Rect area = rect.Intersection(GetBounds());
     if (area.mWidth > 0 && area.mHeight > 0)
     {
@@ -171,6 +179,10 @@ void MemoryImage::DrawLine(double startX, double startY, double endX, double end
 void MemoryImage::DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color)
 {
     uint32_t* const bits = GetBits();
+    if (bits == nullptr)
+    {
+        return;
+    }
     const Color c = ClampColor(color);
     const uint32_t solid = 0xFF000000u | (uint32_t((c.mRed * 255 + 127) >> 8) << 16) |
                            (uint32_t((c.mGreen * 255 + 127) >> 8) << 8) |
@@ -195,6 +207,10 @@ void MemoryImage::DrawLineNormal(double startX, double startY, double endX, doub
 void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
 {
     uint32_t* const bits = GetBits();
+    if (bits == nullptr)
+    {
+        return;
+    }
     const Color c = ClampColor(color);
     const uint32_t addRed = uint32_t(c.mRed * c.mAlpha / 255);
     const uint32_t addGreen = uint32_t(c.mGreen * c.mAlpha / 255);

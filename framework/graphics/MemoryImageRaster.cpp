@@ -106,6 +106,10 @@ void MemoryImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3&
                                  const Color& color, DrawMode mode, const Rect& srcRect, bool blend)
 {
     uint32_t* const bits = GetBits();
+    if (bits == nullptr)
+    {
+        return;
+    }
     BlitMatrixHelper(source, x, y, matrix, clip.Intersection(GetBounds()), color, mode, srcRect, bits,
                      mWidth * 4, GetRasterPixelFormat(), blend);
     MarkBitsChanged();
@@ -116,6 +120,10 @@ void MemoryImage::BlitTriangles(Image* texture, const TexturedVertex* vertices, 
                                 float offsetY, bool blend)
 {
     uint32_t* const bits = GetBits();
+    if (bits == nullptr)
+    {
+        return;
+    }
     BlitTrianglesHelper(texture, vertices, triangleCount, clip.Intersection(GetBounds()), color, mode, bits,
                         mWidth * 4, GetRasterPixelFormat(), offsetX, offsetY, blend);
     MarkBitsChanged();

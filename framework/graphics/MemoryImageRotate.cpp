@@ -72,6 +72,10 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
         return;
     }
     uint32_t* const dest = GetBits();
+    if (dest == nullptr)
+    {
+        return;
+    }
     double left;
     double top;
     double width;
@@ -84,6 +88,10 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
     }
 
     const SourcePixels pixels(src);
+    if (!pixels.IsValid())
+    {
+        return;
+    }
     const bool white = color == Color::White;
     const Color tint = ClampColor(color);
     const uint8_t* const saturation = GetSaturationTable();

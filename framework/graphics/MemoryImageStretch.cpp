@@ -254,6 +254,10 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                                     double srcWidth, double srcHeight, const Color& color, DrawMode mode)
 {
     uint32_t* const dest = GetBits();
+    if (dest == nullptr)
+    {
+        return;
+    }
     const Rect area = visible.Intersection(GetBounds());
     if (area.mWidth <= 0 || area.mHeight <= 0 || source->mWidth <= 0 || source->mHeight <= 0)
     {
@@ -263,6 +267,10 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
     const bool white = color == Color::White;
     const Color tint = ClampColor(color);
     const SourcePixels pixels(source);
+    if (!pixels.IsValid())
+    {
+        return;
+    }
     const double stepX = srcWidth / visible.mWidth;
     const double stepY = srcHeight / visible.mHeight;
 
@@ -340,9 +348,13 @@ void MemoryImage::BlitStretchedSmooth(MemoryImage* source, const Rect& visible, 
     {
         return;
     }
+    const SourcePixels pixels(source);
+    if (!pixels.IsValid())
+    {
+        return;
+    }
     std::vector<uint32_t> resampled(size_t(visible.mWidth) * size_t(visible.mHeight));
-    Resample(SourcePixels(source), srcX, srcY, srcWidth, srcHeight, visible.mWidth, visible.mHeight,
-             resampled.data());
+    Resample(pixels, srcX, srcY, srcWidth, srcHeight, visible.mWidth, visible.mHeight, resampled.data());
 
     if (color != Color::White || mode != DrawMode::Normal)
     {
@@ -355,6 +367,10 @@ void MemoryImage::BlitStretchedSmooth(MemoryImage* source, const Rect& visible, 
     }
 
     uint32_t* const dest = GetBits();
+    if (dest == nullptr)
+    {
+        return;
+    }
     const Rect area = visible.Intersection(GetBounds());
     for (int y = area.mY; y < area.mY + area.mHeight; ++y)
     {

@@ -31,6 +31,9 @@ public:
         }
     }
 
+    // False when the picture cannot be read (a surface that failed to lock).
+    bool IsValid() const { return mPixels != nullptr || mTable != nullptr; }
+
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
 

@@ -368,3 +368,56 @@ TEST(DDImageFormsTest, ImagesJoinAndLeaveTheDisplaySet)
 }
 
 } // namespace
+
+// A picture whose only copy is a surface that cannot be locked reads as no
+// pixels at all: every draw that takes it as its source, or as a memory
+// destination, must draw nothing rather than read through a null pointer.
+TEST_F(DDImageLockFailureTest, AnUnreadablePictureDrawsNothingAnywhere)
+{
+    Tern::DDImage source(mDisplay.Get());
+    source.SetBits(mPicture.data(), 2, 2);
+    ASSERT_TRUE(source.GenerateSurface());
+    source.DropMemoryCopies();
+
+    Tern::MemoryImage dest(mDisplay.Get()->mApp);
+    dest.CreateBlank(4, 4);
+    const std::vector<uint32_t> before = CopyBits(dest);
+
+    const Tern::Rect all(0, 0, 2, 2);
+    const Tern::Rect clip(0, 0, 4, 4);
+    const Tern::Color tint(255, 0, 0, 128);
+    struct Case
+    {
+        const char* name;
+        void (*draw)(Tern::MemoryImage&, Tern::DDImage&, const Tern::Rect&, const Tern::Rect&,
+                     const Tern::Color&);
+    };
+    const Case cases[] = {
+        {"blit", [](Tern::MemoryImage& d, Tern::DDImage& s, const Tern::Rect& r, const Tern::Rect&,
+                    const Tern::Color&) { d.Blit(&s, 1, 1, r, Tern::Color::White, Tern::DrawMode::Normal); }},
+        {"tinted blit", [](Tern::MemoryImage& d, Tern::DDImage& s, const Tern::Rect& r, const Tern::Rect&,
+                           const Tern::Color& c) { d.Blit(&s, 1, 1, r, c, Tern::DrawMode::Normal); }},
+        {"additive blit", [](Tern::MemoryImage& d, Tern::DDImage& s, const Tern::Rect& r, const Tern::Rect&,
+                             const Tern::Color& c) { d.Blit(&s, 1, 1, r, c, Tern::DrawMode::Additive); }},
+        {"rotated", [](Tern::MemoryImage& d, Tern::DDImage& s, const Tern::Rect& r, const Tern::Rect& k,
+                       const Tern::Color&)
+         { d.BlitRotated(&s, 1, 1, r, k, Tern::Color::White, Tern::DrawMode::Normal, 0.5, 1, 1); }},
+        {"fast stretch", [](Tern::MemoryImage& d, Tern::DDImage& s, const Tern::Rect& r, const Tern::Rect& k,
+                            const Tern::Color&)
+         { d.BlitStretched(&s, k, r, k, Tern::Color::White, Tern::DrawMode::Normal, true); }},
+        {"smooth stretch", [](Tern::MemoryImage& d, Tern::DDImage& s, const Tern::Rect& r,
+                              const Tern::Rect& k, const Tern::Color&)
+         { d.BlitStretched(&s, k, r, k, Tern::Color::White, Tern::DrawMode::Normal, false); }},
+    };
+    for (const Case& c : cases)
+    {
+        FailLocks(1000);
+        c.draw(dest, source, all, clip, tint);
+        HRESULT ignored;
+        while (mDisplay.Hardware().TakeFailure(Platform::DDrawCall::Lock, &ignored))
+        {
+        }
+        EXPECT_EQ(CopyBits(dest), before) << c.name;
+    }
+    EXPECT_EQ(CopyBits(source), mPicture);
+}
