@@ -7,7 +7,7 @@
 // ours: below 1 we are faster, 2 means pixman is twice as fast.
 // Text is not measured yet: it waits for the system fonts.
 
-#include <pixman.h>
+#include "bench/common/BenchScenes.h"
 
 #include <chrono>
 #include <cmath>
@@ -28,97 +28,13 @@
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
-const int kDestWidth = 800;
-const int kDestHeight = 600;
-const int kSprite = 256;
+using namespace BenchScenes;
 
 double gSeconds = 0.4;
 
-// Runs step until the time budget is spent; returns pixels per microsecond.
 double Measure(const std::function<void()>& step, double pixelsPerStep)
 {
-    step(); // warm caches and lazily built tables
-    long steps = 0;
-    const Clock::time_point start = Clock::now();
-    double elapsed = 0.0;
-    do
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            step();
-        }
-        steps += 8;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < gSeconds);
-    return pixelsPerStep * double(steps) / elapsed / 1e6;
-}
-
-// Straight ARGB into pixman's premultiplied form.
-std::vector<uint32_t> Premultiply(const std::vector<uint32_t>& pixels)
-{
-    std::vector<uint32_t> out(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-    {
-        const uint32_t p = pixels[i];
-        const uint32_t a = p >> 24;
-        const uint32_t r = ((p >> 16) & 0xFF) * a / 255;
-        const uint32_t g = ((p >> 8) & 0xFF) * a / 255;
-        const uint32_t b = (p & 0xFF) * a / 255;
-        out[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-    return out;
-}
-
-std::vector<uint32_t> MakeBackground()
-{
-    std::vector<uint32_t> pixels(size_t(kDestWidth) * kDestHeight);
-    for (int y = 0; y < kDestHeight; ++y)
-    {
-        for (int x = 0; x < kDestWidth; ++x)
-        {
-            pixels[size_t(y) * kDestWidth + size_t(x)] = 0xFF000000u |
-                                                         (uint32_t(x * 255 / kDestWidth) << 16) |
-                                                         (0x40u << 8) | uint32_t(y * 255 / kDestHeight);
-        }
-    }
-    return pixels;
-}
-
-enum SpriteKind
-{
-    Sprite_Opaque,
-    Sprite_Keyed, // alpha 0 or 255 only
-    Sprite_Alpha, // a translucent rim a few pixels wide
-};
-
-// A ball with transparent corners, as game sprites are.
-std::vector<uint32_t> MakeSprite(SpriteKind kind)
-{
-    std::vector<uint32_t> pixels(size_t(kSprite) * kSprite);
-    const double centre = (kSprite - 1) / 2.0;
-    for (int y = 0; y < kSprite; ++y)
-    {
-        for (int x = 0; x < kSprite; ++x)
-        {
-            const double d = std::sqrt((x - centre) * (x - centre) + (y - centre) * (y - centre));
-            double a = (centre - d) / 6.0;
-            a = a < 0.0 ? 0.0 : (a > 1.0 ? 1.0 : a);
-            uint32_t alpha = uint32_t(a * 255.0);
-            if (kind == Sprite_Opaque)
-            {
-                alpha = 255;
-            }
-            else if (kind == Sprite_Keyed)
-            {
-                alpha = alpha >= 128 ? 255 : 0;
-            }
-            pixels[size_t(y) * kSprite + size_t(x)] =
-                (alpha << 24) | (uint32_t(x) << 16) | (uint32_t(255 - y) << 8) | uint32_t((x + y) / 2);
-        }
-    }
-    return pixels;
+    return BenchScenes::Measure(step, pixelsPerStep, gSeconds);
 }
 
 // A display of one depth over the DirectDraw stand-in, without a window,
@@ -211,43 +127,6 @@ private:
     bool mReady = false;
 };
 
-struct Row
-{
-    const char* name;
-    double ours;
-    const char* pixmanOp;
-    double pixman;
-};
-
-pixman_image_t* Wrap(std::vector<uint32_t>& pixels, int width, int height)
-{
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
-}
-
-void SetTransform(pixman_image_t* image, double scaleX, double scaleY, double angle, double centreX,
-                  double centreY, double destX, double destY)
-{
-    // Maps destination coordinates back into the source, as pixman wants:
-    // source = centre + R(-angle) S^-1 (dest - destCentre).
-    pixman_transform_t t;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const double m00 = c / scaleX;
-    const double m01 = -s / scaleX;
-    const double m10 = s / scaleY;
-    const double m11 = c / scaleY;
-    t.matrix[0][0] = pixman_double_to_fixed(m00);
-    t.matrix[0][1] = pixman_double_to_fixed(m01);
-    t.matrix[0][2] = pixman_double_to_fixed(centreX - m00 * destX - m01 * destY);
-    t.matrix[1][0] = pixman_double_to_fixed(m10);
-    t.matrix[1][1] = pixman_double_to_fixed(m11);
-    t.matrix[1][2] = pixman_double_to_fixed(centreY - m10 * destX - m11 * destY);
-    t.matrix[2][0] = 0;
-    t.matrix[2][1] = 0;
-    t.matrix[2][2] = pixman_fixed_1;
-    pixman_image_set_transform(image, &t);
-}
-
 // Every operation on one screen format; false when the display could not
 // be made.
 bool RunFormat(int depth, const char* title)
@@ -288,9 +167,9 @@ bool RunFormat(int depth, const char* title)
     pixman_image_t* pmBackground = Wrap(backgroundCopy, kDestWidth, kDestHeight);
     pixman_image_composite32(PIXMAN_OP_SRC, pmBackground, nullptr, pmDest, 0, 0, 0, 0, 0, 0, kDestWidth,
                              kDestHeight);
-    std::vector<uint32_t> pmOpaquePixels = Premultiply(opaquePixels);
-    std::vector<uint32_t> pmKeyedPixels = Premultiply(keyedPixels);
-    std::vector<uint32_t> pmAlphaPixels = Premultiply(alphaPixels);
+    std::vector<uint32_t> pmOpaquePixels = Premultiply(opaquePixels.data(), opaquePixels.size());
+    std::vector<uint32_t> pmKeyedPixels = Premultiply(keyedPixels.data(), keyedPixels.size());
+    std::vector<uint32_t> pmAlphaPixels = Premultiply(alphaPixels.data(), alphaPixels.size());
     pixman_image_t* pmOpaque = Wrap(pmOpaquePixels, kSprite, kSprite);
     pixman_image_t* pmKeyed = Wrap(pmKeyedPixels, kSprite, kSprite);
     pixman_image_t* pmAlpha = Wrap(pmAlphaPixels, kSprite, kSprite);

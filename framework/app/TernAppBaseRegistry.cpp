@@ -67,7 +67,7 @@ void TernAppBase::OpenRegistryPath(const std::string& valueName, std::string* ke
         *name = valueName;
         return;
     }
-    *keyPath += "\\" + valueName.substr(0, slash);
+    keyPath->append("\\").append(valueName, 0, slash);
     *name = valueName.substr(slash + 1);
 }
 
