@@ -5,7 +5,7 @@
 //   surface_bench [seconds per measurement, default 0.4]
 // Mpx/s counts destination pixels written. The ratio is pixman's rate over
 // ours: below 1 we are faster, 2 means pixman is twice as fast.
-// Text is not measured yet: it waits for the system fonts.
+// Text is measured in lines per second (no pixman counterpart).
 
 #include "bench/common/BenchScenes.h"
 
@@ -20,7 +20,9 @@
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SysFont.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/MemoryPresenter.h"
@@ -291,6 +293,28 @@ bool RunFormat(int depth, const char* title)
         rows.push_back({"smooth stretch 256 -> 160x120", shrink, "OVER bilinear", pmShrink});
     }
 
+    // A thousand lines of system-font text, as a busy screen of dialogs has.
+    double textLinesPerSecond = 0.0;
+    {
+        SysFont font(nullptr, "Arial", 10);
+        Graphics g(screen.get());
+        g.SetFont(&font);
+        g.SetColor(Color(255, 255, 255));
+        const std::string line = "The quick brown fox jumps over the lazy dog 0123456789";
+        const int kLines = 1000;
+        textLinesPerSecond =
+            Measure(
+                [&]()
+                {
+                    for (int i = 0; i < kLines; ++i)
+                    {
+                        g.DrawString(line, 10 + (i % 7) * 3, 20 + (i * 13) % (kDestHeight - 30));
+                    }
+                },
+                kLines) *
+            1e6;
+    }
+
     printf("\n%s screen surface, %d x %d; %d x %d sprite\n", title, kDestWidth, kDestHeight, kSprite,
            kSprite);
     printf("%-32s %12s   %-14s %12s %8s\n", "operation", "ours Mpx/s", "pixman", "Mpx/s", "ratio");
@@ -299,6 +323,8 @@ bool RunFormat(int depth, const char* title)
         printf("%-32s %12.1f   %-14s %12.1f %8.2f\n", row.name, row.ours, row.pixmanOp, row.pixman,
                row.pixman / row.ours);
     }
+
+    printf("%-32s %12.0f lines/s\n", "text, Arial 10 pt, 54 characters", textLinesPerSecond);
 
     pixman_image_unref(pmTint);
     pixman_image_unref(pmAlphaTransformed);
@@ -323,7 +349,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    printf("surface_bench: %.2f s per measurement; text waits for the system fonts\n", gSeconds);
+    printf("surface_bench: %.2f s per measurement\n", gSeconds);
     const bool wide = RunFormat(32, "888");
     const bool narrow = RunFormat(16, "565");
     return wide && narrow ? 0 : 1;
