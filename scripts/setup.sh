@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev
   libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

@@ -84,35 +84,6 @@ TernAppBase::TernAppBase()
     mWidgetManager = new WidgetManager(this);
 }
 
-TernAppBase::~TernAppBase()
-{
-    // Nothing may run on a thread once the objects it uses are gone.
-    mShutdown = true;
-    if (mCursorThread.joinable())
-    {
-        mCursorThread.join();
-    }
-    if (mLoadingThread.joinable())
-    {
-        mLoadingThread.join();
-    }
-
-    delete mWidgetManager;
-    mWidgetManager = nullptr;
-
-    if (gAppBase == this)
-    {
-        gAppBase = nullptr;
-    }
-    if (gDDrawDLL == mDDrawDLL)
-    {
-        gDDrawDLL = nullptr;
-    }
-    mVersionDLL = nullptr;
-    mDDrawDLL = nullptr;
-    mDSoundDLL = nullptr;
-}
-
 void TernAppBase::OnDialogButtonPressed(int dialogId, int buttonId)
 {
     if (buttonId == 1000)

@@ -36,6 +36,7 @@ class MusicInterface;
 class NativeDisplay;
 class Rect;
 class ResourceManager;
+class SysFont;
 class Widget;
 class WidgetManager;
 
@@ -142,6 +143,11 @@ public:
     uint32_t mVSyncCheckTime;
     int32_t mVSyncMisses;
     bool mSystemIdle;
+    uint32_t mIdleWatchTime = 0;
+    uint32_t mScreenSaverCheckTime = 0;
+    uint32_t mIdleThresholdMs = 1000;
+    bool mScreenSaverActive = false;
+    bool mScreenSaverLogStarted = false; // the first line of a run truncates the log
     uint32_t mRunStartTime;
     bool mPresentFailed;
     uint32_t mPresentRetryTime;
@@ -168,6 +174,8 @@ public:
     std::atomic<int32_t> mCompletedLoadingThreadTasks;
     std::thread mLoadingThread;
     std::thread mCursorThread;
+    std::thread::id mMainThread;              // the thread that ran Init
+    std::atomic<HWND> mCursorWindow{nullptr}; // the main window as the cursor thread reads it
 
     // ---- Input and the window procedure ----
     std::list<MSG> mInputQueue;
@@ -182,6 +190,19 @@ public:
     uint32_t mLastInputTime;
     bool mOverlaysOn;
     int32_t mOverlayMode;
+    // The frames-per-second overlay's count, restarted when the overlays
+    // are turned on.
+    int32_t mFPSFrameCount = 0;
+    uint32_t mFPSStartTime = 0;
+    int32_t mFPSShown = 0;
+    SysFont* mOverlayFont = nullptr; // owned; made when the overlays first show
+    // Screen-saver mode: mouse moves seen, the position they are counted
+    // from, the last monitor power command, and whether it is ending.
+    int32_t mScreenSaverMouseMoves = 0;
+    POINT mScreenSaverMousePos = {0, 0};
+    uint32_t mMonitorPowerTime = 0;
+    bool mMonitorPowerSeen = false;
+    bool mScreenSaverEnding = false;
 
     // ---- Settings ----
     bool mCustomCursorsEnabled;
@@ -210,6 +231,7 @@ public:
     bool mDemoStep;
     bool mDemoPaused;
     bool mFastForwardMuted;
+    uint32_t mFastForwardDrawTime = 0;
 
     // ---- Dialogs, deferred deletion, web addresses ----
     std::map<int32_t, Dialog*> mDialogMap;
@@ -376,6 +398,9 @@ public:
     // ---- Start-up and shutdown ----
     void DoExit(int exitCode);
     void WaitForLoader();
+    // The system hands over argv, not one line: this rebuilds the line
+    // ParseCommandLine reads, quoting arguments that hold blanks.
+    void SetCommandLineFromArgs(int argc, const char* const* argv);
 
     // ---- Properties ----
     std::string GetString(const std::string& name, const std::string& defaultValue);
@@ -406,6 +431,12 @@ public:
     bool ProcessQueuedInput(bool oneOnly);
     void UpdateFocusState();
     bool ScreenSaverInputHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The window procedure's work once the window's application is known.
+    LRESULT HandleWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void RouteQueuedInput(const MSG& msg);
+    // Playback control characters; true when the character was one.
+    bool HandleDemoControlChar(char character);
+    std::string BuildVideoStats();
 
     // ---- Demo recording and playback ----
     bool LoadDemoFile(std::string* error);
@@ -429,6 +460,13 @@ public:
     bool Is3DSupported();
     bool Is3DRecommended();
     void Set3DAcceleration(bool on, bool reinitialise);
+    // Around every start of the display device (DDInterface::Init): the
+    // widget manager gives up the screen image the start deletes, and after a
+    // successful start the images get their surfaces again, the widget
+    // manager draws on the new screen image, everything is redrawn and the
+    // update timer (id 100) runs.
+    void ReleaseScreenImage();
+    void OnDisplayStarted();
     void SetCursorId(int id);
     void EnableCustomCursors(bool on);
     // Widget::ShowFinger: the hand while the mouse is over a widget that asks
@@ -458,6 +496,17 @@ private:
     void DemoRecordRegistryRead(bool found, DWORD type, const uint8_t* data, DWORD length);
 
     void OpenRegistryPath(const std::string& valueName, std::string* keyPath, std::string* name) const;
+
+    // Start-up, the two threads and the loop.
+    void RegisterWindowClasses();
+    void CreateAppCursors();
+    void LoadingThreadMain();
+    void CursorThreadMain();
+    bool IsMainThread() const;
+    void HandOverLoading();
+    void CheckVSyncMisses();
+    void WriteRunStatistics();
+    void DrawOverlay();
 
     TernAppBase(const TernAppBase&) = delete;
     TernAppBase& operator=(const TernAppBase&) = delete;

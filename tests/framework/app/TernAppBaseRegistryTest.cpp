@@ -96,8 +96,14 @@ protected:
     }
 
     // A second run of the program against the same store.
+    // The previous run ends as a crash would: without saving its settings
+    // (the destructor's shutdown saves them when they were read).
     std::unique_ptr<Tern::TernAppBase> NextRun()
     {
+        if (mApp)
+        {
+            mApp->mSettingsRead = false;
+        }
         mApp.reset();
         std::unique_ptr<Tern::TernAppBase> app(new Tern::TernAppBase);
         app->mRegistryKey = kAppKey;

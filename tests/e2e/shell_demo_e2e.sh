@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs the shell demo on a virtual X server, clicks its button twice with the
+# mouse and once with Space, and checks that the program counted each click;
+# then quits with Esc and checks the run's statistics. A second run is ended
+# by SIGTERM, as when the session ends.
+#   tests/e2e/shell_demo_e2e.sh <shell_demo> [screenshot.png]
+set -euo pipefail
+
+demo=$(realpath "$1")
+shot=${2:+$(realpath -m "$2")}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
+export demo shot work
+export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+timeout 55 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -euo pipefail
+  unset SDL_VIDEODRIVER
+  # Settings and the single-instance lock of its own: a demo the user runs
+  # meanwhile is left alone.
+  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
+  export XDG_RUNTIME_DIR="$work"
+  cd "$work"
+  "$demo" seconds=40 >"$work/out.txt" 2>&1 &
+  pid=$!
+  trap "kill $pid 2>/dev/null || true" EXIT
+
+  wait_for() {
+    for _ in $(seq 100); do
+      if grep -q "$1" "$work/out.txt"; then return 0; fi
+      sleep 0.1
+    done
+    echo "e2e: no \"$1\" in the output" >&2
+    return 1
+  }
+
+  window=$(timeout 15 xdotool search --sync --onlyvisible --name "Kestrova shell demo" | head -n 1)
+  wait_for "^loaded"
+  xdotool windowfocus --sync "$window" || true
+  # The button lies at (300, 250) - (500, 350) in the window.
+  xdotool mousemove --window "$window" 400 300
+  sleep 0.2
+  xdotool click 1
+  wait_for "^click 1$"
+  xdotool click 1
+  wait_for "^click 2$"
+  xdotool key space
+  wait_for "^click 3$"
+  if [ -n "$shot" ]; then
+    import -window root "$shot"
+  fi
+  xdotool key Escape
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  wait "$pid"
+
+  # The session ending (SIGTERM) closes it as cleanly as Esc.
+  "$demo" seconds=40 >"$work/term.txt" 2>&1 &
+  pid=$!
+  timeout 15 xdotool search --sync --onlyvisible --name "Kestrova shell demo" >/dev/null
+  kill -TERM "$pid"
+  wait "$pid"
+  trap - EXIT
+'
+
+out="$work/out.txt"
+status=0
+for line in "^click 1$" "^click 2$" "^click 3$" "^Update Count  = " "^Draw Count    = " "^Avg FPS       = " "^bye: 3 clicks$"; do
+  if ! grep -q "$line" "$out"; then
+    echo "e2e: missing \"$line\"" >&2
+    status=1
+  fi
+done
+if ! grep -q "^bye: 0 clicks$" "$work/term.txt"; then
+  echo "e2e: SIGTERM did not end the demo cleanly" >&2
+  cat "$work/term.txt" >&2
+  status=1
+fi
+if [ "$status" -ne 0 ]; then
+  cat "$out" >&2
+fi
+exit "$status"

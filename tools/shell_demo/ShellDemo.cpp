@@ -1,0 +1,312 @@
+// The application shell on its own: an 800 x 600 window run by the
+// application base's fixed-step loop, with a loading phase, a moving bar that
+// only the 10 ms updates move, and a button that counts its clicks (mouse,
+// Space or Return). Alt+Enter switches between window and full screen; Esc
+// or closing the window quits.
+//   shell_demo [seconds=N] [fullscreen=1]
+// Every click prints "click N"; once a second "FPS: N"; at the end the run's
+// statistics.
+
+#include "framework/app/TernAppBase.h"
+#include "framework/app/Widget.h"
+#include "framework/app/WidgetManager.h"
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/SysFont.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/DebugOutput.h"
+#include "platform/win32/Keyboard.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+const int kWidth = 800;
+const int kHeight = 600;
+
+// The backdrop: a gradient, the loading progress, and a bar that moves one
+// pixel per update, so it shows the fixed step at work.
+class Backdrop : public Tern::Widget
+{
+public:
+    Tern::TernAppBase* mApp;
+    Tern::Font* mFont;
+    int mStep;
+
+    Backdrop(Tern::TernAppBase* app, Tern::Font* font) : mApp(app), mFont(font), mStep(0)
+    {
+        Resize(0, 0, kWidth, kHeight);
+    }
+
+    void Update() override
+    {
+        ++mStep;
+        MarkDirty();
+    }
+
+    void Draw(Tern::Graphics* g) override
+    {
+        for (int y = 0; y < kHeight; y += 4)
+        {
+            g->SetColor(Tern::Color(16 + y / 10, 24 + y / 8, 60 + y / 6));
+            g->FillRect(0, y, kWidth, 4);
+        }
+
+        // The bar crosses the screen in 7.8 s at 100 updates a second.
+        const int x = mStep % (kWidth + 60) - 60;
+        g->SetColor(Tern::Color(90, 200, 255));
+        g->FillRect(x, 520, 60, 24);
+
+        const double progress = mApp->GetLoadingProgress();
+        g->SetColor(Tern::Color(40, 40, 40));
+        g->FillRect(100, 60, 600, 16);
+        g->SetColor(Tern::Color(80, 220, 120));
+        g->FillRect(100, 60, static_cast<int>(600 * progress), 16);
+
+        if (mFont != nullptr)
+        {
+            g->SetFont(mFont);
+            g->SetColor(Tern::Color(255, 255, 255));
+            g->DrawString(mApp->mLoaded ? "Loaded. Click the button, or press Space or Return."
+                                        : "Loading ...",
+                          100, 110);
+            g->DrawString("Alt+Enter: window / full screen    Esc: quit", 100, 580);
+        }
+    }
+};
+
+// Counts clicks: a press and release of the left button over it, or Space or
+// Return while it has the focus.
+class ClickButton : public Tern::Widget
+{
+public:
+    Tern::Font* mFont;
+    int mClicks;
+
+    explicit ClickButton(Tern::Font* font) : mFont(font), mClicks(0)
+    {
+        Resize(300, 250, 200, 100);
+        mDoFinger = true;
+    }
+
+    bool WantsFocus() override { return true; }
+
+    void Click()
+    {
+        ++mClicks;
+        std::printf("click %d\n", mClicks);
+        std::fflush(stdout);
+        MarkDirty();
+    }
+
+    void MouseDown(int x, int y, int count) override
+    {
+        Widget::MouseDown(x, y, count);
+        MarkDirty();
+    }
+
+    void MouseUp(int x, int y, int count) override
+    {
+        Widget::MouseUp(x, y, count);
+        if (count == 1 && mIsOver)
+        {
+            Click();
+        }
+        MarkDirty();
+    }
+
+    void MouseEnter() override
+    {
+        Widget::MouseEnter();
+        MarkDirty();
+    }
+
+    void MouseLeave() override
+    {
+        Widget::MouseLeave();
+        MarkDirty();
+    }
+
+    void KeyDown(int keyCode) override
+    {
+        if (keyCode == VK_SPACE || keyCode == VK_RETURN)
+        {
+            Click();
+        }
+    }
+
+    void Draw(Tern::Graphics* g) override
+    {
+        const bool pressed = mIsDown && mIsOver;
+        g->SetColor(pressed ? Tern::Color(200, 120, 30)
+                            : (mIsOver ? Tern::Color(250, 170, 60) : Tern::Color(230, 140, 40)));
+        g->FillRect(0, 0, mWidth, mHeight);
+        g->SetColor(Tern::Color(255, 255, 255));
+        g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
+
+        if (mFont != nullptr)
+        {
+            g->SetFont(mFont);
+            g->SetColor(Tern::Color(20, 20, 20));
+            g->DrawString("Clicks: " + std::to_string(mClicks), 20, 60);
+        }
+        else
+        {
+            // One bar per click, ten to a row.
+            g->SetColor(Tern::Color(20, 20, 20));
+            for (int i = 0; i < mClicks && i < 40; ++i)
+            {
+                g->FillRect(12 + (i % 10) * 18, 12 + (i / 10) * 20, 12, 16);
+            }
+        }
+    }
+};
+
+class ShellDemoApp : public Tern::TernAppBase
+{
+public:
+    long mSeconds;
+    uint32_t mFpsStart;
+    int mFpsDraws;
+    std::unique_ptr<Tern::SysFont> mFont;
+    std::unique_ptr<Backdrop> mBackdrop;
+    std::unique_ptr<ClickButton> mButton;
+
+    ShellDemoApp() : mSeconds(0), mFpsStart(0), mFpsDraws(0)
+    {
+        mProductName = "KestrovaShellDemo";
+        mWindowTitle = "Kestrova shell demo";
+        mRegistryKey = "Kestrova\\ShellDemo";
+        mWidth = kWidth;
+        mHeight = kHeight;
+        mFullScreenDepth = 32;
+    }
+
+    ~ShellDemoApp() override
+    {
+        if (mButton != nullptr)
+        {
+            mWidgetManager->RemoveWidget(mButton.get());
+        }
+        if (mBackdrop != nullptr)
+        {
+            mWidgetManager->RemoveWidget(mBackdrop.get());
+        }
+    }
+
+    void HandleParameter(const std::string& name, const std::string& value) override
+    {
+        if (name == "seconds")
+        {
+            mSeconds = std::strtol(value.c_str(), nullptr, 10);
+        }
+        else if (name == "fullscreen")
+        {
+            mWindowed = value == "0";
+        }
+        else if (!name.empty())
+        {
+            std::fprintf(stderr, "shell_demo: unknown parameter %s\n", name.c_str());
+        }
+    }
+
+    void OnInitDone() override
+    {
+        mFont.reset(new Tern::SysFont(this, "Arial", 14, 0, true));
+        mBackdrop.reset(new Backdrop(this, mFont.get()));
+        mButton.reset(new ClickButton(mFont.get()));
+        mWidgetManager->AddWidget(mBackdrop.get());
+        mWidgetManager->AddWidget(mButton.get());
+        mWidgetManager->SetFocus(mButton.get());
+        std::printf("window open: %d x %d, %s\n", mWidth, mHeight, mWindowed ? "windowed" : "full screen");
+        std::fflush(stdout);
+    }
+
+    // A stand-in for the game's resource loading.
+    void LoadingThreadProc() override
+    {
+        mNumLoadingThreadTasks = 20;
+        for (int i = 0; i < 20 && !mShutdown; ++i)
+        {
+            Sleep(25);
+            ++mCompletedLoadingThreadTasks;
+        }
+    }
+
+    void OnLoadingDone() override
+    {
+        std::printf("loaded\n");
+        std::fflush(stdout);
+        mBackdrop->MarkDirty();
+    }
+
+    bool HandleKeyWithModifiers(int key, bool ctrlDown, bool altDown) override
+    {
+        if (key == VK_ESCAPE && !ctrlDown && !altDown)
+        {
+            Shutdown();
+            return true;
+        }
+        return false;
+    }
+
+    void UpdateOneFrame() override
+    {
+        TernAppBase::UpdateOneFrame();
+        if (mSeconds > 0 && static_cast<long>(timeGetTime() - mRunStartTime) >= mSeconds * 1000)
+        {
+            Shutdown();
+        }
+    }
+
+    bool DrawFrame() override
+    {
+        const bool drew = TernAppBase::DrawFrame();
+        if (drew)
+        {
+            ++mFpsDraws;
+        }
+        const uint32_t now = timeGetTime();
+        if (mFpsStart == 0)
+        {
+            mFpsStart = now;
+        }
+        else if (now - mFpsStart >= 1000u)
+        {
+            std::printf("FPS: %d\n", static_cast<int>(mFpsDraws * 1000u / (now - mFpsStart)));
+            std::fflush(stdout);
+            mFpsStart = now;
+            mFpsDraws = 0;
+        }
+        return drew;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The run's statistics go to the debug output: show them here.
+    Platform::SetDebugOutputCapture(
+        [](const char* text)
+        {
+            std::fputs(text, stdout);
+            std::fflush(stdout);
+        });
+
+    int result = 0;
+    {
+        ShellDemoApp app;
+        app.SetCommandLineFromArgs(argc, argv);
+        app.Init();
+        app.Start();
+        std::printf("bye: %d clicks\n", app.mButton != nullptr ? app.mButton->mClicks : 0);
+        std::fflush(stdout);
+    }
+    Platform::SetDebugOutputCapture(Platform::DebugOutputCapture());
+    return result;
+}
