@@ -40,6 +40,28 @@ bool Fails(DDrawCall call, HRESULT* result)
     return true;
 }
 
+// Both descriptions begin alike, and either size a caller may have been
+// built with is accepted; only the newer one carries the second caps word.
+template <typename Desc> bool ReadSurfaceRequest(const Desc* desc, DWORD designSize, SurfaceRequest& request)
+{
+    if (desc == nullptr || (desc->dwSize != designSize && desc->dwSize != sizeof(Desc)))
+    {
+        return false;
+    }
+    request.flags = desc->dwFlags;
+    request.width = static_cast<int>(desc->dwWidth);
+    request.height = static_cast<int>(desc->dwHeight);
+    request.backBufferCount = desc->dwBackBufferCount;
+    request.format = desc->ddpfPixelFormat;
+    request.caps = desc->ddsCaps.dwCaps;
+    if constexpr (requires { desc->ddsCaps.dwCaps2; })
+    {
+        request.caps2 = desc->ddsCaps.dwCaps2;
+    }
+    request.sourceKey = desc->ddckCKSrcBlt;
+    return true;
+}
+
 } // namespace
 
 void SetDirectDrawQueryHook(DirectDrawQueryHook hook)
@@ -230,19 +252,11 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface*
         return DDERR_INVALIDPARAMS;
     }
     *surface = nullptr;
-    if (desc == nullptr ||
-        (desc->dwSize != DDSURFACEDESC_DESIGN_SIZE && desc->dwSize != sizeof(DDSURFACEDESC)))
+    SurfaceRequest request = {};
+    if (!ReadSurfaceRequest(desc, DDSURFACEDESC_DESIGN_SIZE, request))
     {
         return DDERR_INVALIDPARAMS;
     }
-    SurfaceRequest request = {};
-    request.flags = desc->dwFlags;
-    request.width = static_cast<int>(desc->dwWidth);
-    request.height = static_cast<int>(desc->dwHeight);
-    request.backBufferCount = desc->dwBackBufferCount;
-    request.format = desc->ddpfPixelFormat;
-    request.caps = desc->ddsCaps.dwCaps;
-    request.sourceKey = desc->ddckCKSrcBlt;
     return MakeSurface(request, outer, surface, nullptr);
 }
 
@@ -253,20 +267,11 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface
         return DDERR_INVALIDPARAMS;
     }
     *surface = nullptr;
-    if (desc == nullptr ||
-        (desc->dwSize != DDSURFACEDESC2_DESIGN_SIZE && desc->dwSize != sizeof(DDSURFACEDESC2)))
+    SurfaceRequest request = {};
+    if (!ReadSurfaceRequest(desc, DDSURFACEDESC2_DESIGN_SIZE, request))
     {
         return DDERR_INVALIDPARAMS;
     }
-    SurfaceRequest request = {};
-    request.flags = desc->dwFlags;
-    request.width = static_cast<int>(desc->dwWidth);
-    request.height = static_cast<int>(desc->dwHeight);
-    request.backBufferCount = desc->dwBackBufferCount;
-    request.format = desc->ddpfPixelFormat;
-    request.caps = desc->ddsCaps.dwCaps;
-    request.caps2 = desc->ddsCaps.dwCaps2;
-    request.sourceKey = desc->ddckCKSrcBlt;
     return MakeSurface(request, outer, nullptr, surface);
 }
 

@@ -72,6 +72,26 @@ void CopyToOldDesc(const DDSURFACEDESC2& from, DDSURFACEDESC* to)
     to->ddsCaps.dwCaps = from.ddsCaps.dwCaps;
 }
 
+// The new one is held before the old one is let go, so setting the same one
+// again cannot free it; the old one is let go outside the lock.
+template <typename Object> void Replace(Object*& slot, Object* ours)
+{
+    if (ours != nullptr)
+    {
+        ours->AddRef();
+    }
+    Object* previous = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(GetSurfaceMemoryLock());
+        previous = slot;
+        slot = ours;
+    }
+    if (previous != nullptr)
+    {
+        previous->Release();
+    }
+}
+
 } // namespace
 
 HRESULT DirectDrawSurfaceObject::Create(const std::shared_ptr<DirectDrawDevice>& device,
@@ -826,7 +846,6 @@ HRESULT DirectDrawSurfaceObject::SetClipper(IDirectDrawClipper* clipper)
 {
     DirectDrawClipperObject* const ours = DirectDrawClipperObject::FromInterface(clipper);
     HRESULT result = DD_OK;
-    DirectDrawClipperObject* previous = nullptr;
     if (!GetDDrawHardware().TakeFailure(DDrawCall::SetClipper, &result))
     {
         if (clipper != nullptr && ours == nullptr)
@@ -835,18 +854,8 @@ HRESULT DirectDrawSurfaceObject::SetClipper(IDirectDrawClipper* clipper)
         }
         else
         {
-            if (ours != nullptr)
-            {
-                ours->AddRef();
-            }
-            const std::lock_guard<std::mutex> guard(GetSurfaceMemoryLock());
-            previous = mClipper;
-            mClipper = ours;
+            Replace(mClipper, ours);
         }
-    }
-    if (previous != nullptr)
-    {
-        previous->Release();
     }
     Log(DDrawCall::SetClipper, result);
     return result;
@@ -856,7 +865,6 @@ HRESULT DirectDrawSurfaceObject::SetPalette(IDirectDrawPalette* palette)
 {
     DirectDrawPaletteObject* const ours = DirectDrawPaletteObject::FromInterface(palette);
     HRESULT result = DD_OK;
-    DirectDrawPaletteObject* previous = nullptr;
     if (!GetDDrawHardware().TakeFailure(DDrawCall::SetPalette, &result))
     {
         if (palette != nullptr && ours == nullptr)
@@ -869,18 +877,8 @@ HRESULT DirectDrawSurfaceObject::SetPalette(IDirectDrawPalette* palette)
         }
         else
         {
-            if (ours != nullptr)
-            {
-                ours->AddRef();
-            }
-            const std::lock_guard<std::mutex> guard(GetSurfaceMemoryLock());
-            previous = mPalette;
-            mPalette = ours;
+            Replace(mPalette, ours);
         }
-    }
-    if (previous != nullptr)
-    {
-        previous->Release();
     }
     Log(DDrawCall::SetPalette, result);
     return result;

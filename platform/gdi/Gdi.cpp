@@ -50,6 +50,22 @@ bool FreeDC(HDC dc, bool surface)
     return true;
 }
 
+// Only the colour bytes are kept: the top byte is a flag word callers may
+// leave set.
+COLORREF SwapColor(HDC dc, COLORREF DeviceContext::*field, COLORREF color)
+{
+    GdiState& state = GdiState::Get();
+    Lock lock(state.Mutex());
+    DeviceContext* const context = state.FindContext(dc);
+    if (context == nullptr)
+    {
+        return CLR_INVALID;
+    }
+    const COLORREF previous = context->*field;
+    context->*field = color & 0xFFFFFF;
+    return previous;
+}
+
 } // namespace
 
 namespace Platform
@@ -305,30 +321,12 @@ int SetBkMode(HDC dc, int mode)
 
 COLORREF SetBkColor(HDC dc, COLORREF color)
 {
-    GdiState& state = GdiState::Get();
-    Lock lock(state.Mutex());
-    DeviceContext* const context = state.FindContext(dc);
-    if (context == nullptr)
-    {
-        return CLR_INVALID;
-    }
-    const COLORREF previous = context->backgroundColor;
-    context->backgroundColor = color & 0xFFFFFF;
-    return previous;
+    return SwapColor(dc, &DeviceContext::backgroundColor, color);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    GdiState& state = GdiState::Get();
-    Lock lock(state.Mutex());
-    DeviceContext* const context = state.FindContext(dc);
-    if (context == nullptr)
-    {
-        return CLR_INVALID;
-    }
-    const COLORREF previous = context->textColor;
-    context->textColor = color & 0xFFFFFF;
-    return previous;
+    return SwapColor(dc, &DeviceContext::textColor, color);
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)

@@ -318,13 +318,7 @@ WPARAM EventTranslator::MouseKeyFlags() const
 
 void EventTranslator::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD extra) const
 {
-    MSG msg = {};
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = timeGetTime();
-    GetCursorPos(&msg.pt);
+    MSG msg = MakeMessage(hwnd, message, wParam, lParam);
     msg.lPrivate = extra;
     PostInputMessage(msg);
 }

@@ -92,18 +92,6 @@ bool Matches(HWND msgWindow, UINT message, HWND filter, UINT msgMin, UINT msgMax
     return message >= msgMin && message <= msgMax;
 }
 
-MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    MSG msg = {};
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = timeGetTime();
-    GetCursorPos(&msg.pt);
-    return msg;
-}
-
 void PostToAll(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND windows[64];
@@ -130,6 +118,18 @@ void Remember(MessageQueue& queue, const MSG& msg)
 
 namespace Platform
 {
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg = {};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = timeGetTime();
+    GetCursorPos(&msg.pt);
+    return msg;
+}
 
 void SetInstanceNotice(UINT message, HANDLE mutex, LPCSTR mutexName)
 {
@@ -303,7 +303,7 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT msgMin, UINT msgMax, UINT removeFlag
         if (queue.quit && (hwnd == nullptr || hwnd == kThreadOnly) &&
             Matches(nullptr, WM_QUIT, nullptr, msgMin, msgMax))
         {
-            *msg = MakeMessage(nullptr, WM_QUIT, WPARAM(queue.quitCode), 0);
+            *msg = Platform::MakeMessage(nullptr, WM_QUIT, WPARAM(queue.quitCode), 0);
             if (remove)
             {
                 queue.quit = false;
@@ -318,7 +318,7 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT msgMin, UINT msgMax, UINT removeFlag
         const HWND toPaint = Platform::FindWindowToPaint(hwnd, remove);
         if (toPaint != nullptr)
         {
-            *msg = MakeMessage(toPaint, WM_PAINT, 0, 0);
+            *msg = Platform::MakeMessage(toPaint, WM_PAINT, 0, 0);
             const std::lock_guard<std::mutex> guard(queue.lock);
             Remember(queue, *msg);
             return TRUE;
@@ -338,7 +338,7 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT msgMin, UINT msgMax, UINT removeFlag
         {
             continue;
         }
-        *msg = MakeMessage(timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
+        *msg = Platform::MakeMessage(timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
         if (remove)
         {
             // Periods missed while nobody asked collapse into this one.
@@ -473,7 +473,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    MSG msg = MakeMessage(hwnd, message, wParam, lParam);
+    MSG msg = Platform::MakeMessage(hwnd, message, wParam, lParam);
     MessageQueue& queue = Queue();
     const std::lock_guard<std::mutex> guard(queue.lock);
     queue.posted.push_back(msg);

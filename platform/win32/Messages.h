@@ -196,6 +196,8 @@ namespace Platform
 // message to every top-level window.
 void SetInstanceNotice(UINT message, HANDLE mutex, LPCSTR mutexName);
 
+// A message stamped with the current time and cursor position.
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Appends a message made by the pump, with its time and position.
 void PostInputMessage(const MSG& msg);
 // Turns waiting SDL events into messages. PeekMessageA does this first.

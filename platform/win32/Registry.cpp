@@ -262,6 +262,37 @@ template <typename Change> LONG ChangeStore(int root, Change change)
     return ERROR_SUCCESS;
 }
 
+bool KeyExists(int root, const std::string& path)
+{
+    RegistryStore store;
+    ReadStore(root, store);
+    return store.FindKey(path) != nullptr;
+}
+
+// Every call on an open key runs under the process lock on a live handle;
+// running out of memory is an answer, not a crash.
+template <typename Work> LONG OnKey(HKEY key, REGSAM needed, Work work)
+{
+    const std::lock_guard<std::mutex> guard(State().mutex);
+    try
+    {
+        KeyRef ref;
+        if (!Resolve(key, ref))
+        {
+            return ERROR_INVALID_HANDLE;
+        }
+        if (needed != 0 && (ref.access & needed) == 0)
+        {
+            return ERROR_ACCESS_DENIED;
+        }
+        return work(ref);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+
 } // namespace
 
 HKEY const HKEY_CURRENT_USER = &sRootKeys[kCurrentUser];
@@ -279,50 +310,39 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access
     {
         return ERROR_INVALID_PARAMETER;
     }
-    const std::lock_guard<std::mutex> guard(State().mutex);
-    try
-    {
-        KeyRef parent;
-        if (!Resolve(key, parent))
-        {
-            return ERROR_INVALID_HANDLE;
-        }
-        const std::string path = RegistryStore::JoinPath(parent.path, subKey);
-        RegistryStore store;
-        ReadStore(parent.root, store);
-        DWORD outcome = REG_OPENED_EXISTING_KEY;
-        if (store.FindKey(path) == nullptr)
-        {
-            if ((parent.access & KEY_CREATE_SUB_KEY) == 0)
-            {
-                return ERROR_ACCESS_DENIED;
-            }
-            // Another process may have made it meanwhile: then it was opened.
-            bool made = false;
-            const LONG written = ChangeStore(parent.root,
-                                             [&](RegistryStore& locked, bool& changed)
-                                             {
-                                                 locked.CreateKey(path, &made);
-                                                 changed = made;
-                                                 return ERROR_SUCCESS;
-                                             });
-            if (written != ERROR_SUCCESS)
-            {
-                return written;
-            }
-            outcome = made ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-        }
-        *result = NewHandle(parent.root, path, access);
-        if (disposition != nullptr)
-        {
-            *disposition = outcome;
-        }
-        return ERROR_SUCCESS;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return OnKey(key, 0,
+                 [&](const KeyRef& parent) -> LONG
+                 {
+                     const std::string path = RegistryStore::JoinPath(parent.path, subKey);
+                     DWORD outcome = REG_OPENED_EXISTING_KEY;
+                     if (!KeyExists(parent.root, path))
+                     {
+                         if ((parent.access & KEY_CREATE_SUB_KEY) == 0)
+                         {
+                             return ERROR_ACCESS_DENIED;
+                         }
+                         // Another process may have made it meanwhile: then it was opened.
+                         bool made = false;
+                         const LONG written = ChangeStore(parent.root,
+                                                          [&](RegistryStore& locked, bool& changed)
+                                                          {
+                                                              locked.CreateKey(path, &made);
+                                                              changed = made;
+                                                              return ERROR_SUCCESS;
+                                                          });
+                         if (written != ERROR_SUCCESS)
+                         {
+                             return written;
+                         }
+                         outcome = made ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+                     }
+                     *result = NewHandle(parent.root, path, access);
+                     if (disposition != nullptr)
+                     {
+                         *disposition = outcome;
+                     }
+                     return ERROR_SUCCESS;
+                 });
 }
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result)
@@ -332,28 +352,17 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result)
         return ERROR_INVALID_PARAMETER;
     }
     *result = nullptr;
-    const std::lock_guard<std::mutex> guard(State().mutex);
-    try
-    {
-        KeyRef parent;
-        if (!Resolve(key, parent))
-        {
-            return ERROR_INVALID_HANDLE;
-        }
-        const std::string path = RegistryStore::JoinPath(parent.path, subKey);
-        RegistryStore store;
-        ReadStore(parent.root, store);
-        if (store.FindKey(path) == nullptr)
-        {
-            return ERROR_FILE_NOT_FOUND;
-        }
-        *result = NewHandle(parent.root, path, access);
-        return ERROR_SUCCESS;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return OnKey(key, 0,
+                 [&](const KeyRef& parent) -> LONG
+                 {
+                     const std::string path = RegistryStore::JoinPath(parent.path, subKey);
+                     if (!KeyExists(parent.root, path))
+                     {
+                         return ERROR_FILE_NOT_FOUND;
+                     }
+                     *result = NewHandle(parent.root, path, access);
+                     return ERROR_SUCCESS;
+                 });
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize)
@@ -362,68 +371,55 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
     {
         return ERROR_INVALID_PARAMETER;
     }
-    const std::lock_guard<std::mutex> guard(State().mutex);
-    try
-    {
-        KeyRef ref;
-        if (!Resolve(key, ref))
-        {
-            return ERROR_INVALID_HANDLE;
-        }
-        if ((ref.access & KEY_QUERY_VALUE) == 0)
-        {
-            return ERROR_ACCESS_DENIED;
-        }
-        RegistryStore store;
-        ReadStore(ref.root, store);
-        const RegistryStore::Key* const found = store.FindKey(ref.path);
-        const RegistryStore::Value* const value =
-            found == nullptr ? nullptr : RegistryStore::FindValue(*found, name);
-        if (value == nullptr)
-        {
-            return ERROR_FILE_NOT_FOUND;
-        }
+    return OnKey(key, KEY_QUERY_VALUE,
+                 [&](const KeyRef& ref) -> LONG
+                 {
+                     RegistryStore store;
+                     ReadStore(ref.root, store);
+                     const RegistryStore::Key* const found = store.FindKey(ref.path);
+                     const RegistryStore::Value* const value =
+                         found == nullptr ? nullptr : RegistryStore::FindValue(*found, name);
+                     if (value == nullptr)
+                     {
+                         return ERROR_FILE_NOT_FOUND;
+                     }
 
-        // Callers size their text buffers for the zero, and a hand-edited
-        // or foreign file may not hold one: hand it back exactly once.
-        const size_t stored = value->data.size();
-        const bool addZero = value->type == REG_SZ && (stored == 0 || value->data.back() != 0);
-        const size_t needed = stored + (addZero ? 1 : 0);
-        if (needed > 0xFFFFFFFFu)
-        {
-            return ERROR_NOT_ENOUGH_MEMORY;
-        }
-        if (type != nullptr)
-        {
-            *type = value->type;
-        }
-        if (dataSize == nullptr)
-        {
-            return ERROR_SUCCESS;
-        }
-        if (data != nullptr)
-        {
-            if (needed > *dataSize)
-            {
-                *dataSize = static_cast<DWORD>(needed);
-                return ERROR_MORE_DATA;
-            }
-            if (stored > 0)
-            {
-                memcpy(data, value->data.data(), stored);
-            }
-            if (addZero)
-            {
-                data[stored] = 0;
-            }
-        }
-        *dataSize = static_cast<DWORD>(needed);
-        return ERROR_SUCCESS;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+                     // Callers size their text buffers for the zero, and a hand-edited
+                     // or foreign file may not hold one: hand it back exactly once.
+                     const size_t stored = value->data.size();
+                     const bool addZero = value->type == REG_SZ && (stored == 0 || value->data.back() != 0);
+                     const size_t needed = stored + (addZero ? 1 : 0);
+                     if (needed > 0xFFFFFFFFu)
+                     {
+                         return ERROR_NOT_ENOUGH_MEMORY;
+                     }
+                     if (type != nullptr)
+                     {
+                         *type = value->type;
+                     }
+                     if (dataSize == nullptr)
+                     {
+                         return ERROR_SUCCESS;
+                     }
+                     if (data != nullptr)
+                     {
+                         if (needed > *dataSize)
+                         {
+                             *dataSize = static_cast<DWORD>(needed);
+                             return ERROR_MORE_DATA;
+                         }
+                         if (stored > 0)
+                         {
+                             memcpy(data, value->data.data(), stored);
+                         }
+                         if (addZero)
+                         {
+                             data[stored] = 0;
+                         }
+                     }
+                     *dataSize = static_cast<DWORD>(needed);
+                     return ERROR_SUCCESS;
+                 });
 }
 
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
@@ -432,69 +428,45 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     {
         return ERROR_INVALID_PARAMETER;
     }
-    const std::lock_guard<std::mutex> guard(State().mutex);
-    try
-    {
-        KeyRef ref;
-        if (!Resolve(key, ref))
-        {
-            return ERROR_INVALID_HANDLE;
-        }
-        if ((ref.access & KEY_SET_VALUE) == 0)
-        {
-            return ERROR_ACCESS_DENIED;
-        }
-        return ChangeStore(ref.root,
-                           [&](RegistryStore& store, bool& changed)
-                           {
-                               // A key whose file was replaced under it is made again rather
-                               // than losing the setting.
-                               RegistryStore::Key* const target = store.CreateKey(ref.path, nullptr);
-                               RegistryStore::SetValue(*target, name, type, data, size);
-                               changed = true;
-                               return ERROR_SUCCESS;
-                           });
-    }
-    catch (const std::bad_alloc&)
-    {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return OnKey(key, KEY_SET_VALUE,
+                 [&](const KeyRef& ref) -> LONG
+                 {
+                     return ChangeStore(ref.root,
+                                        [&](RegistryStore& store, bool& changed)
+                                        {
+                                            // A key whose file was replaced under it is made again rather
+                                            // than losing the setting.
+                                            RegistryStore::Key* const target =
+                                                store.CreateKey(ref.path, nullptr);
+                                            RegistryStore::SetValue(*target, name, type, data, size);
+                                            changed = true;
+                                            return ERROR_SUCCESS;
+                                        });
+                 });
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name)
 {
-    const std::lock_guard<std::mutex> guard(State().mutex);
-    try
-    {
-        KeyRef ref;
-        if (!Resolve(key, ref))
-        {
-            return ERROR_INVALID_HANDLE;
-        }
-        if ((ref.access & KEY_SET_VALUE) == 0)
-        {
-            return ERROR_ACCESS_DENIED;
-        }
-        // Nothing to delete needs no lock and no folder.
-        RegistryStore store;
-        ReadStore(ref.root, store);
-        const RegistryStore::Key* const found = store.FindKey(ref.path);
-        if (found == nullptr || RegistryStore::FindValue(*found, name) == nullptr)
-        {
-            return ERROR_FILE_NOT_FOUND;
-        }
-        return ChangeStore(ref.root,
-                           [&](RegistryStore& locked, bool& changed)
-                           {
-                               RegistryStore::Key* const target = locked.FindKey(ref.path);
-                               changed = target != nullptr && RegistryStore::DeleteValue(*target, name);
-                               return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-                           });
-    }
-    catch (const std::bad_alloc&)
-    {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return OnKey(key, KEY_SET_VALUE,
+                 [&](const KeyRef& ref) -> LONG
+                 {
+                     // Nothing to delete needs no lock and no folder.
+                     RegistryStore store;
+                     ReadStore(ref.root, store);
+                     const RegistryStore::Key* const found = store.FindKey(ref.path);
+                     if (found == nullptr || RegistryStore::FindValue(*found, name) == nullptr)
+                     {
+                         return ERROR_FILE_NOT_FOUND;
+                     }
+                     return ChangeStore(ref.root,
+                                        [&](RegistryStore& locked, bool& changed)
+                                        {
+                                            RegistryStore::Key* const target = locked.FindKey(ref.path);
+                                            changed = target != nullptr &&
+                                                      RegistryStore::DeleteValue(*target, name);
+                                            return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+                                        });
+                 });
 }
 
 LONG RegCloseKey(HKEY key)

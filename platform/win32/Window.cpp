@@ -96,6 +96,49 @@ WindowObject* FindLocked(WindowTable& table, HWND hwnd)
     return found != table.windows.end() ? found->second.get() : nullptr;
 }
 
+// Caller holds the lock. A remembered handle may have been destroyed since.
+HWND LiveLocked(WindowTable& table, HWND hwnd)
+{
+    return FindLocked(table, hwnd) != nullptr ? hwnd : nullptr;
+}
+
+// The focus, active or capture window, if it still exists.
+HWND Tracked(HWND WindowTable::*which)
+{
+    WindowTable& table = Table();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    return LiveLocked(table, table.*which);
+}
+
+BOOL MarkNeedsPaint(HWND hwnd, bool needsPaint)
+{
+    WindowTable& table = Table();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    WindowObject* const window = FindLocked(table, hwnd);
+    if (window == nullptr)
+    {
+        return FALSE;
+    }
+    window->needsPaint = needsPaint;
+    return TRUE;
+}
+
+// Hands a live window to read under the table lock; a stale handle fails
+// the way every query reports it.
+template <typename Read> BOOL ReadWindow(HWND hwnd, Read read)
+{
+    WindowTable& table = Table();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    const WindowObject* const window = FindLocked(table, hwnd);
+    if (window == nullptr)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    read(*window);
+    return TRUE;
+}
+
 bool IsValidClassName(LPCSTR name)
 {
     // Atoms (small integers cast to a pointer) are not supported.
@@ -829,22 +872,18 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    if (window == nullptr)
-    {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    placement->length = sizeof(WINDOWPLACEMENT);
-    placement->flags = 0;
-    placement->showCmd = window->minimized ? UINT(SW_SHOWMINIMIZED) : UINT(SW_SHOWNORMAL);
-    placement->ptMinPosition = {-1, -1};
-    placement->ptMaxPosition = {-1, -1};
-    placement->rcNormalPosition = {window->x, window->y, window->x + window->width,
-                                   window->y + window->height};
-    return TRUE;
+    return ReadWindow(hwnd,
+                      [placement](const WindowObject& window)
+                      {
+                          placement->length = sizeof(WINDOWPLACEMENT);
+                          placement->flags = 0;
+                          placement->showCmd =
+                              window.minimized ? UINT(SW_SHOWMINIMIZED) : UINT(SW_SHOWNORMAL);
+                          placement->ptMinPosition = {-1, -1};
+                          placement->ptMaxPosition = {-1, -1};
+                          placement->rcNormalPosition = {window.x, window.y, window.x + window.width,
+                                                         window.y + window.height};
+                      });
 }
 
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu)
@@ -871,17 +910,13 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    if (window == nullptr)
-    {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    // A minimised window has no client area.
-    *rect = {0, 0, window->minimized ? 0 : window->width, window->minimized ? 0 : window->height};
-    return TRUE;
+    return ReadWindow(
+        hwnd,
+        [rect](const WindowObject& window)
+        {
+            // A minimised window has no client area.
+            *rect = {0, 0, window.minimized ? 0 : window.width, window.minimized ? 0 : window.height};
+        });
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
@@ -891,16 +926,10 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    if (window == nullptr)
-    {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *rect = {window->x, window->y, window->x + window->width, window->y + window->height};
-    return TRUE;
+    return ReadWindow(hwnd,
+                      [rect](const WindowObject& window) {
+                          *rect = {window.x, window.y, window.x + window.width, window.y + window.height};
+                      });
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point)
@@ -909,17 +938,12 @@ BOOL ClientToScreen(HWND hwnd, POINT* point)
     {
         return FALSE;
     }
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    if (window == nullptr)
-    {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    point->x += window->x;
-    point->y += window->y;
-    return TRUE;
+    return ReadWindow(hwnd,
+                      [point](const WindowObject& window)
+                      {
+                          point->x += window.x;
+                          point->y += window.y;
+                      });
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point)
@@ -928,17 +952,12 @@ BOOL ScreenToClient(HWND hwnd, POINT* point)
     {
         return FALSE;
     }
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    if (window == nullptr)
-    {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    point->x -= window->x;
-    point->y -= window->y;
-    return TRUE;
+    return ReadWindow(hwnd,
+                      [point](const WindowObject& window)
+                      {
+                          point->x -= window.x;
+                          point->y -= window.y;
+                      });
 }
 
 HWND WindowFromPoint(POINT point)
@@ -1034,16 +1053,12 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus()
 {
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    return FindLocked(table, table.focus) != nullptr ? table.focus : nullptr;
+    return Tracked(&WindowTable::focus);
 }
 
 HWND GetActiveWindow()
 {
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    return FindLocked(table, table.active) != nullptr ? table.active : nullptr;
+    return Tracked(&WindowTable::active);
 }
 
 HWND GetForegroundWindow()
@@ -1076,7 +1091,7 @@ HWND SetCapture(HWND hwnd)
         {
             return nullptr;
         }
-        previous = FindLocked(table, table.capture) != nullptr ? table.capture : nullptr;
+        previous = LiveLocked(table, table.capture);
         table.capture = hwnd;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
@@ -1102,9 +1117,7 @@ BOOL ReleaseCapture()
 
 HWND GetCapture()
 {
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    return FindLocked(table, table.capture) != nullptr ? table.capture : nullptr;
+    return Tracked(&WindowTable::capture);
 }
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
@@ -1152,28 +1165,12 @@ int GetWindowTextA(HWND hwnd, LPSTR text, int maxCount)
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL)
 {
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    WindowObject* const window = FindLocked(table, hwnd);
-    if (window == nullptr)
-    {
-        return FALSE;
-    }
-    window->needsPaint = true;
-    return TRUE;
+    return MarkNeedsPaint(hwnd, true);
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT*)
 {
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    WindowObject* const window = FindLocked(table, hwnd);
-    if (window == nullptr)
-    {
-        return FALSE;
-    }
-    window->needsPaint = false;
-    return TRUE;
+    return MarkNeedsPaint(hwnd, false);
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
