@@ -8,6 +8,7 @@
 // Text is measured in lines per second (no pixman counterpart).
 
 #include "bench/common/BenchScenes.h"
+#include "bench/common/BenchTable.h"
 
 #include <chrono>
 #include <cmath>
@@ -33,11 +34,6 @@ namespace
 using namespace BenchScenes;
 
 double gSeconds = 0.4;
-
-double Measure(const std::function<void()>& step, double pixelsPerStep)
-{
-    return BenchScenes::Measure(step, pixelsPerStep, gSeconds);
-}
 
 // A display of one depth over the DirectDraw stand-in, without a window,
 // with its pixel format and clamp tables as Init would make them.
@@ -182,116 +178,18 @@ bool RunFormat(int depth, const char* title)
     pixman_image_t* pmTint = pixman_image_create_solid_fill(&pmTintColor);
     pixman_image_set_component_alpha(pmTint, 1);
 
-    const Rect whole(0, 0, kSprite, kSprite);
-    const Rect all(0, 0, kDestWidth, kDestHeight);
-    const double spritePixels = double(kSprite) * kSprite;
-    std::vector<Row> rows;
-
-    // One sprite per step, at a position that moves so no single cache line
-    // pattern is measured.
-    int position = 0;
-    auto nextX = [&position]() { return (position = (position + 37) % (kDestWidth - kSprite)); };
-    auto blitRow = [&](const char* name, MemoryImage& sprite, pixman_image_t* pmSprite,
-                       pixman_image_t* pmMask, const Color& color, DrawMode mode, pixman_op_t op,
-                       const char* opName, int y)
-    {
-        const double ours =
-            Measure([&]() { screen->Blit(&sprite, nextX(), y, whole, color, mode); }, spritePixels);
-        const double pm = Measure(
-            [&]() {
-                pixman_image_composite32(op, pmSprite, pmMask, pmDest, 0, 0, 0, 0, nextX(), y, kSprite,
-                                         kSprite);
-            },
-            spritePixels);
-        rows.push_back({name, ours, opName, pm});
-    };
-    blitRow("opaque blit", opaqueSprite, pmOpaque, nullptr, Color::White, DrawMode::Normal, PIXMAN_OP_SRC,
-            "SRC", 40);
-    blitRow("keyed blit", keyedSprite, pmKeyed, nullptr, Color::White, DrawMode::Normal, PIXMAN_OP_OVER,
-            "OVER", 80);
-    blitRow("alpha blit (runs)", alphaSprite, pmAlpha, nullptr, Color::White, DrawMode::Normal,
-            PIXMAN_OP_OVER, "OVER", 120);
-    blitRow("additive blit", alphaSprite, pmAlpha, nullptr, Color::White, DrawMode::Additive, PIXMAN_OP_ADD,
-            "ADD", 160);
-    blitRow("colourised blit", alphaSprite, pmAlpha, pmTint, tint, DrawMode::Normal, PIXMAN_OP_OVER,
-            "OVER ca mask", 200);
-    {
-        // A rotation about the sprite centre, bilinear.
-        const double angle = 0.6;
-        const int box = 360; // covers the rotated 256 x 256 square
-        const double ours = Measure(
-            [&]()
-            {
-                screen->BlitRotated(&alphaSprite, 200.0f, 150.0f, whole, all, Color::White, DrawMode::Normal,
-                                    angle, 128.0f, 128.0f);
-            },
-            spritePixels);
-        pixman_image_set_filter(pmAlphaTransformed, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        SetTransform(pmAlphaTransformed, 1.0, 1.0, angle, 128.0, 128.0, box / 2.0, box / 2.0);
-        const double pm = Measure(
-            [&]()
-            {
-                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 150,
-                                         100, box, box);
-            },
-            spritePixels);
-        rows.push_back({"rotated bilinear 256x256", ours, "OVER bilinear", pm});
-    }
-    {
-        const int w = 560;
-        const int h = 420;
-        const double fast = Measure(
-            [&]()
-            {
-                screen->BlitStretched(&alphaSprite, Rect(100, 90, w, h), whole, all, Color::White,
-                                      DrawMode::Normal, true);
-            },
-            double(w) * h);
-        pixman_image_set_filter(pmAlphaTransformed, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        SetTransform(pmAlphaTransformed, double(w) / kSprite, double(h) / kSprite, 0.0, 0.0, 0.0, 0.0, 0.0);
-        const double pmFast = Measure(
-            [&]() {
-                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 100,
-                                         90, w, h);
-            },
-            double(w) * h);
-        rows.push_back({"fast stretch 256 -> 560x420", fast, "OVER nearest", pmFast});
-
-        const double smooth = Measure(
-            [&]()
-            {
-                screen->BlitStretched(&alphaSprite, Rect(100, 90, w, h), whole, all, Color::White,
-                                      DrawMode::Normal, false);
-            },
-            double(w) * h);
-        pixman_image_set_filter(pmAlphaTransformed, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        const double pmSmooth = Measure(
-            [&]() {
-                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 100,
-                                         90, w, h);
-            },
-            double(w) * h);
-        rows.push_back({"smooth stretch 256 -> 560x420", smooth, "OVER bilinear", pmSmooth});
-
-        const int sw = 160;
-        const int sh = 120;
-        const double shrink = Measure(
-            [&]()
-            {
-                screen->BlitStretched(&alphaSprite, Rect(300, 200, sw, sh), whole, all, Color::White,
-                                      DrawMode::Normal, false);
-            },
-            double(sw) * sh);
-        SetTransform(pmAlphaTransformed, double(sw) / kSprite, double(sh) / kSprite, 0.0, 0.0, 0.0, 0.0, 0.0);
-        const double pmShrink = Measure(
-            [&]()
-            {
-                pixman_image_composite32(PIXMAN_OP_OVER, pmAlphaTransformed, nullptr, pmDest, 0, 0, 0, 0, 300,
-                                         200, sw, sh);
-            },
-            double(sw) * sh);
-        rows.push_back({"smooth stretch 256 -> 160x120", shrink, "OVER bilinear", pmShrink});
-    }
+    BenchTable table(screen.get(), pmDest, gSeconds);
+    table.MeasureBlit("opaque blit", &opaqueSprite, pmOpaque, nullptr, Color::White, DrawMode::Normal,
+                      PIXMAN_OP_SRC, "SRC", 40);
+    table.MeasureBlit("keyed blit", &keyedSprite, pmKeyed, nullptr, Color::White, DrawMode::Normal,
+                      PIXMAN_OP_OVER, "OVER", 80);
+    table.MeasureBlit("alpha blit (runs)", &alphaSprite, pmAlpha, nullptr, Color::White, DrawMode::Normal,
+                      PIXMAN_OP_OVER, "OVER", 120);
+    table.MeasureBlit("additive blit", &alphaSprite, pmAlpha, nullptr, Color::White, DrawMode::Additive,
+                      PIXMAN_OP_ADD, "ADD", 160);
+    table.MeasureBlit("colourised blit", &alphaSprite, pmAlpha, pmTint, tint, DrawMode::Normal,
+                      PIXMAN_OP_OVER, "OVER ca mask", 200);
+    table.MeasureTransforms(&alphaSprite, pmAlphaTransformed);
 
     // A thousand lines of system-font text, as a busy screen of dialogs has.
     double textLinesPerSecond = 0.0;
@@ -303,7 +201,7 @@ bool RunFormat(int depth, const char* title)
         const std::string line = "The quick brown fox jumps over the lazy dog 0123456789";
         const int kLines = 1000;
         textLinesPerSecond =
-            Measure(
+            table.Measure(
                 [&]()
                 {
                     for (int i = 0; i < kLines; ++i)
@@ -317,12 +215,7 @@ bool RunFormat(int depth, const char* title)
 
     printf("\n%s screen surface, %d x %d; %d x %d sprite\n", title, kDestWidth, kDestHeight, kSprite,
            kSprite);
-    printf("%-32s %12s   %-14s %12s %8s\n", "operation", "ours Mpx/s", "pixman", "Mpx/s", "ratio");
-    for (const Row& row : rows)
-    {
-        printf("%-32s %12.1f   %-14s %12.1f %8.2f\n", row.name, row.ours, row.pixmanOp, row.pixman,
-               row.pixman / row.ours);
-    }
+    table.Print();
 
     printf("%-32s %12.0f lines/s\n", "text, Arial 10 pt, 54 characters", textLinesPerSecond);
 
@@ -340,14 +233,9 @@ bool RunFormat(int depth, const char* title)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1)
+    if (!ParseSeconds(argc, argv, "surface_bench", &gSeconds))
     {
-        gSeconds = std::atof(argv[1]);
-        if (!(gSeconds > 0.0))
-        {
-            fprintf(stderr, "usage: surface_bench [seconds per measurement]\n");
-            return 2;
-        }
+        return 2;
     }
     printf("surface_bench: %.2f s per measurement\n", gSeconds);
     const bool wide = RunFormat(32, "888");

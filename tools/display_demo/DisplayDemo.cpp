@@ -16,16 +16,12 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
-#include "platform/win32/Library.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/SystemInfo.h"
 #include "platform/win32/Window.h"
+#include "tools/demo_common/DemoRunner.h"
 
 #include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -38,28 +34,15 @@ const int kHeight = 600;
 const int kBall = 64;
 const DWORD kFrameMs = 16;
 
-std::atomic<bool> gQuit{false};
-
-LRESULT CALLBACK DemoWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK DisplayDemoWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
+    if (message == WM_SETCURSOR)
     {
-    case WM_CLOSE:
-        gQuit = true;
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE)
-        {
-            gQuit = true;
-        }
-        return 0;
-    case WM_SETCURSOR:
         // The display draws the cursor itself.
         SetCursor(nullptr);
         return TRUE;
-    default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
     }
+    return DemoWindowProc(hwnd, message, wParam, lParam);
 }
 
 // A ball with a soft translucent rim and a highlight.
@@ -181,7 +164,7 @@ void DrawScene(Tern::Graphics& g, Tern::Image* screen, DWORD ms, Tern::Image* ba
 // drawn cursor itself when no frame is due soon.
 void CursorThread(Tern::DDInterface* display, HWND window, std::atomic<DWORD>* lastFrameEnd)
 {
-    while (!gQuit)
+    while (!gDemoQuit)
     {
         Sleep(10);
         POINT point = {0, 0};
@@ -210,57 +193,24 @@ void CursorThread(Tern::DDInterface* display, HWND window, std::atomic<DWORD>* l
 
 int main(int argc, char** argv)
 {
-    bool windowed = true;
-    long seconds = 0;
-    for (int i = 1; i < argc; ++i)
+    DemoOptions options;
+    if (!ParseDemoOptions(argc, argv, &options))
     {
-        if (strcmp(argv[i], "--fullscreen") == 0)
-        {
-            windowed = false;
-        }
-        else if (strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-        {
-            seconds = strtol(argv[++i], nullptr, 10);
-        }
-        else
-        {
-            fprintf(stderr, "usage: %s [--fullscreen] [--seconds N]\n", argv[0]);
-            return 2;
-        }
+        return 2;
     }
 
     Tern::TernAppBase app;
-    app.mWidth = kWidth;
-    app.mHeight = kHeight;
-    app.mFullScreenDepth = 32;
-    gDDrawDLL = LoadLibraryA("ddraw.dll");
-
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DemoWindowProc;
-    windowClass.lpszClassName = "KestrovaDisplayDemo";
-    RegisterClassA(&windowClass);
-    const int x = windowed ? (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2 : 0;
-    const int y = windowed ? (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2 : 0;
+    PrepareDemoApp(app, kWidth, kHeight);
     const HWND window =
-        CreateWindowExA(windowed ? 0 : WS_EX_TOPMOST, "KestrovaDisplayDemo", "Kestrova display demo",
-                        (windowed ? WS_OVERLAPPEDWINDOW : WS_POPUP) | WS_VISIBLE, x < 0 ? 0 : x,
-                        y < 0 ? 0 : y, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+        CreateDemoWindow(DisplayDemoWindowProc, "KestrovaDisplayDemo", "Kestrova display demo",
+                         options.windowed, kWidth, kHeight, "display_demo");
     if (window == nullptr)
     {
-        fprintf(stderr, "display_demo: no window could be made\n");
         return 1;
     }
-
-    Tern::DDInterface* const display = new Tern::DDInterface(&app);
-    app.mDDInterface = display;
-    const Tern::DDInterface::Result result = display->Init(window, windowed);
-    if (result != Tern::DDInterface::RESULT_OK)
+    Tern::DDInterface* const display = OpenDemoDisplay(app, window, options.windowed);
+    if (display == nullptr)
     {
-        fprintf(stderr, "Failed to initialize DirectDraw: %s %s\n",
-                Tern::DDInterface::GetResultName(result).c_str(), display->mErrorText.c_str());
-        app.mDDInterface = nullptr;
-        delete display;
-        DestroyWindow(window);
         return 1;
     }
 
@@ -273,56 +223,20 @@ int main(int argc, char** argv)
     std::atomic<DWORD> lastFrameEnd{GetTickCount()};
     std::thread cursorThread(CursorThread, display, window, &lastFrameEnd);
 
-    const DWORD start = GetTickCount();
-    while (!gQuit)
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (msg.message == WM_QUIT)
-            {
-                gQuit = true;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        const DWORD frameStart = GetTickCount();
-        if (seconds > 0 && frameStart - start >= static_cast<DWORD>(seconds) * 1000u)
-        {
-            break;
-        }
-
+    RunDemoFrames(
+        display, window, options, kFrameMs, "display_demo",
+        [&](DWORD ms)
         {
             Tern::Graphics g(display->GetScreenImage());
-            DrawScene(g, display->GetScreenImage(), frameStart - start, ball.get());
-        }
-        if (!display->Redraw(nullptr))
-        {
-            // What the application does: bring the display up again.
-            const Tern::DDInterface::Result again = display->Init(window, windowed);
-            if (again != Tern::DDInterface::RESULT_OK)
-            {
-                fprintf(stderr, "display_demo: %s %s\n", Tern::DDInterface::GetResultName(again).c_str(),
-                        display->mErrorText.c_str());
-                break;
-            }
-        }
-        lastFrameEnd = GetTickCount();
+            DrawScene(g, display->GetScreenImage(), ms, ball.get());
+        },
+        [&]() { lastFrameEnd = GetTickCount(); });
 
-        const DWORD spent = GetTickCount() - frameStart;
-        if (spent < kFrameMs)
-        {
-            Sleep(kFrameMs - spent);
-        }
-    }
-
-    gQuit = true;
+    gDemoQuit = true;
     cursorThread.join();
     display->SetCursorImage(nullptr);
     cursor.reset();
     ball.reset();
-    app.mDDInterface = nullptr;
-    delete display;
-    DestroyWindow(window);
+    CloseDemoDisplay(app, display, window);
     return 0;
 }

@@ -23,16 +23,14 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
-#include "platform/win32/Library.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/SystemInfo.h"
 #include "platform/win32/Window.h"
+#include "tools/demo_common/DemoRunner.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,26 +43,6 @@ const int kHeight = 600;
 const int kSprite = 48;
 const DWORD kFrameMs = 33;
 const double kPi = 3.14159265358979323846;
-
-std::atomic<bool> gQuit{false};
-
-LRESULT CALLBACK DemoWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message)
-    {
-    case WM_CLOSE:
-        gQuit = true;
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE)
-        {
-            gQuit = true;
-        }
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-}
 
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 {
@@ -204,7 +182,9 @@ void Label(Tern::Graphics& g, const Fonts& fonts, const char* text, int x, int y
     g.DrawString(text, x, y);
 }
 
-void Panel(Tern::Graphics& g, const Fonts& fonts, const char* title, int x, int y, int w, int h)
+// Draws a panel and moves the origin to its top left, so what goes in it
+// is placed from there; the caller pops the state when done.
+void OpenPanel(Tern::Graphics& g, const Fonts& fonts, const char* title, int x, int y, int w, int h)
 {
     g.SetColor(Tern::Color(28, 32, 44));
     g.FillRect(x, y, w, h);
@@ -213,13 +193,13 @@ void Panel(Tern::Graphics& g, const Fonts& fonts, const char* title, int x, int 
     g.SetFont(fonts.big);
     g.SetColor(Tern::Color(255, 255, 255));
     g.DrawString(title, x + 6, y + 4 + fonts.big->GetAscent());
+    g.PushState();
+    g.Translate(x, y);
 }
 
 void DrawFillsAndLines(Tern::Graphics& g, Tern::Image* screen, const Fonts& fonts)
 {
-    Panel(g, fonts, "Fills and lines", 8, 30, 256, 196);
-    g.PushState();
-    g.Translate(8, 30);
+    OpenPanel(g, fonts, "Fills and lines", 8, 30, 256, 196);
     g.ClipRect(1, 1, 254, 194);
 
     // Opaque fills, a half-transparent red over white, additive overlap.
@@ -270,9 +250,7 @@ void DrawFillsAndLines(Tern::Graphics& g, Tern::Image* screen, const Fonts& font
 
 void DrawBlits(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, const Fonts& fonts)
 {
-    Panel(g, fonts, "Blits", 272, 30, 256, 196);
-    g.PushState();
-    g.Translate(272, 30);
+    OpenPanel(g, fonts, "Blits", 272, 30, 256, 196);
     const Tern::Rect whole(0, 0, kSprite, kSprite);
 
     // Backdrops of light and dark stripes, so keyed and translucent pixels
@@ -316,9 +294,7 @@ void DrawBlits(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, const 
 
 void DrawStretches(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, const Fonts& fonts)
 {
-    Panel(g, fonts, "Stretched", 536, 30, 256, 196);
-    g.PushState();
-    g.Translate(536, 30);
+    OpenPanel(g, fonts, "Stretched", 536, 30, 256, 196);
     const Tern::Rect whole(0, 0, kSprite, kSprite);
     const Tern::Rect corner(0, 0, 16, 16);
 
@@ -346,9 +322,7 @@ void DrawStretches(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, co
 
 void DrawTransforms(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, const Fonts& fonts)
 {
-    Panel(g, fonts, "Rotated, matrix and triangles", 8, 234, 784, 150);
-    g.PushState();
-    g.Translate(8, 234);
+    OpenPanel(g, fonts, "Rotated, matrix and triangles", 8, 234, 784, 150);
     const Tern::Rect whole(0, 0, kSprite, kSprite);
 
     // Rotations about the centre: a quarter turn, an eighth, a coloured one,
@@ -414,9 +388,7 @@ void DrawTransforms(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, c
 
 void DrawText(Tern::Graphics& g, const Pictures& p, const Fonts& fonts, int depth)
 {
-    Panel(g, fonts, "Text", 8, 392, 784, 200);
-    g.PushState();
-    g.Translate(8, 392);
+    OpenPanel(g, fonts, "Text", 8, 392, 784, 200);
 
     g.SetFont(fonts.big);
     g.SetColor(Tern::Color(255, 255, 255));
@@ -489,58 +461,24 @@ void DrawScene(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, const 
 
 int main(int argc, char** argv)
 {
-    bool windowed = true;
-    long seconds = 0;
-    for (int i = 1; i < argc; ++i)
+    DemoOptions options;
+    if (!ParseDemoOptions(argc, argv, &options))
     {
-        if (strcmp(argv[i], "--fullscreen") == 0)
-        {
-            windowed = false;
-        }
-        else if (strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-        {
-            seconds = strtol(argv[++i], nullptr, 10);
-        }
-        else
-        {
-            fprintf(stderr, "usage: %s [--fullscreen] [--seconds N]\n", argv[0]);
-            return 2;
-        }
+        return 2;
     }
 
     Tern::TernAppBase app;
-    app.mWidth = kWidth;
-    app.mHeight = kHeight;
-    app.mFullScreenDepth = 32;
-    gDDrawDLL = LoadLibraryA("ddraw.dll");
-
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DemoWindowProc;
-    windowClass.lpszClassName = "KestrovaDrawingDemo";
-    RegisterClassA(&windowClass);
-    const int x = windowed ? (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2 : 0;
-    const int y = windowed ? (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2 : 0;
-    const HWND window =
-        CreateWindowExA(windowed ? 0 : WS_EX_TOPMOST, "KestrovaDrawingDemo", "Kestrova drawing demo",
-                        (windowed ? WS_OVERLAPPEDWINDOW : WS_POPUP) | WS_VISIBLE, x < 0 ? 0 : x,
-                        y < 0 ? 0 : y, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+    PrepareDemoApp(app, kWidth, kHeight);
+    const HWND window = CreateDemoWindow(DemoWindowProc, "KestrovaDrawingDemo", "Kestrova drawing demo",
+                                         options.windowed, kWidth, kHeight, "drawing_demo");
     if (window == nullptr)
     {
-        fprintf(stderr, "drawing_demo: no window could be made\n");
         return 1;
     }
     app.mMainWindow = window;
-
-    Tern::DDInterface* const display = new Tern::DDInterface(&app);
-    app.mDDInterface = display;
-    const Tern::DDInterface::Result result = display->Init(window, windowed);
-    if (result != Tern::DDInterface::RESULT_OK)
+    Tern::DDInterface* const display = OpenDemoDisplay(app, window, options.windowed);
+    if (display == nullptr)
     {
-        fprintf(stderr, "Failed to initialize DirectDraw: %s %s\n",
-                Tern::DDInterface::GetResultName(result).c_str(), display->mErrorText.c_str());
-        app.mDDInterface = nullptr;
-        delete display;
-        DestroyWindow(window);
         return 1;
     }
 
@@ -561,51 +499,17 @@ int main(int argc, char** argv)
         Tern::SysFont tahoma(&app, "Tahoma", 10, ANSI_CHARSET, true);
         const Fonts fonts = {&arial, &tahoma};
 
-        const DWORD start = GetTickCount();
-        while (!gQuit)
-        {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            {
-                if (msg.message == WM_QUIT)
-                {
-                    gQuit = true;
-                }
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            const DWORD frameStart = GetTickCount();
-            if (seconds > 0 && frameStart - start >= static_cast<DWORD>(seconds) * 1000u)
-            {
-                break;
-            }
-
+        RunDemoFrames(
+            display, window, options, kFrameMs, "drawing_demo",
+            [&](DWORD)
             {
                 Tern::DDImage* const screen = display->GetScreenImage();
                 Tern::Graphics g(screen);
                 DrawScene(g, screen, pictures, fonts, display->mBitCount);
-            }
-            if (!display->Redraw(nullptr))
-            {
-                const Tern::DDInterface::Result again = display->Init(window, windowed);
-                if (again != Tern::DDInterface::RESULT_OK)
-                {
-                    fprintf(stderr, "drawing_demo: %s %s\n", Tern::DDInterface::GetResultName(again).c_str(),
-                            display->mErrorText.c_str());
-                    break;
-                }
-            }
-
-            const DWORD spent = GetTickCount() - frameStart;
-            if (spent < kFrameMs)
-            {
-                Sleep(kFrameMs - spent);
-            }
-        }
+            },
+            nullptr);
     }
 
-    app.mDDInterface = nullptr;
-    delete display;
-    DestroyWindow(window);
+    CloseDemoDisplay(app, display, window);
     return 0;
 }

@@ -1,0 +1,153 @@
+#include "tools/demo_common/DemoRunner.h"
+
+#include "framework/app/TernAppBase.h"
+#include "framework/display/DDInterface.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/Keyboard.h"
+#include "platform/win32/Library.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/SystemInfo.h"
+#include "platform/win32/Window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::atomic<bool> gDemoQuit{false};
+
+LRESULT CALLBACK DemoWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CLOSE:
+        gDemoQuit = true;
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE)
+        {
+            gDemoQuit = true;
+        }
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+bool ParseDemoOptions(int argc, char** argv, DemoOptions* options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "--fullscreen") == 0)
+        {
+            options->windowed = false;
+        }
+        else if (strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+        {
+            options->seconds = strtol(argv[++i], nullptr, 10);
+        }
+        else
+        {
+            fprintf(stderr, "usage: %s [--fullscreen] [--seconds N]\n", argv[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrepareDemoApp(Tern::TernAppBase& app, int width, int height)
+{
+    app.mWidth = width;
+    app.mHeight = height;
+    app.mFullScreenDepth = 32;
+    gDDrawDLL = LoadLibraryA("ddraw.dll");
+}
+
+HWND CreateDemoWindow(WNDPROC windowProc, const char* className, const char* title, bool windowed, int width,
+                      int height, const char* name)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    const int x = windowed ? (GetSystemMetrics(SM_CXSCREEN) - width) / 2 : 0;
+    const int y = windowed ? (GetSystemMetrics(SM_CYSCREEN) - height) / 2 : 0;
+    const HWND window =
+        CreateWindowExA(windowed ? 0 : WS_EX_TOPMOST, className, title,
+                        (windowed ? WS_OVERLAPPEDWINDOW : WS_POPUP) | WS_VISIBLE, x < 0 ? 0 : x,
+                        y < 0 ? 0 : y, width, height, nullptr, nullptr, nullptr, nullptr);
+    if (window == nullptr)
+    {
+        fprintf(stderr, "%s: no window could be made\n", name);
+    }
+    return window;
+}
+
+Tern::DDInterface* OpenDemoDisplay(Tern::TernAppBase& app, HWND window, bool windowed)
+{
+    Tern::DDInterface* const display = new Tern::DDInterface(&app);
+    app.mDDInterface = display;
+    const Tern::DDInterface::Result result = display->Init(window, windowed);
+    if (result != Tern::DDInterface::RESULT_OK)
+    {
+        fprintf(stderr, "Failed to initialize DirectDraw: %s %s\n",
+                Tern::DDInterface::GetResultName(result).c_str(), display->mErrorText.c_str());
+        CloseDemoDisplay(app, display, window);
+        return nullptr;
+    }
+    return display;
+}
+
+void CloseDemoDisplay(Tern::TernAppBase& app, Tern::DDInterface* display, HWND window)
+{
+    app.mDDInterface = nullptr;
+    delete display;
+    DestroyWindow(window);
+}
+
+void RunDemoFrames(Tern::DDInterface* display, HWND window, const DemoOptions& options, DWORD frameMs,
+                   const char* name, const std::function<void(DWORD)>& draw,
+                   const std::function<void()>& presented)
+{
+    const DWORD start = GetTickCount();
+    while (!gDemoQuit)
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                gDemoQuit = true;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        const DWORD frameStart = GetTickCount();
+        if (options.seconds > 0 && frameStart - start >= static_cast<DWORD>(options.seconds) * 1000u)
+        {
+            break;
+        }
+
+        draw(frameStart - start);
+        if (!display->Redraw(nullptr))
+        {
+            // What the application does: bring the display up again.
+            const Tern::DDInterface::Result again = display->Init(window, options.windowed);
+            if (again != Tern::DDInterface::RESULT_OK)
+            {
+                fprintf(stderr, "%s: %s %s\n", name, Tern::DDInterface::GetResultName(again).c_str(),
+                        display->mErrorText.c_str());
+                break;
+            }
+        }
+        if (presented)
+        {
+            presented();
+        }
+
+        const DWORD spent = GetTickCount() - frameStart;
+        if (spent < frameMs)
+        {
+            Sleep(frameMs - spent);
+        }
+    }
+}
