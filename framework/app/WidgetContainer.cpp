@@ -85,14 +85,7 @@ void WidgetContainer::MarkChildDirty(WidgetContainer* child)
     {
         return;
     }
-    for (++it; it != mWidgets.end(); ++it)
-    {
-        Widget* const above = *it;
-        if (above->mVisible && above->Intersects(child))
-        {
-            MarkChildDirty(above);
-        }
-    }
+    MarkDirtyOver(++it, child);
 }
 
 void WidgetContainer::MarkDirty()
@@ -149,7 +142,12 @@ void WidgetContainer::MarkChildDirtyFull(WidgetContainer* child)
     }
 
     // Upward: everything painted over the area.
-    for (it = self; it != mWidgets.end(); ++it)
+    MarkDirtyOver(self, child);
+}
+
+void WidgetContainer::MarkDirtyOver(WidgetList::iterator from, WidgetContainer* child)
+{
+    for (WidgetList::iterator it = from; it != mWidgets.end(); ++it)
     {
         Widget* const above = *it;
         if (above->mVisible && above->Intersects(child))

@@ -89,6 +89,8 @@ private:
     // 0 neither met, 1 a met first, 2 b met first.
     int WalkForBelow(const Widget* a, const Widget* b) const;
     void UnlinkChild(WidgetList::iterator entry);
+    // Marks every visible child from 'from' to the top that overlaps child.
+    void MarkDirtyOver(WidgetList::iterator from, WidgetContainer* child);
 };
 
 } // namespace Tern

@@ -291,21 +291,8 @@ DDInterface::Result DDInterface::CreateWindowedSurfaces(HWND window)
         return RESULT_SURFACE_FAIL;
     }
 
-    DDSURFACEDESC2 draw =
-        OffscreenDesc(mWidth, mHeight,
-                      mIs3D ? DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE
-                            : DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
-    if (CheckDXError(CreateSurface(&draw, &mDrawSurface, nullptr), "CreateSurface Windowed DrawSurface"))
-    {
-        return RESULT_SURFACE_FAIL;
-    }
-
-    IDirectDrawClipper* clipper = nullptr;
-    if (CheckDXError(mDirectDraw->CreateClipper(0, &clipper, nullptr), "CreateClipper Windowed"))
-    {
-        return RESULT_FAIL;
-    }
-    return AttachClipper(clipper, window);
+    return CreateDrawSurfaceAndClipper(window, "CreateSurface Windowed DrawSurface",
+                                       "CreateClipper Windowed");
 }
 
 DDInterface::Result DDInterface::CreateFullScreenSurfaces(HWND window)
@@ -339,17 +326,26 @@ DDInterface::Result DDInterface::CreateFullScreenSurfaces(HWND window)
         return RESULT_SURFACE_FAIL;
     }
 
+    return CreateDrawSurfaceAndClipper(window, "CreateSurface FullScreen DrawSurface",
+                                       "CreateClipper FullScreen");
+}
+
+// The off-screen surface everything is drawn into, and the clipper that keeps
+// presenting inside the window; the texts name the mode in the error log.
+DDInterface::Result DDInterface::CreateDrawSurfaceAndClipper(HWND window, const char* drawSurfaceWhat,
+                                                             const char* clipperWhat)
+{
     DDSURFACEDESC2 draw =
         OffscreenDesc(mWidth, mHeight,
                       mIs3D ? DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE
                             : DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
-    if (CheckDXError(CreateSurface(&draw, &mDrawSurface, nullptr), "CreateSurface FullScreen DrawSurface"))
+    if (CheckDXError(CreateSurface(&draw, &mDrawSurface, nullptr), drawSurfaceWhat))
     {
         return RESULT_SURFACE_FAIL;
     }
 
     IDirectDrawClipper* clipper = nullptr;
-    if (CheckDXError(mDirectDraw->CreateClipper(0, &clipper, nullptr), "CreateClipper FullScreen"))
+    if (CheckDXError(mDirectDraw->CreateClipper(0, &clipper, nullptr), clipperWhat))
     {
         return RESULT_FAIL;
     }

@@ -139,6 +139,7 @@ private:
     // Init steps.
     Result CreateWindowedSurfaces(HWND window);
     Result CreateFullScreenSurfaces(HWND window);
+    Result CreateDrawSurfaceAndClipper(HWND window, const char* drawSurfaceWhat, const char* clipperWhat);
     Result AttachClipper(IDirectDrawClipper* clipper, HWND window);
     void ReadRefreshRate();
     Result CreateCursorAreas();

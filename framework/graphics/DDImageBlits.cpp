@@ -241,6 +241,31 @@ bool BlitByAdditiveRuns(const DDImageDrawTarget& target, MemoryImage* src, const
                                  });
 }
 
+// The steps every unscaled blit shares: a memory-image source, a locked
+// destination, and the source rectangle and position clipped to it (x and y
+// move with the clip). draw gets them only when something is left to draw.
+template <typename Draw>
+bool WithClippedBlit(DDImage& image, Image* source, bool mirrored, int& x, int& y, const Rect& srcRect,
+                     const Draw& draw)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    if (src == nullptr)
+    {
+        return false;
+    }
+    const DDImageDrawTarget target(image);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    Rect area = srcRect;
+    if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), mirrored, x, y, area))
+    {
+        return false;
+    }
+    return draw(src, target, area);
+}
+
 } // namespace
 
 void DDImage::Blit(Image* source, int x, int y, const Rect& srcRect, const Color& color, DrawMode mode)
@@ -274,19 +299,9 @@ void DDImage::Blit(Image* source, int x, int y, const Rect& srcRect, const Color
         }
         return;
     }
-    bool wrote = false;
-    if (mode == DrawMode::Normal)
-    {
-        wrote = BlitNormal(source, x, y, srcRect, color);
-    }
-    else if (mode == DrawMode::Additive)
-    {
-        wrote = BlitAdditive(source, x, y, srcRect, color);
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DDImageDrawByMode(
+        *this, mode, [&] { return BlitNormal(source, x, y, srcRect, color); },
+        [&] { return BlitAdditive(source, x, y, srcRect, color); });
 }
 
 void DDImage::BlitF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
@@ -315,144 +330,89 @@ void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, con
         MemoryImage::BlitMirrored(source, x, y, srcRect, color, mode);
         return;
     }
-    bool wrote = false;
-    if (mode == DrawMode::Normal)
-    {
-        wrote = BlitMirroredNormal(source, x, y, srcRect, color);
-    }
-    else if (mode == DrawMode::Additive)
-    {
-        wrote = BlitMirroredAdditive(source, x, y, srcRect, color);
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DDImageDrawByMode(
+        *this, mode, [&] { return BlitMirroredNormal(source, x, y, srcRect, color); },
+        [&] { return BlitMirroredAdditive(source, x, y, srcRect, color); });
 }
 
 bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
-    if (src == nullptr)
-    {
-        return false;
-    }
-    const DDImageDrawTarget target(*this);
-    if (!target.IsReady())
-    {
-        return false;
-    }
-    Rect area = srcRect;
-    if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), false, x, y, area))
-    {
-        return false;
-    }
-    src->ScanAlpha();
-    DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
-    const bool sourceHasSurface = surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
-    const bool white = color == Color::White;
+    return WithClippedBlit(
+        *this, source, false, x, y, srcRect,
+        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+        {
+            src->ScanAlpha();
+            DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
+            const bool sourceHasSurface = surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
+            const bool white = color == Color::White;
 
-    if (src->mIsVolatile && !sourceHasSurface && white)
-    {
-        // The picture changes every frame: caches would be thrown away at once.
-        const SourcePixels pixels(src);
-        if (!pixels.IsValid())
-        {
-            return false;
-        }
-        target.WithPixelType([&](auto pixel) { BlitVolatile<decltype(pixel)>(target, pixels, area, x, y); });
-        return true;
-    }
-    if (src->mHasAlpha || !white)
-    {
-        return BlitByAlphaRuns<1>(target, src, mDDInterface, area, x, y, color);
-    }
-    // A picture asked for in video memory is not pulled into a system-memory
-    // destination by DirectDraw; copying a surface onto itself is left to the
-    // native copy.
-    if (sourceHasSurface && surfaceSource != this && !(!mWantVideoMemory && surfaceSource->mWantVideoMemory))
-    {
-        RECT dest;
-        RECT from;
-        Rect(x, y, area.mWidth, area.mHeight).ToRECT(&dest);
-        area.ToRECT(&from);
-        return BltFromSurface(surfaceSource, dest, from);
-    }
-    if (src->mHasTrans)
-    {
-        // Only transparent and opaque runs: the first are skipped whole, the
-        // others copied.
-        return BlitByAlphaRuns<1>(target, src, mDDInterface, area, x, y, color);
-    }
-    return DDImageDrawWithNative(
-        src, mDDInterface,
-        [&](const auto& native)
-        {
-            target.WithPixelType(
-                [&](auto pixel)
-                { BlitNativeCopy<decltype(pixel)>(target, native, src->mWidth, area, x, y); });
+            if (src->mIsVolatile && !sourceHasSurface && white)
+            {
+                // The picture changes every frame: caches would be thrown away at once.
+                const SourcePixels pixels(src);
+                if (!pixels.IsValid())
+                {
+                    return false;
+                }
+                target.WithPixelType([&](auto pixel)
+                                     { BlitVolatile<decltype(pixel)>(target, pixels, area, x, y); });
+                return true;
+            }
+            if (src->mHasAlpha || !white)
+            {
+                return BlitByAlphaRuns<1>(target, src, mDDInterface, area, x, y, color);
+            }
+            // A picture asked for in video memory is not pulled into a system-memory
+            // destination by DirectDraw; copying a surface onto itself is left to the
+            // native copy.
+            if (sourceHasSurface && surfaceSource != this &&
+                !(!mWantVideoMemory && surfaceSource->mWantVideoMemory))
+            {
+                RECT dest;
+                RECT from;
+                Rect(x, y, area.mWidth, area.mHeight).ToRECT(&dest);
+                area.ToRECT(&from);
+                return BltFromSurface(surfaceSource, dest, from);
+            }
+            if (src->mHasTrans)
+            {
+                // Only transparent and opaque runs: the first are skipped whole, the
+                // others copied.
+                return BlitByAlphaRuns<1>(target, src, mDDInterface, area, x, y, color);
+            }
+            return DDImageDrawWithNative(
+                src, mDDInterface,
+                [&](const auto& native)
+                {
+                    target.WithPixelType(
+                        [&](auto pixel)
+                        { BlitNativeCopy<decltype(pixel)>(target, native, src->mWidth, area, x, y); });
+                });
         });
 }
 
 bool DDImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
-    if (src == nullptr)
-    {
-        return false;
-    }
-    const DDImageDrawTarget target(*this);
-    if (!target.IsReady())
-    {
-        return false;
-    }
-    Rect area = srcRect;
-    if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), false, x, y, area))
-    {
-        return false;
-    }
-    return BlitByAdditiveRuns<1>(target, src, mDDInterface, area, x, y, color);
+    return WithClippedBlit(*this, source, false, x, y, srcRect,
+                           [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+                           { return BlitByAdditiveRuns<1>(target, src, mDDInterface, area, x, y, color); });
 }
 
 bool DDImage::BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
-    if (src == nullptr)
-    {
-        return false;
-    }
-    const DDImageDrawTarget target(*this);
-    if (!target.IsReady())
-    {
-        return false;
-    }
-    Rect area = srcRect;
-    if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), true, x, y, area))
-    {
-        return false;
-    }
-    src->ScanAlpha();
-    return BlitByAlphaRuns<-1>(target, src, mDDInterface, area, x, y, color);
+    return WithClippedBlit(*this, source, true, x, y, srcRect,
+                           [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+                           {
+                               src->ScanAlpha();
+                               return BlitByAlphaRuns<-1>(target, src, mDDInterface, area, x, y, color);
+                           });
 }
 
 bool DDImage::BlitMirroredAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
-    if (src == nullptr)
-    {
-        return false;
-    }
-    const DDImageDrawTarget target(*this);
-    if (!target.IsReady())
-    {
-        return false;
-    }
-    Rect area = srcRect;
-    if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), true, x, y, area))
-    {
-        return false;
-    }
-    return BlitByAdditiveRuns<-1>(target, src, mDDInterface, area, x, y, color);
+    return WithClippedBlit(*this, source, true, x, y, srcRect,
+                           [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+                           { return BlitByAdditiveRuns<-1>(target, src, mDDInterface, area, x, y, color); });
 }
 
 } // namespace Tern

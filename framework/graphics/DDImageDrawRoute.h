@@ -21,4 +21,24 @@ inline bool DDImageDrawCanUseMemory(DDImage& image)
     return image.GetBits() != nullptr;
 }
 
+// Runs the surface drawer for the mode; other modes draw nothing. Once the
+// surface was written, the memory copies are stale.
+template <typename Normal, typename Additive>
+void DDImageDrawByMode(DDImage& image, DrawMode mode, const Normal& normal, const Additive& additive)
+{
+    bool wrote = false;
+    if (mode == DrawMode::Normal)
+    {
+        wrote = normal();
+    }
+    else if (mode == DrawMode::Additive)
+    {
+        wrote = additive();
+    }
+    if (wrote)
+    {
+        image.DropMemoryCopies();
+    }
+}
+
 } // namespace Tern

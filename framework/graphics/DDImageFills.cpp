@@ -188,6 +188,26 @@ bool ChangeLinePixels(const DDImageDrawTarget& target, double x1, double y1, dou
     return wrote;
 }
 
+// Locks the surface and hands fill the rectangle cut to it; false when the
+// lock fails or nothing of the rectangle is on the surface.
+template <typename Fill> bool FillInSurface(DDImage& image, const Rect& rect, const Fill& fill)
+{
+    const DDImageDrawTarget target(image);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    // The drawing context clips fills; a caller that does not must still
+    // stay inside the surface.
+    const Rect area = rect.Intersection(target.GetBounds());
+    if (area.mWidth <= 0 || area.mHeight <= 0)
+    {
+        return false;
+    }
+    fill(target, area);
+    return true;
+}
+
 } // namespace
 
 bool DDImage::FillPolygon(const Point*, int, const Rect&, const Color&, DrawMode, int, int, bool)
@@ -214,19 +234,9 @@ void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode mode)
         }
         return;
     }
-    bool wrote = false;
-    if (mode == DrawMode::Normal)
-    {
-        wrote = FillRectNormal(rect, color);
-    }
-    else if (mode == DrawMode::Additive)
-    {
-        wrote = FillRectAdditive(rect, color);
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DDImageDrawByMode(
+        *this, mode, [&] { return FillRectNormal(rect, color); },
+        [&] { return FillRectAdditive(rect, color); });
 }
 
 void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
@@ -262,56 +272,32 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
         return;
     }
     ScanAlpha();
-    bool wrote = false;
-    if (mode == DrawMode::Normal)
-    {
-        wrote = DrawLineNormal(startX, startY, endX, endY, color);
-    }
-    else if (mode == DrawMode::Additive)
-    {
-        wrote = DrawLineAdditive(startX, startY, endX, endY, color);
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DDImageDrawByMode(
+        *this, mode, [&] { return DrawLineNormal(startX, startY, endX, endY, color); },
+        [&] { return DrawLineAdditive(startX, startY, endX, endY, color); });
 }
 
 bool DDImage::FillRectNormal(const Rect& rect, const Color& color)
 {
-    const DDImageDrawTarget target(*this);
-    if (!target.IsReady())
-    {
-        return false;
-    }
-    // The drawing context clips fills; a caller that does not must still
-    // stay inside the surface.
-    const Rect area = rect.Intersection(target.GetBounds());
-    if (area.mWidth <= 0 || area.mHeight <= 0)
-    {
-        return false;
-    }
-    const Color c = ClampColor(color);
-    target.WithPixelType([&](auto pixel) { FillNormalRows<decltype(pixel)>(target, area, c); });
-    return true;
+    return FillInSurface(*this, rect,
+                         [&](const DDImageDrawTarget& target, const Rect& area)
+                         {
+                             const Color c = ClampColor(color);
+                             target.WithPixelType([&](auto pixel)
+                                                  { FillNormalRows<decltype(pixel)>(target, area, c); });
+                         });
 }
 
 bool DDImage::FillRectAdditive(const Rect& rect, const Color& color)
 {
-    const DDImageDrawTarget target(*this);
-    if (!target.IsReady())
-    {
-        return false;
-    }
-    const Rect area = rect.Intersection(target.GetBounds());
-    if (area.mWidth <= 0 || area.mHeight <= 0)
-    {
-        return false;
-    }
-    uint32_t add[3];
-    AdditiveContribution(target, ClampColor(color), add);
-    target.WithPixelType([&](auto pixel) { FillAdditiveRows<decltype(pixel)>(target, area, add); });
-    return true;
+    return FillInSurface(*this, rect,
+                         [&](const DDImageDrawTarget& target, const Rect& area)
+                         {
+                             uint32_t add[3];
+                             AdditiveContribution(target, ClampColor(color), add);
+                             target.WithPixelType([&](auto pixel)
+                                                  { FillAdditiveRows<decltype(pixel)>(target, area, add); });
+                         });
 }
 
 bool DDImage::DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color)

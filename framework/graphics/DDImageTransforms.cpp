@@ -413,6 +413,39 @@ int RasterFormatOf(const DDImageDrawTarget& target)
     return 0;
 }
 
+// draw writes into the locked surface and says whether it did; the memory
+// copies, stale once it has, are dropped after the lock is released.
+template <typename Draw> void DrawAndDropCopies(DDImage& image, const Draw& draw)
+{
+    bool wrote = false;
+    {
+        const DDImageDrawTarget target(image);
+        wrote = draw(target);
+    }
+    if (wrote)
+    {
+        image.DropMemoryCopies();
+    }
+}
+
+// For the rasteriser: draw gets the clip cut to the surface and the surface's
+// pixel format, and runs only when both leave something to draw.
+template <typename Draw> void DrawInRaster(DDImage& image, const Rect& clip, const Draw& draw)
+{
+    DrawAndDropCopies(image,
+                      [&](const DDImageDrawTarget& target)
+                      {
+                          const int format = target.IsReady() ? RasterFormatOf(target) : 0;
+                          const Rect area = clip.Intersection(target.GetBounds());
+                          if (format == 0 || area.mWidth <= 0 || area.mHeight <= 0)
+                          {
+                              return false;
+                          }
+                          draw(area, format);
+                          return true;
+                      });
+}
+
 } // namespace
 
 void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
@@ -487,19 +520,13 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& src
         return;
     }
 
-    bool wrote = false;
-    {
-        const DDImageDrawTarget target(*this);
-        if (target.IsReady())
-        {
-            wrote = StretchIntoSurface<1>(target, src, mDDInterface, visible, srcX, srcY, srcWidth, srcHeight,
-                                          color, mode);
-        }
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DrawAndDropCopies(*this,
+                      [&](const DDImageDrawTarget& target)
+                      {
+                          return target.IsReady() &&
+                                 StretchIntoSurface<1>(target, src, mDDInterface, visible, srcX, srcY,
+                                                       srcWidth, srcHeight, color, mode);
+                      });
 }
 
 void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& srcRect,
@@ -531,19 +558,13 @@ void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const R
     {
         return;
     }
-    bool wrote = false;
-    {
-        const DDImageDrawTarget target(*this);
-        if (target.IsReady())
-        {
-            wrote = StretchIntoSurface<-1>(target, src, mDDInterface, visible, srcX, srcY, srcWidth,
-                                           srcHeight, color, mode);
-        }
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DrawAndDropCopies(*this,
+                      [&](const DDImageDrawTarget& target)
+                      {
+                          return target.IsReady() &&
+                                 StretchIntoSurface<-1>(target, src, mDDInterface, visible, srcX, srcY,
+                                                        srcWidth, srcHeight, color, mode);
+                      });
 }
 
 void DDImage::BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
@@ -597,21 +618,19 @@ void DDImage::BlitRotated(Image* source, float x, float y, const Rect& srcRect, 
 
     const bool white = color == Color::White;
     const Color c = ClampColor(color);
-    bool wrote = false;
-    {
-        const DDImageDrawTarget target(*this);
-        const SourcePixels pixels(src);
-        if (target.IsReady() && pixels.IsValid())
-        {
-            target.WithPixelType([&](auto pixel)
-                                 { RotateIntoSurface<decltype(pixel)>(target, pixels, p, c, white, mode); });
-            wrote = true;
-        }
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DrawAndDropCopies(*this,
+                      [&](const DDImageDrawTarget& target)
+                      {
+                          const SourcePixels pixels(src);
+                          if (!target.IsReady() || !pixels.IsValid())
+                          {
+                              return false;
+                          }
+                          target.WithPixelType(
+                              [&](auto pixel)
+                              { RotateIntoSurface<decltype(pixel)>(target, pixels, p, c, white, mode); });
+                          return true;
+                      });
 }
 
 void DDImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
@@ -636,22 +655,12 @@ void DDImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3& mat
     {
         return;
     }
-    bool wrote = false;
-    {
-        const DDImageDrawTarget target(*this);
-        const int format = target.IsReady() ? RasterFormatOf(target) : 0;
-        const Rect area = clip.Intersection(target.GetBounds());
-        if (format != 0 && area.mWidth > 0 && area.mHeight > 0)
-        {
-            BlitMatrixHelper(source, x, y, matrix, area, color, mode, srcRect, mLockedDesc.lpSurface,
-                             static_cast<int>(mLockedDesc.lPitch), format, blend);
-            wrote = true;
-        }
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DrawInRaster(*this, clip,
+                 [&](const Rect& area, int format)
+                 {
+                     BlitMatrixHelper(source, x, y, matrix, area, color, mode, srcRect, mLockedDesc.lpSurface,
+                                      static_cast<int>(mLockedDesc.lPitch), format, blend);
+                 });
 }
 
 void DDImage::BlitTriangles(Image* texture, const TexturedVertex* vertices, int triangleCount,
@@ -677,22 +686,13 @@ void DDImage::BlitTriangles(Image* texture, const TexturedVertex* vertices, int 
     {
         return;
     }
-    bool wrote = false;
-    {
-        const DDImageDrawTarget target(*this);
-        const int format = target.IsReady() ? RasterFormatOf(target) : 0;
-        const Rect area = clip.Intersection(target.GetBounds());
-        if (format != 0 && area.mWidth > 0 && area.mHeight > 0)
-        {
-            BlitTrianglesHelper(texture, vertices, triangleCount, area, color, mode, mLockedDesc.lpSurface,
-                                static_cast<int>(mLockedDesc.lPitch), format, offsetX, offsetY, blend);
-            wrote = true;
-        }
-    }
-    if (wrote)
-    {
-        DropMemoryCopies();
-    }
+    DrawInRaster(*this, clip,
+                 [&](const Rect& area, int format)
+                 {
+                     BlitTrianglesHelper(texture, vertices, triangleCount, area, color, mode,
+                                         mLockedDesc.lpSurface, static_cast<int>(mLockedDesc.lPitch), format,
+                                         offsetX, offsetY, blend);
+                 });
 }
 
 } // namespace Tern

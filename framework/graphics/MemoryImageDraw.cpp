@@ -74,6 +74,27 @@ template <typename Plot> void WalkLine(double x1, double y1, double x2, double y
     }
 }
 
+// Walks the line over a width x height picture and hands put each pixel on
+// it that lies inside; nothing upstream clips slanted lines.
+template <typename Put>
+void PlotLine(uint32_t* bits, int imageWidth, int imageHeight, double x1, double y1, double x2, double y2,
+              const Put& put)
+{
+    const int64_t width = imageWidth;
+    const int64_t height = imageHeight;
+    WalkLine(x1, y1, x2, y2,
+             [&](bool xMajor, int64_t major, int64_t minor)
+             {
+                 const int64_t x = xMajor ? major : minor;
+                 const int64_t y = xMajor ? minor : major;
+                 if (x < 0 || y < 0 || x >= width || y >= height)
+                 {
+                     return;
+                 }
+                 put(bits[y * width + x]);
+             });
+}
+
 } // namespace
 
 void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
@@ -187,21 +208,9 @@ void MemoryImage::DrawLineNormal(double startX, double startY, double endX, doub
     const uint32_t solid = 0xFF000000u | (uint32_t((c.mRed * 255 + 127) >> 8) << 16) |
                            (uint32_t((c.mGreen * 255 + 127) >> 8) << 8) |
                            uint32_t((c.mBlue * 255 + 127) >> 8);
-    const int64_t width = mWidth;
-    const int64_t height = mHeight;
-    WalkLine(startX, startY, endX, endY,
-             [&](bool xMajor, int64_t major, int64_t minor)
-             {
-                 const int64_t x = xMajor ? major : minor;
-                 const int64_t y = xMajor ? minor : major;
-                 // Nothing upstream clips slanted lines.
-                 if (x < 0 || y < 0 || x >= width || y >= height)
-                 {
-                     return;
-                 }
-                 uint32_t& pixel = bits[y * width + x];
-                 pixel = c.mAlpha == 255 ? solid : BlendOver(pixel, c.mRed, c.mGreen, c.mBlue, c.mAlpha);
-             });
+    PlotLine(bits, mWidth, mHeight, startX, startY, endX, endY,
+             [&](uint32_t& pixel)
+             { pixel = c.mAlpha == 255 ? solid : BlendOver(pixel, c.mRed, c.mGreen, c.mBlue, c.mAlpha); });
 }
 
 void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
@@ -216,18 +225,9 @@ void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, do
     const uint32_t addGreen = uint32_t(c.mGreen * c.mAlpha / 255);
     const uint32_t addBlue = uint32_t(c.mBlue * c.mAlpha / 255);
     const uint8_t* const saturation = GetSaturationTable();
-    const int64_t width = mWidth;
-    const int64_t height = mHeight;
-    WalkLine(startX, startY, endX, endY,
-             [&](bool xMajor, int64_t major, int64_t minor)
+    PlotLine(bits, mWidth, mHeight, startX, startY, endX, endY,
+             [&](uint32_t& pixel)
              {
-                 const int64_t x = xMajor ? major : minor;
-                 const int64_t y = xMajor ? minor : major;
-                 if (x < 0 || y < 0 || x >= width || y >= height)
-                 {
-                     return;
-                 }
-                 uint32_t& pixel = bits[y * width + x];
                  pixel = 0xFF000000u | (uint32_t(saturation[((pixel >> 16) & 0xFF) + addRed]) << 16) |
                          (uint32_t(saturation[((pixel >> 8) & 0xFF) + addGreen]) << 8) |
                          uint32_t(saturation[(pixel & 0xFF) + addBlue]);

@@ -5,26 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "tests/framework/graphics/FakeImageServices.h"
 #include "tests/framework/graphics/ImageTestUtil.h"
+#include "tests/framework/graphics/MemoryImageFixture.h"
 
 namespace Tern
 {
 namespace
 {
 
-class DrawTest : public ::testing::Test
+class DrawTest : public MemoryImageFixture
 {
-protected:
-    FakeImageServices mServices;
-
-    // A fresh image of one colour, scanned.
-    std::unique_ptr<MemoryImage> Make(int width, int height, uint32_t pixel)
-    {
-        auto image = std::make_unique<MemoryImage>(&mServices);
-        FillImage(*image, width, height, pixel);
-        return image;
-    }
 };
 
 TEST_F(DrawTest, FillRectCompositesOverTheDestinationAlpha)

@@ -6,26 +6,17 @@
 #include <vector>
 
 #include "framework/rasteriser/PixelFormat.h"
-#include "tests/framework/graphics/FakeImageServices.h"
 #include "tests/framework/graphics/ImageTestUtil.h"
+#include "tests/framework/graphics/MemoryImageFixture.h"
 
 namespace Tern
 {
 namespace
 {
 
-class TransformDrawTest : public ::testing::Test
+class TransformDrawTest : public MemoryImageFixture
 {
 protected:
-    FakeImageServices mServices;
-
-    std::unique_ptr<MemoryImage> Make(int width, int height, uint32_t pixel)
-    {
-        auto image = std::make_unique<MemoryImage>(&mServices);
-        FillImage(*image, width, height, pixel);
-        return image;
-    }
-
     static std::vector<uint32_t> Row(MemoryImage& image, int y)
     {
         std::vector<uint32_t> row;
