@@ -10,6 +10,7 @@
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/SdlTestEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -596,47 +597,7 @@ TEST_F(WindowProcTest, ScreenSaverEndsOnTheFourthMouseMoveOrAKey)
 
 // ---- Events pushed into SDL, through the translator and the pump ----
 
-SDL_Event KeyEvent(bool down, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod, uint32_t windowId)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = windowId;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = sym;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = mod;
-    return event;
-}
-
-SDL_Event TextEvent(const char* utf8, uint32_t windowId)
-{
-    SDL_Event event = {};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = windowId;
-    SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
-    return event;
-}
-
-SDL_Event ButtonEvent(bool down, Uint8 button, int x, int y, uint32_t windowId)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = windowId;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event WindowEvent(Uint8 kind, uint32_t windowId)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = windowId;
-    event.window.event = kind;
-    return event;
-}
+using namespace SdlTestEvents;
 
 class WindowProcSdlTest : public WindowProcTest
 {
