@@ -5,8 +5,8 @@
 int main()
 {
     MessageBoxA(nullptr,
-                "Kestrova is still being built: this build holds the platform layer and the "
-                "framework's small services, but no game yet.",
+                "Kestrova is still being built: the game is not there yet. The shell demo "
+                "(shell_demo, which scripts/play.sh starts) shows what stands.",
                 "Kestrova", MB_OK | MB_ICONINFORMATION);
     return 0;
 }
