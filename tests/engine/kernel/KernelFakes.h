@@ -22,13 +22,18 @@ struct FakeResults
     bool draw = true;
 };
 
-class FakeModule : public znModule
+// Modules, managers and modes share their life-cycle calls; each fake writes
+// "name.Call" into the journal and answers as its results say.
+template <class Base> class JournalingObject : public Base
 {
 public:
-    FakeModule(const std::string& name, Journal& journal) : mName(name), mJournal(journal) {}
+    JournalingObject(const std::string& name, Journal& journal, bool termResult)
+        : mName(name), mJournal(journal), mTermResult(termResult)
+    {
+    }
 
     bool Init() override { return Note("Init", mResults.init); }
-    bool Term() override { return Note("Term", false); }
+    bool Term() override { return Note("Term", mTermResult); }
     bool Refresh(float dt) override
     {
         mLastDt = dt;
@@ -40,7 +45,7 @@ public:
     FakeResults mResults;
     float mLastDt = -1.0f;
 
-private:
+protected:
     bool Note(const char* what, bool result)
     {
         mJournal.push_back(mName + "." + what);
@@ -49,40 +54,26 @@ private:
 
     std::string mName;
     Journal& mJournal;
+    bool mTermResult;
 };
 
-class FakeManager : public znManager
+// A module's Term result is ignored by the kernel: answer false to show it.
+class FakeModule : public JournalingObject<znModule>
 {
 public:
-    FakeManager(const std::string& name, Journal& journal) : mName(name), mJournal(journal) {}
-
-    bool Init() override { return Note("Init", mResults.init); }
-    bool Refresh(float dt) override
-    {
-        (void)dt;
-        return Note("Refresh", mResults.refresh);
-    }
-    bool Draw() override { return Note("Draw", mResults.draw); }
-    bool Term() override { return Note("Term", true); }
-    const char* GetName() override { return mName.c_str(); }
-
-    FakeResults mResults;
-
-private:
-    bool Note(const char* what, bool result)
-    {
-        mJournal.push_back(mName + "." + what);
-        return result;
-    }
-
-    std::string mName;
-    Journal& mJournal;
+    FakeModule(const std::string& name, Journal& journal) : JournalingObject(name, journal, false) {}
 };
 
-class FakeMode : public znGameMode
+class FakeManager : public JournalingObject<znManager>
 {
 public:
-    FakeMode(const std::string& name, Journal& journal) : mName(name), mJournal(journal) {}
+    FakeManager(const std::string& name, Journal& journal) : JournalingObject(name, journal, true) {}
+};
+
+class FakeMode : public JournalingObject<znGameMode>
+{
+public:
+    FakeMode(const std::string& name, Journal& journal) : JournalingObject(name, journal, true) {}
     ~FakeMode() override { mJournal.push_back(mName + ".deleted"); }
 
     bool Init() override
@@ -90,26 +81,6 @@ public:
         znGameMode::Init();
         return Note("Init", mResults.init);
     }
-    bool Refresh(float dt) override
-    {
-        (void)dt;
-        return Note("Refresh", mResults.refresh);
-    }
-    bool Draw() override { return Note("Draw", mResults.draw); }
-    bool Term() override { return Note("Term", true); }
-    const char* GetName() override { return mName.c_str(); }
-
-    FakeResults mResults;
-
-private:
-    bool Note(const char* what, bool result)
-    {
-        mJournal.push_back(mName + "." + what);
-        return result;
-    }
-
-    std::string mName;
-    Journal& mJournal;
 };
 
 class FakeFade : public znFadeControl
