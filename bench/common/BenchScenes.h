@@ -2,12 +2,11 @@
 // What the image and surface benchmarks share: the timing loop, the pictures
 // they draw and the pixman set-up of the reference composites.
 
-#include <pixman.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <pixman.h>
 #include <vector>
 
 namespace BenchScenes

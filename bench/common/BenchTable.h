@@ -3,13 +3,12 @@
 // image they draw into: blits and transformed blits of a sprite, each beside
 // pixman's composite of the same pictures, and the table they print as.
 
-#include "bench/common/BenchScenes.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
+#include "bench/common/BenchScenes.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Image.h"

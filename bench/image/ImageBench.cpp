@@ -4,12 +4,11 @@
 // Mpx/s counts destination pixels written. The ratio is pixman's rate over
 // ours: below 1 we are faster, 2 means pixman is twice as fast.
 
-#include "bench/common/BenchScenes.h"
-#include "bench/common/BenchTable.h"
-
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/BenchScenes.h"
+#include "bench/common/BenchTable.h"
 #include "framework/graphics/BasicImageServices.h"
 #include "framework/graphics/MemoryImage.h"
 

@@ -4,8 +4,6 @@
 // runs. Run it pinned to one core of a release build: see README.md.
 
 #include <SDL.h>
-#include <pixman.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <pixman.h>
 #include <random>
 #include <string>
 #include <vector>

@@ -7,9 +7,6 @@
 // ours: below 1 we are faster, 2 means pixman is twice as fast.
 // Text is measured in lines per second (no pixman counterpart).
 
-#include "bench/common/BenchScenes.h"
-#include "bench/common/BenchTable.h"
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/BenchScenes.h"
+#include "bench/common/BenchTable.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"

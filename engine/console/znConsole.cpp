@@ -1,10 +1,10 @@
 #include "engine/console/znConsole.h"
 
-#include "engine/sys/znSys.h"
-#include "platform/win32/PathLookup.h"
-
 #include <cstdarg>
 #include <cstdio>
+
+#include "engine/sys/znSys.h"
+#include "platform/win32/PathLookup.h"
 
 znConsole gConsole;
 

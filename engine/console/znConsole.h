@@ -2,12 +2,12 @@
 // The optional text log, opened with "-log" on the command line. On-screen
 // text output is a no-op in the shipped program.
 
-#include "engine/kernel/znModule.h"
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/kernel/znModule.h"
 
 typedef std::vector<std::pair<std::string, std::string>> znStringTable;
 

@@ -1,5 +1,11 @@
 #include "engine/kernel/znModuleManager.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/file/znFile.h"
 #include "engine/kernel/znFadeControl.h"
 #include "engine/kernel/znGameMode.h"
@@ -10,12 +16,6 @@
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/PathLookup.h"
 #include "platform/win32/SystemTime.h"
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 znModuleManager* gModuleManager = nullptr;
 

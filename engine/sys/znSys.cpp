@@ -1,12 +1,12 @@
 #include "engine/sys/znSys.h"
 
-#include "engine/math/znMath.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/PathLookup.h"
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "engine/math/znMath.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/PathLookup.h"
 
 znSys gSys;
 

@@ -1,14 +1,14 @@
 #include "framework/app/PerfTimer.h"
 
-#include "platform/win32/Clock.h"
-#include "platform/win32/Thread.h"
-
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <vector>
+
+#include "platform/win32/Clock.h"
+#include "platform/win32/Thread.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>

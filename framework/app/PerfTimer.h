@@ -3,10 +3,10 @@
 // timed with the processor's time-stamp counter, and the shell's nesting
 // counter.
 
-#include "platform/win32/Win32Types.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/win32/Win32Types.h"
 
 namespace Tern
 {

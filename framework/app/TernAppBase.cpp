@@ -1,9 +1,8 @@
 #include "framework/app/TernAppBase.h"
 
-#include "platform/win32/Library.h"
-
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Library.h"
 #include "platform/win32/Module.h"
 
 HMODULE gDDrawDLL = nullptr;

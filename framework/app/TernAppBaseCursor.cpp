@@ -1,5 +1,4 @@
 #include "framework/app/TernAppBase.h"
-
 #include "platform/win32/Cursor.h"
 
 namespace Tern

@@ -2,12 +2,11 @@
 // a time accumulator or by the display's refresh, drawing and presenting,
 // and the idle watch that lets the screen saver start.
 
-#include "framework/app/TernAppBase.h"
-
 #include <cmath>
 #include <cstdio>
 
 #include "framework/app/PerfTimer.h"
+#include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"

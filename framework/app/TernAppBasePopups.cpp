@@ -1,11 +1,10 @@
 // System message boxes and what surrounds them, the screen saver's error
 // log, deferred widget deletion and opening web addresses.
 
-#include "framework/app/TernAppBase.h"
-
 #include <cstdio>
 #include <ctime>
 
+#include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
 #include "platform/win32/Clock.h"

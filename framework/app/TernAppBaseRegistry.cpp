@@ -1,9 +1,8 @@
-#include "framework/app/TernAppBase.h"
-
 #include <climits>
 #include <cmath>
 #include <vector>
 
+#include "framework/app/TernAppBase.h"
 #include "platform/win32/Registry.h"
 
 namespace Tern

@@ -1,8 +1,9 @@
 // Screen mode, 3D acceleration and the display restarts they cause; the live
 // images' caches, image loading and copying; the clipboard.
 
-#include "framework/app/TernAppBase.h"
+#include <cstring>
 
+#include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
@@ -13,8 +14,6 @@
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Messages.h"
-
-#include <cstring>
 
 namespace Tern
 {

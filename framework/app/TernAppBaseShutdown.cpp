@@ -1,7 +1,6 @@
 // Shutdown, hiding for exit, and the end of the application object.
 
 #include "framework/app/TernAppBase.h"
-
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"

@@ -1,14 +1,13 @@
 // Start-up: Init, the main window and the display, Start with its loading
 // and cursor threads, and the command line.
 
-#include "framework/app/TernAppBase.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
 #include "framework/app/RandomGenerator.h"
+#include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
 #include "platform/win32/Clock.h"

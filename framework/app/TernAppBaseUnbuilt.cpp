@@ -4,10 +4,10 @@
 // exist; each stops the program with its name rather than go on as if it had
 // done its work. Whoever builds one removes it from here.
 
-#include "framework/app/TernAppBase.h"
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "framework/app/TernAppBase.h"
 
 namespace Tern
 {

@@ -5,9 +5,11 @@
 // message per pass before any timed update, so every input is seen by the
 // widgets in order and before the update that follows it.
 
-#include "framework/app/TernAppBase.h"
+#include <cstdint>
+#include <cstdio>
 
 #include "framework/app/PerfTimer.h"
+#include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
 #include "platform/win32/Clock.h"
@@ -15,9 +17,6 @@
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/MessageBox.h"
-
-#include <cstdint>
-#include <cstdio>
 
 namespace Tern
 {

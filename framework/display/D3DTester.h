@@ -4,9 +4,9 @@
 // supported or recommended). This system has no Direct3D device yet, so the
 // verdict is a failure that says so.
 
-#include "platform/ddraw/DDraw.h"
-
 #include <string>
+
+#include "platform/ddraw/DDraw.h"
 
 namespace Tern
 {

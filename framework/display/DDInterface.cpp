@@ -1,13 +1,13 @@
 #include "framework/display/DDInterface.h"
 
+#include <cstring>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/D3DTester.h"
 #include "framework/display/DXErrorName.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/win32/Library.h"
-
-#include <cstring>
 
 namespace Tern
 {

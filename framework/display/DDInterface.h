@@ -9,14 +9,14 @@
 // surface images take the same lock. The surface memory lock inside the
 // DirectDraw objects is always taken after it, never before.
 
-#include "framework/app/CritSect.h"
-#include "framework/graphics/NativeDisplay.h"
-#include "platform/ddraw/DDraw.h"
-
 #include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
+
+#include "framework/app/CritSect.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "platform/ddraw/DDraw.h"
 
 namespace Tern
 {

@@ -1,12 +1,12 @@
 // The software cursor: drawn into each presented frame, and moved on the
 // screen between frames by the cursor thread through two 64 x 64 save areas.
 
+#include <cstring>
+
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "platform/win32/Window.h"
-
-#include <cstring>
 
 namespace Tern
 {

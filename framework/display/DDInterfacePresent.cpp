@@ -2,6 +2,8 @@
 // video-memory back surface) to the screen, with the software cursor drawn
 // into it.
 
+#include <cstring>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
@@ -9,8 +11,6 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Window.h"
-
-#include <cstring>
 
 namespace Tern
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Readable names for DirectX and COM result codes, for error texts.
 
-#include "platform/win32/Win32Types.h"
-
 #include <string>
+
+#include "platform/win32/Win32Types.h"
 
 namespace Tern
 {

@@ -2,9 +2,9 @@
 // The COM basics the DirectX-shaped interfaces are written against: interface
 // identifiers, the reference-counted base interface and the standard results.
 
-#include "platform/win32/Win32Types.h"
-
 #include <cstring>
+
+#include "platform/win32/Win32Types.h"
 
 struct GUID
 {

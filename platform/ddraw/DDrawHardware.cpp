@@ -1,13 +1,13 @@
 #include "platform/ddraw/DDrawHardware.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/ddraw/FullScreenWindow.h"
 #include "platform/ddraw/PixelFormats.h"
 #include "platform/ddraw/Presenter.h"
 #include "platform/win32/DebugOutput.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace Platform
 {

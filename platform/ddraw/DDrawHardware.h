@@ -12,14 +12,14 @@
 //
 // Safe to use from any thread.
 
-#include "platform/ddraw/DDraw.h"
-
 #include <array>
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
+
+#include "platform/ddraw/DDraw.h"
 
 namespace Platform
 {

@@ -3,9 +3,9 @@
 // (they are cut to it), and its window tells presentation whose part of the
 // screen to show.
 
-#include "platform/ddraw/DDraw.h"
-
 #include <atomic>
+
+#include "platform/ddraw/DDraw.h"
 
 namespace Platform
 {

@@ -1,11 +1,11 @@
 #include "platform/ddraw/DirectDrawEntryPoints.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/DirectDrawObject.h"
 #include "platform/ddraw/VirtualScreen.h"
-
-#include <atomic>
-#include <cstring>
 
 namespace
 {

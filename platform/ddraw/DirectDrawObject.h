@@ -3,10 +3,10 @@
 // clippers, palettes and the monitor's timing. One object answers to both
 // the original and the version 7 interface and counts references once.
 
-#include "platform/ddraw/DDraw.h"
-
 #include <atomic>
 #include <memory>
+
+#include "platform/ddraw/DDraw.h"
 
 namespace Platform
 {

@@ -1,9 +1,9 @@
 #include "platform/ddraw/DirectDrawPaletteObject.h"
 
+#include <cstring>
+
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/SurfaceMemoryLock.h"
-
-#include <cstring>
 
 namespace Platform
 {

@@ -1,9 +1,9 @@
 #pragma once
 // A palette of 256 colours for 8-bit surfaces.
 
-#include "platform/ddraw/DDraw.h"
-
 #include <atomic>
+
+#include "platform/ddraw/DDraw.h"
 
 namespace Platform
 {

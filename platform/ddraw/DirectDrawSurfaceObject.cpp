@@ -1,5 +1,9 @@
 #include "platform/ddraw/DirectDrawSurfaceObject.h"
 
+#include <cstring>
+#include <new>
+#include <vector>
+
 #include "platform/ddraw/DirectDrawClipperObject.h"
 #include "platform/ddraw/DirectDrawDevice.h"
 #include "platform/ddraw/DirectDrawPaletteObject.h"
@@ -9,10 +13,6 @@
 #include "platform/ddraw/SurfaceMemoryLock.h"
 #include "platform/ddraw/VirtualScreen.h"
 #include "platform/gdi/DeviceContext.h"
-
-#include <cstring>
-#include <new>
-#include <vector>
 
 namespace Platform
 {

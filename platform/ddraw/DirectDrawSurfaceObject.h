@@ -8,12 +8,12 @@
 // call only. Lock hands the memory out and only marks the surface busy, so
 // Blt, Flip and a second Lock refuse it until Unlock.
 
-#include "platform/ddraw/DDraw.h"
-#include "platform/ddraw/DDrawHardware.h"
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+#include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/DDrawHardware.h"
 
 namespace Platform
 {

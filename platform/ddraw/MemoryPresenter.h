@@ -3,10 +3,10 @@
 // and headless runs see exactly what a player would. The desktop it reports
 // is 1024 x 768 at 60 Hz unless told otherwise.
 
-#include "platform/ddraw/Presenter.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/ddraw/Presenter.h"
 
 namespace Platform
 {

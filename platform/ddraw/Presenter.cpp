@@ -1,15 +1,15 @@
 #include "platform/ddraw/Presenter.h"
 
-#include "platform/ddraw/MemoryPresenter.h"
-#include "platform/ddraw/SDLPresenter.h"
-#include "platform/win32/DebugOutput.h"
-#include "platform/win32/MessageBox.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "platform/ddraw/MemoryPresenter.h"
+#include "platform/ddraw/SDLPresenter.h"
+#include "platform/win32/DebugOutput.h"
+#include "platform/win32/MessageBox.h"
 
 namespace Platform
 {

@@ -1,11 +1,10 @@
 #include "platform/ddraw/SDLPresenter.h"
 
+#include <SDL.h>
+#include <string>
+
 #include "platform/ddraw/PresentWindow.h"
 #include "platform/win32/DebugOutput.h"
-
-#include <SDL.h>
-
-#include <string>
 
 namespace Platform
 {

@@ -4,9 +4,9 @@
 // Full-screen pictures are scaled to the window by the renderer's logical
 // size; the desktop mode is never changed.
 
-#include "platform/ddraw/Presenter.h"
-
 #include <cstdint>
+
+#include "platform/ddraw/Presenter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -3,9 +3,9 @@
 // nearest pixel, mirrored, with a source colour key; and solid fills. The
 // rectangles are checked by the caller.
 
-#include "platform/gdi/GdiTypes.h"
-
 #include <cstdint>
+
+#include "platform/gdi/GdiTypes.h"
 
 namespace Platform
 {

@@ -1,12 +1,12 @@
 #include "platform/ddraw/VirtualScreen.h"
 
+#include <cstring>
+
 #include "platform/ddraw/DirectDrawSurfaceObject.h"
 #include "platform/ddraw/PresentWindow.h"
 #include "platform/ddraw/Presenter.h"
 #include "platform/ddraw/SurfaceBlit.h"
 #include "platform/ddraw/SurfaceMemoryLock.h"
-
-#include <cstring>
 
 namespace Platform
 {

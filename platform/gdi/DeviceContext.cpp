@@ -1,9 +1,9 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include <algorithm>
+
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/Gdi.h"
-
-#include <algorithm>
 
 namespace Platform
 {

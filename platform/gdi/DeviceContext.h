@@ -4,11 +4,11 @@
 // measuring. Handles are checked against the live set, so a stale or foreign
 // HDC is refused rather than followed.
 
+#include <cstdint>
+
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/SurfaceDCBitmap.h"
 #include "platform/gdi/SurfacePixels.h"
-
-#include <cstdint>
 
 namespace Platform
 {

@@ -1,8 +1,8 @@
 #include "platform/gdi/FontFace.h"
 
-#include "platform/win32/Windows1252.h"
-
 #include <ft2build.h>
+
+#include "platform/win32/Windows1252.h"
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H

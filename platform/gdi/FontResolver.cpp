@@ -1,9 +1,8 @@
 #include "platform/gdi/FontResolver.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cctype>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
 
 namespace Platform
 {

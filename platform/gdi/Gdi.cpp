@@ -1,10 +1,10 @@
 #include "platform/gdi/Gdi.h"
 
-#include "platform/gdi/GdiState.h"
-#include "platform/gdi/TextLayout.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/gdi/GdiState.h"
+#include "platform/gdi/TextLayout.h"
 
 using Platform::DeviceContext;
 using Platform::FontFace;

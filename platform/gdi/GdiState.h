@@ -4,14 +4,14 @@
 // guards it all, since fonts are made on the loading thread while the main
 // thread draws.
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiFont.h"
 #include "platform/gdi/GlyphRenderer.h"
-
-#include <map>
-#include <memory>
-#include <mutex>
 
 namespace Platform
 {

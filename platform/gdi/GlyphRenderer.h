@@ -3,11 +3,11 @@
 // the life of the program: a game uses a handful of fonts, and fonts are
 // created again for every caption.
 
-#include "platform/gdi/FontFace.h"
-
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/gdi/FontFace.h"
 
 namespace Platform
 {

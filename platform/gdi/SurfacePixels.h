@@ -2,10 +2,10 @@
 // Pixel writes onto a 16- or 32-bit surface through its channel masks. Bits
 // outside the masks (alpha) are kept as they are.
 
+#include <cstdint>
+
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/SurfaceDCBitmap.h"
-
-#include <cstdint>
 
 namespace Platform
 {

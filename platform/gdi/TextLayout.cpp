@@ -1,10 +1,10 @@
 #include "platform/gdi/TextLayout.h"
 
-#include "platform/gdi/FontFace.h"
-#include "platform/gdi/Gdi.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/gdi/FontFace.h"
+#include "platform/gdi/Gdi.h"
 
 namespace Platform
 {

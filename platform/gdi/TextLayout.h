@@ -3,10 +3,10 @@
 // DT_NOPREFIX) and the text cut into lines at "\r\n", '\r' and '\n' (unless
 // DT_SINGLELINE). A break at the very end starts no further line.
 
-#include "platform/win32/Win32Types.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/win32/Win32Types.h"
 
 namespace Platform
 {

@@ -1,17 +1,16 @@
 #include "platform/win32/Clipboard.h"
 
-#include "platform/win32/Windows1252.h"
-#include "platform/win32/EventTranslator.h"
-#include "platform/win32/MessageBox.h"
-
 #include <SDL.h>
-
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/win32/EventTranslator.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Windows1252.h"
 
 namespace
 {

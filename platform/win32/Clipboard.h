@@ -3,10 +3,10 @@
 // its data travels in. Text put as CF_TEXT is Windows-1252; CF_UNICODETEXT
 // is UTF-16. Main thread.
 
+#include <cstddef>
+
 #include "platform/win32/Module.h"
 #include "platform/win32/Window.h"
-
-#include <cstddef>
 
 typedef HANDLE HGLOBAL;
 typedef uint16_t WCHAR;

@@ -1,13 +1,12 @@
 #include "platform/win32/Cursor.h"
 
-#include "platform/win32/SystemInfo.h"
-
 #include <SDL.h>
-
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <vector>
+
+#include "platform/win32/SystemInfo.h"
 
 struct HICON__
 {

@@ -2,9 +2,9 @@
 // Debug text from the framework. Silent unless KESTROVA_DEBUG_OUTPUT is set
 // (to anything but "" or "0"), then written to stderr; tests may capture it.
 
-#include "platform/win32/Win32Types.h"
-
 #include <functional>
+
+#include "platform/win32/Win32Types.h"
 
 namespace Platform
 {

@@ -1,12 +1,12 @@
 #include "platform/win32/EventTranslator.h"
 
+#include <SDL.h>
+
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Windows1252.h"
-
-#include <SDL.h>
 
 namespace
 {

@@ -5,10 +5,10 @@
 // minimise, move, close and expose. The messages go into the message queue;
 // the key and button state (Keyboard.h) and the cursor position follow.
 
+#include <string>
+
 #include "platform/win32/Messages.h"
 #include "platform/win32/Windows1252.h"
-
-#include <string>
 
 union SDL_Event;
 

@@ -1,7 +1,5 @@
 #include "platform/win32/FileSystem.h"
 
-#include "platform/win32/PathLookup.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +10,8 @@
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/win32/PathLookup.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "platform/win32/Library.h"
 
-#include "platform/ddraw/DirectDrawEntryPoints.h"
-
 #include <cstring>
 #include <strings.h>
+
+#include "platform/ddraw/DirectDrawEntryPoints.h"
 
 namespace
 {

@@ -1,7 +1,6 @@
 #include "platform/win32/MessageBox.h"
 
 #include <SDL.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>

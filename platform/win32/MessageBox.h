@@ -3,10 +3,10 @@
 // when there is a display, a line on stderr answering with the default button
 // when there is none, or whatever a test installs.
 
+#include <string>
+
 #include "platform/win32/Win32Types.h"
 #include "platform/win32/Windows1252.h"
-
-#include <string>
 
 // Buttons (the low four bits of the type).
 constexpr UINT MB_OK = 0x0;

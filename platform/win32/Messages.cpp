@@ -1,23 +1,20 @@
 #include "platform/win32/Messages.h"
 
-#include "platform/ddraw/VirtualScreen.h"
+#include <SDL.h>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <signal.h>
+#include <string>
+#include <vector>
 
+#include "platform/ddraw/VirtualScreen.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/EventTranslator.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SingleInstance.h"
-
-#include <SDL.h>
-
-#include <signal.h>
-
-#include <csignal>
-#include <cstring>
-#include <deque>
-#include <mutex>
-#include <string>
-#include <vector>
 
 namespace
 {

@@ -1,20 +1,19 @@
 #include "platform/win32/Registry.h"
 
-#include "platform/win32/AtomicFile.h"
-#include "platform/win32/RegistryStore.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
-
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/win32/AtomicFile.h"
+#include "platform/win32/RegistryStore.h"
 
 // An open key: which tree, the path in it, and what it was opened for.
 struct HKEY__

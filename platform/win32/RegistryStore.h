@@ -15,11 +15,11 @@
 //   value "Warning" sz "Low video memory.%00"
 //   value "Other" type 7 0102
 
-#include "platform/win32/Win32Types.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/win32/Win32Types.h"
 
 namespace Platform
 {

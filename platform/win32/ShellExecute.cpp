@@ -1,7 +1,5 @@
 #include "platform/win32/ShellExecute.h"
 
-#include "platform/win32/MessageBox.h"
-
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -13,6 +11,8 @@
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
+
+#include "platform/win32/MessageBox.h"
 
 extern char** environ;
 

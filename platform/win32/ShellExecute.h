@@ -3,9 +3,9 @@
 // https address is carried out; everything else is refused before anything is
 // started.
 
-#include "platform/win32/Win32Types.h"
-
 #include <string>
+
+#include "platform/win32/Win32Types.h"
 
 // Show commands.
 constexpr INT SW_HIDE = 0;

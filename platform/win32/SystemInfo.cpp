@@ -1,10 +1,9 @@
 #include "platform/win32/SystemInfo.h"
 
-#include "platform/win32/Clock.h"
-
 #include <SDL.h>
-
 #include <atomic>
+
+#include "platform/win32/Clock.h"
 
 namespace
 {

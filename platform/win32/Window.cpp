@@ -1,12 +1,6 @@
 #include "platform/win32/Window.h"
 
-#include "platform/win32/Cursor.h"
-#include "platform/win32/Keyboard.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Messages.h"
-
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -14,6 +8,11 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/win32/Cursor.h"
+#include "platform/win32/Keyboard.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
 
 namespace
 {

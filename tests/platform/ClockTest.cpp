@@ -1,11 +1,11 @@
 #include "platform/win32/Clock.h"
-#include "platform/win32/Thread.h"
-#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
+
+#include "platform/win32/Thread.h"
+#include "tests/support/FakeClock.h"
 
 namespace
 {

@@ -1,8 +1,7 @@
 #include "platform/win32/DebugOutput.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>

@@ -1,7 +1,6 @@
 #include "platform/win32/Keyboard.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

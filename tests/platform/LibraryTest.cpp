@@ -1,7 +1,8 @@
-#include "platform/ddraw/DirectDrawEntryPoints.h"
 #include "platform/win32/Library.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/ddraw/DirectDrawEntryPoints.h"
 
 TEST(Library, BuiltInLibrariesLoadByNameInAnyCaseAndPath)
 {

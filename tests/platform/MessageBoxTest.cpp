@@ -1,13 +1,12 @@
 #include "platform/win32/MessageBox.h"
-#include "tests/support/ScriptedMessageBox.h"
-
-#include "tests/support/ScopedEnv.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
+
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScriptedMessageBox.h"
 
 namespace
 {

@@ -1,23 +1,21 @@
 #include "platform/win32/Registry.h"
 
-#include "platform/win32/AtomicFile.h"
-#include "platform/win32/RegistryStore.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/win32/AtomicFile.h"
+#include "platform/win32/RegistryStore.h"
 
 namespace
 {

@@ -1,20 +1,19 @@
 #include "platform/win32/ShellExecute.h"
-#include "tests/support/FakeUrlOpener.h"
-
-#include "tests/support/ScopedEnv.h"
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+#include "tests/support/FakeUrlOpener.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // it or some code sleeps: Sleep(ms) moves it on by ms and returns at once.
 // Safe to read, advance and sleep on from several threads.
 
-#include "platform/win32/Clock.h"
-
 #include <atomic>
+
+#include "platform/win32/Clock.h"
 
 namespace Platform
 {

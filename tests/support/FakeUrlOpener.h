@@ -2,11 +2,11 @@
 // A URL opener for tests: remembers the addresses it was asked to open and
 // starts nothing. It installs itself while it lives.
 
-#include "platform/win32/ShellExecute.h"
-
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/win32/ShellExecute.h"
 
 namespace Platform
 {

@@ -2,12 +2,12 @@
 // A message box provider for tests: answers from a queue and remembers every
 // box asked for. It installs itself while it lives.
 
-#include "platform/win32/MessageBox.h"
-
 #include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/win32/MessageBox.h"
 
 namespace Platform
 {

@@ -3,7 +3,6 @@
 // event translator directly or push events through SDL.
 
 #include <SDL.h>
-
 #include <cstdint>
 
 namespace SdlTestEvents

@@ -1,5 +1,9 @@
 #include "tools/demo_common/DemoRunner.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "platform/win32/Clock.h"
@@ -8,10 +12,6 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Window.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 std::atomic<bool> gDemoQuit{false};
 

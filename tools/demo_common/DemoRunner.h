@@ -3,10 +3,10 @@
 // screen (or covering it), the display over it and the frame loop that
 // presents through it.
 
-#include "platform/win32/Window.h"
-
 #include <atomic>
 #include <functional>
+
+#include "platform/win32/Window.h"
 
 namespace Tern
 {

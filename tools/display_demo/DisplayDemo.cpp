@@ -6,6 +6,12 @@
 // Esc or closing the window quits. KESTROVA_DISPLAY_BPP=16 or 15 shows the
 // 16-bit roads.
 
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Color.h"
@@ -19,12 +25,6 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "tools/demo_common/DemoRunner.h"
-
-#include <atomic>
-#include <cmath>
-#include <memory>
-#include <thread>
-#include <vector>
 
 namespace
 {

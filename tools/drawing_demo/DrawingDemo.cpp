@@ -8,6 +8,14 @@
 // Esc or closing the window quits. KESTROVA_DISPLAY_BPP=16 shows the 565
 // roads, 15 the 555 ones.
 
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Color.h"
@@ -26,14 +34,6 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "tools/demo_common/DemoRunner.h"
-
-#include <atomic>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {

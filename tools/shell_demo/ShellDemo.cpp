@@ -7,6 +7,11 @@
 // Every click prints "click N"; once a second "FPS: N"; at the end the run's
 // statistics.
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
@@ -16,11 +21,6 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/Keyboard.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
 namespace
 {

@@ -1,12 +1,11 @@
 #include "engine/console/znConsole.h"
 
-#include "engine/sys/znSys.h"
-#include "tests/engine/kernel/TempWorkDir.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+
+#include "engine/sys/znSys.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -16,7 +15,7 @@ class znConsoleTest : public ::testing::Test
 protected:
     void TearDown() override { gSys.SetCmdLine(nullptr); }
 
-    TempWorkDir mDir;
+    TempDir mDir{TempDir::Enter::Yes};
 };
 
 TEST_F(znConsoleTest, LogFileExistsOnlyWithTheLogOption)

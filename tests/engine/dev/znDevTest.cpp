@@ -1,12 +1,11 @@
 #include "engine/dev/znDev.h"
 
+#include <cstring>
+#include <gtest/gtest.h>
+
 #include "engine/dev/znMouseSource.h"
 #include "platform/win32/Keyboard.h"
 #include "tests/engine/kernel/KernelFakes.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace
 {

@@ -3,10 +3,9 @@
 // including ones our pack tool would refuse to make.
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 struct RawPackEntry
 {

@@ -1,12 +1,12 @@
+#include "engine/file/znFile.h"
+
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/file/znFile.h"
 #include "tests/engine/file/PackFixture.h"
 
 namespace

@@ -1,9 +1,9 @@
+#include "engine/file/znPack.h"
+
 #include <cstdio>
 #include <cstring>
-
 #include <gtest/gtest.h>
 
-#include "engine/file/znPack.h"
 #include "tests/engine/file/PackFixture.h"
 
 namespace

@@ -1,13 +1,13 @@
+#include "engine/file/znPackWriter.h"
+
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/file/znFile.h"
 #include "engine/file/znPackReader.h"
-#include "engine/file/znPackWriter.h"
 #include "platform/win32/PathLookup.h"
 #include "tests/engine/file/PackFixture.h"
 

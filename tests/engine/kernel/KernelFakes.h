@@ -2,15 +2,15 @@
 // Modules, modes, managers, a fade and a kernel that write what is done to
 // them into one shared journal, so tests can check the order of calls.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/kernel/znFadeControl.h"
 #include "engine/kernel/znGameMode.h"
 #include "engine/kernel/znManager.h"
 #include "engine/kernel/znModule.h"
 #include "engine/kernel/znModuleManager.h"
-
-#include <functional>
-#include <string>
-#include <vector>
 
 typedef std::vector<std::string> Journal;
 

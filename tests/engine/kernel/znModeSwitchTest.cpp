@@ -1,8 +1,7 @@
-#include "engine/kernel/znModuleManager.h"
-
-#include "tests/engine/kernel/KernelFakes.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/kernel/znModuleManager.h"
+#include "tests/engine/kernel/KernelFakes.h"
 
 namespace
 {

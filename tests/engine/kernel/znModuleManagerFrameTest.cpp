@@ -1,13 +1,11 @@
-#include "engine/kernel/znModuleManager.h"
-
-#include "engine/sys/znSys.h"
-#include "tests/engine/kernel/KernelFakes.h"
-#include "tests/engine/kernel/TempWorkDir.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <regex>
+
+#include "engine/kernel/znModuleManager.h"
+#include "engine/sys/znSys.h"
+#include "tests/engine/kernel/KernelFakes.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -190,7 +188,7 @@ protected:
         gSys.SetCmdLine(nullptr);
     }
 
-    TempWorkDir mDir;
+    TempDir mDir{TempDir::Enter::Yes};
 };
 
 TEST_F(znModuleManagerTraceTest, FullLogWritesTheDateAndALinePerCall)

@@ -1,16 +1,14 @@
-#include "engine/kernel/znModuleManager.h"
+#include <climits>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include "engine/kernel/znModuleManager.h"
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/DebugOutput.h"
 #include "tests/engine/kernel/KernelFakes.h"
-#include "tests/engine/kernel/TempWorkDir.h"
-
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -92,7 +90,7 @@ protected:
         return loaded;
     }
 
-    TempWorkDir mDir;
+    TempDir mDir{TempDir::Enter::Yes};
 };
 
 TEST_F(znSaveFileTest, WrittenAtTermAndReadBackAtStart)
@@ -194,7 +192,7 @@ TEST_F(znSaveFileTest, SavingOffTouchesNothing)
 class znVersionFileTest : public ::testing::Test
 {
 protected:
-    TempWorkDir mDir;
+    TempDir mDir{TempDir::Enter::Yes};
 };
 
 TEST_F(znVersionFileTest, ReadsNumberAndTextOrKeepsDefaults)

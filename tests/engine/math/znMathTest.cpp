@@ -1,8 +1,7 @@
 #include "engine/math/znMath.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,12 +1,11 @@
 #include "engine/sys/znSys.h"
 
-#include "engine/math/znMath.h"
-#include "tests/engine/kernel/TempWorkDir.h"
-#include "tests/support/FakeClock.h"
-
+#include <climits>
 #include <gtest/gtest.h>
 
-#include <climits>
+#include "engine/math/znMath.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -98,7 +97,7 @@ TEST(znSysTimeTest, StopwatchStartsOnFirstRefresh)
 
 TEST(znSysLogTest, FullLogAppendsAndOptionsAreFoundAnywhere)
 {
-    TempWorkDir dir;
+    TempDir dir(TempDir::Enter::Yes);
     znSys sys;
     sys.FullLog("one\n");
     sys.FullLog("two\n");

@@ -1,7 +1,6 @@
 #include "framework/app/Buffer.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>

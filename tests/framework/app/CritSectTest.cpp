@@ -1,7 +1,6 @@
 #include "framework/app/CritSect.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "framework/app/PerfTimer.h"
-#include "platform/win32/Thread.h"
-#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/win32/Thread.h"
+#include "tests/support/FakeClock.h"
 
 namespace
 {

@@ -1,8 +1,7 @@
 #include "framework/app/RandomGenerator.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace

@@ -1,8 +1,7 @@
 #include "framework/app/StringUtils.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace

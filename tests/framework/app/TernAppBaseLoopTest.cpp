@@ -1,20 +1,18 @@
 // The fixed-step loop on a clock the tests move by hand.
 
-#include "framework/app/TernAppBase.h"
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
+#include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
 #include "framework/display/DDInterface.h"
 #include "platform/win32/Clock.h"
 #include "tests/support/FakeClock.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace
 {

@@ -1,16 +1,14 @@
-#include "framework/app/TernAppBase.h"
-
-#include "platform/win32/Registry.h"
-#include "tests/support/ScopedEnv.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "framework/app/TernAppBase.h"
+#include "platform/win32/Registry.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace
 {

@@ -1,5 +1,15 @@
-#include "framework/app/TernAppBase.h"
+#include <SDL.h>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -12,18 +22,6 @@
 #include "platform/win32/Window.h"
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/support/FakeClock.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace
 {

@@ -1,8 +1,18 @@
 // Start-up and shutdown of a whole application on SDL's dummy video driver,
 // the command line, and the single-instance rule between two processes.
 
-#include "framework/app/TernAppBase.h"
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
@@ -12,18 +22,6 @@
 #include "platform/win32/SystemInfo.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <thread>
-#include <utility>
-#include <vector>
 
 namespace
 {

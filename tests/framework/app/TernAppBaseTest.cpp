@@ -1,13 +1,12 @@
 #include "framework/app/TernAppBase.h"
 
-#include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/NativeDisplay.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/NativeDisplay.h"
 
 namespace
 {

@@ -1,5 +1,13 @@
-#include "framework/app/TernAppBase.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/EventTranslator.h"
@@ -11,16 +19,6 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/SdlTestEvents.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "framework/app/WidgetManager.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "framework/app/Widget.h"
-#include "framework/app/WidgetManager.h"
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/framework/graphics/RecordingImage.h"
 

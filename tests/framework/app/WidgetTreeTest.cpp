@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,13 +1,12 @@
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "platform/ddraw/VirtualScreen.h"
 #include "tests/framework/display/DDInterfaceTestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace
 {

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "framework/display/D3DTester.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/ddraw/DirectDrawEntryPoints.h"
 #include "tests/framework/display/DDInterfaceTestSupport.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
+#include <vector>
+
 #include "framework/graphics/Rect.h"
 #include "platform/ddraw/VirtualScreen.h"
 #include "tests/framework/display/DDInterfaceTestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 namespace
 {

@@ -3,6 +3,11 @@
 // presenter with a 1024 x 768 desktop, a fake clock, an application, a
 // window, and pixel access to the display's surfaces in their own format.
 
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/MemoryImage.h"
@@ -11,12 +16,6 @@
 #include "platform/win32/Library.h"
 #include "platform/win32/Window.h"
 #include "tests/support/FakeClock.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <functional>
-#include <memory>
 
 namespace DisplayTest
 {

@@ -1,9 +1,9 @@
 #include "framework/display/DXErrorName.h"
-#include "platform/ddraw/DDraw.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/ddraw/DDraw.h"
 
 namespace
 {

@@ -1,10 +1,8 @@
-#include "framework/graphics/DDImage.h"
-
-#include "tests/framework/graphics/DDImageTestDisplay.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
+
+#include "framework/graphics/DDImage.h"
+#include "tests/framework/graphics/DDImageTestDisplay.h"
 
 namespace
 {

@@ -4,18 +4,17 @@
 // (16 = 565, 15 = 555, 32 = 888), the display's pixel format read from it,
 // over a fresh DirectDraw hardware and a memory presenter.
 
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/MemoryPresenter.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <vector>
 
 namespace DDImageTest
 {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "framework/graphics/Graphics.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "tests/framework/graphics/RecordingFont.h"
 #include "tests/framework/graphics/RecordingImage.h"

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "framework/graphics/Image.h"
 
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "framework/graphics/AnimationInfo.h"
-#include "framework/graphics/Image.h"
 
 namespace Tern
 {

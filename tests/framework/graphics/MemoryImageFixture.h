@@ -2,9 +2,8 @@
 // The fixture the memory-image drawing tests share: fake image services and
 // pictures of one colour made through them.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "framework/graphics/MemoryImage.h"

@@ -1,13 +1,11 @@
 // Unscaled blits into 565, 555 and 32-bit surfaces: the run paths, the
 // volatile path, DirectDraw copies, mirrored blits, and cutting to the source.
 
-#include "framework/graphics/DDImage.h"
-
-#include "tests/framework/graphics/SurfaceDrawSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
+
+#include "framework/graphics/DDImage.h"
+#include "tests/framework/graphics/SurfaceDrawSupport.h"
 
 namespace
 {

@@ -1,13 +1,11 @@
 // Fills and lines written straight into 565, 555 and 32-bit surfaces, and
 // where they go when the surface may not take them.
 
-#include "framework/graphics/DDImage.h"
-
-#include "tests/framework/graphics/SurfaceDrawSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
+
+#include "framework/graphics/DDImage.h"
+#include "tests/framework/graphics/SurfaceDrawSupport.h"
 
 namespace
 {

@@ -3,16 +3,14 @@
 // clamp tables, surface images made from ARGB pixels or over an adopted
 // surface (as the screen is), and the raw pixels of a surface.
 
-#include "tests/framework/graphics/DDImageTestDisplay.h"
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <vector>
+#include "tests/framework/graphics/DDImageTestDisplay.h"
 
 namespace SurfaceDrawTest
 {

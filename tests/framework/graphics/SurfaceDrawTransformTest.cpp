@@ -1,18 +1,16 @@
 // Stretched, rotated, matrix and triangle draws into surfaces, their routes
 // to memory, and the surface paths measured against the memory paths.
 
-#include "framework/graphics/DDImage.h"
-#include "framework/graphics/Matrix3.h"
-#include "framework/rasteriser/TexturedVertex.h"
-
-#include "tests/framework/graphics/SurfaceDrawSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/Matrix3.h"
+#include "framework/rasteriser/TexturedVertex.h"
+#include "tests/framework/graphics/SurfaceDrawSupport.h"
 
 namespace
 {

@@ -1,19 +1,18 @@
 #include "framework/graphics/SysFont.h"
 
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "framework/app/TernAppBase.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/graphics/DDImageTestDisplay.h"
 #include "tests/framework/graphics/ImageTestUtil.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {

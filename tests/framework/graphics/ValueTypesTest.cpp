@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Matrix3.h"

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "framework/rasteriser/DispatchTriangle.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <vector>
 
-#include "framework/rasteriser/DispatchTriangle.h"
 #include "tests/framework/rasteriser/TriTestUtil.h"
 
 using namespace Tern;

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
+#include "framework/rasteriser/RasterizeTriangles.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <set>
 #include <thread>
 #include <vector>
-
-#include "framework/rasteriser/RasterizeTriangles.h"
 
 using Tern::RasterTexture;
 using Tern::TexturedVertex;

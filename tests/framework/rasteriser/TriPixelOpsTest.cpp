@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "framework/rasteriser/TriPixelOps.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 
 #include "framework/rasteriser/TriDivide.h"
-#include "framework/rasteriser/TriPixelOps.h"
 
 using namespace Tern;
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "framework/rasteriser/TriSampler.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "framework/rasteriser/TriSampler.h"
 
 using namespace Tern;
 

@@ -3,15 +3,14 @@
 // per test, a DirectDraw 7 object, surfaces of a chosen format, and pixel
 // access through Lock.
 
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/MemoryPresenter.h"
 #include "platform/ddraw/PixelFormats.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <functional>
 
 namespace DDrawTest
 {

@@ -1,11 +1,10 @@
-#include "platform/gdi/Gdi.h"
-#include "tests/platform/ddraw/DDrawTestSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "tests/platform/ddraw/DDrawTestSupport.h"
 
 namespace
 {

@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
+#include <vector>
+
 #include "platform/ddraw/DirectDrawEntryPoints.h"
 #include "tests/platform/ddraw/DDrawTestSupport.h"
 #include "tests/support/ScopedEnv.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 namespace
 {

@@ -1,11 +1,10 @@
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
 #include "platform/ddraw/VirtualScreen.h"
 #include "platform/win32/Window.h"
 #include "tests/platform/ddraw/DDrawTestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace
 {

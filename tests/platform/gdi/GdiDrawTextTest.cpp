@@ -1,9 +1,8 @@
+#include <gtest/gtest.h>
+#include <string>
+
 #include "platform/gdi/Gdi.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 using namespace GdiTest;
 

@@ -1,12 +1,11 @@
+#include <atomic>
+#include <climits>
+#include <gtest/gtest.h>
+#include <thread>
+
 #include "platform/gdi/FontResolver.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <climits>
-#include <thread>
 
 using namespace GdiTest;
 

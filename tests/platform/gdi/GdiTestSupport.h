@@ -2,11 +2,11 @@
 // Handles that free themselves, and a surface with a canary border, for the
 // text layer's tests.
 
-#include "platform/gdi/Gdi.h"
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/gdi/Gdi.h"
 
 namespace GdiTest
 {

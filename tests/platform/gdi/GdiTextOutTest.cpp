@@ -1,10 +1,9 @@
-#include "platform/gdi/Gdi.h"
-#include "tests/platform/gdi/GdiTestSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
+#include <gtest/gtest.h>
+
+#include "platform/gdi/Gdi.h"
+#include "tests/platform/gdi/GdiTestSupport.h"
 
 using namespace GdiTest;
 

@@ -1,9 +1,8 @@
 #include "platform/win32/Clipboard.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace

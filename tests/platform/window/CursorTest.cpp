@@ -1,11 +1,10 @@
 #include "platform/win32/Cursor.h"
 
-#include "platform/win32/Window.h"
-
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
+
+#include "platform/win32/Window.h"
 
 namespace
 {

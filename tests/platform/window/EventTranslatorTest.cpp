@@ -1,9 +1,8 @@
-#include "tests/platform/window/WindowTestFixture.h"
+#include <string>
 
 #include "platform/win32/Cursor.h"
+#include "tests/platform/window/WindowTestFixture.h"
 #include "tests/support/SdlTestEvents.h"
-
-#include <string>
 
 namespace
 {

@@ -1,9 +1,8 @@
-#include "tests/platform/window/WindowTestFixture.h"
-
-#include "platform/win32/SingleInstance.h"
-
 #include <string>
 #include <unistd.h>
+
+#include "platform/win32/SingleInstance.h"
+#include "tests/platform/window/WindowTestFixture.h"
 
 namespace
 {

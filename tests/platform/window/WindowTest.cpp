@@ -1,6 +1,5 @@
-#include "tests/platform/window/WindowTestFixture.h"
-
 #include "platform/win32/SystemInfo.h"
+#include "tests/platform/window/WindowTestFixture.h"
 
 namespace
 {

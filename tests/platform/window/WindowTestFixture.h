@@ -2,17 +2,16 @@
 // A visible test window on the dummy video driver, a procedure that logs what
 // it is sent, and a queue drained into a list. Time runs on a fake clock.
 
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <vector>
+
 #include "platform/win32/Cursor.h"
 #include "platform/win32/EventTranslator.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "tests/support/FakeClock.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <vector>
 
 namespace WindowTest
 {

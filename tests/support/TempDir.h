@@ -1,44 +1,62 @@
 #pragma once
-// Runs a test inside a fresh temporary folder, so files the engine writes to
-// its working folder ("save.dat", logs) never land in the source tree.
+// A fresh folder under the system's temporary folder for the life of the
+// object, removed with everything in it afterwards. With Enter::Yes the test
+// also runs inside it, so files written to the working folder ("save.dat",
+// logs) never land in the source tree.
 
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 
-class TempWorkDir
+class TempDir
 {
 public:
-    TempWorkDir() : mPrevious(std::filesystem::current_path())
+    enum class Enter
+    {
+        No,
+        Yes
+    };
+
+    explicit TempDir(Enter enter = Enter::No)
     {
         std::random_device random;
         const std::filesystem::path base = std::filesystem::temp_directory_path();
         do
         {
-            mPath = base / ("krv-kernel-" + std::to_string(random()) + std::to_string(random()));
+            mPath = base / ("kestrova-test-" + std::to_string(random()) + std::to_string(random()));
         } while (!std::filesystem::create_directory(mPath));
-        std::filesystem::current_path(mPath);
+        if (enter == Enter::Yes)
+        {
+            mPrevious = std::filesystem::current_path();
+            std::filesystem::current_path(mPath);
+        }
     }
 
-    ~TempWorkDir()
+    ~TempDir()
     {
         std::error_code ignored;
-        std::filesystem::current_path(mPrevious, ignored);
+        if (!mPrevious.empty())
+        {
+            std::filesystem::current_path(mPrevious, ignored);
+        }
         std::filesystem::remove_all(mPath, ignored);
     }
 
-    TempWorkDir(const TempWorkDir&) = delete;
-    TempWorkDir& operator=(const TempWorkDir&) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return mPath; }
+    // The folder as text, or a name inside it.
+    std::string Str() const { return mPath.string(); }
+    std::string File(const std::string& name) const { return (mPath / name).string(); }
 
 private:
-    std::filesystem::path mPrevious;
     std::filesystem::path mPath;
+    std::filesystem::path mPrevious;
 };
 
-// The whole file as text; "" when it is missing.
+// The whole file as bytes; "" when it is missing.
 inline std::string ReadWholeFile(const std::filesystem::path& path)
 {
     std::string text;
@@ -57,6 +75,7 @@ inline std::string ReadWholeFile(const std::filesystem::path& path)
     return text;
 }
 
+// Writes the bytes, making the parent folders first.
 inline void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
 {
     if (path.has_parent_path())
