@@ -68,9 +68,6 @@ public:
         }
         const DDPIXELFORMAT& f = desc.ddpfPixelFormat;
         mDisplay.SetPixelFormat(static_cast<int>(f.dwRGBBitCount), f.dwRBitMask, f.dwGBitMask, f.dwBBitMask);
-        mDisplay.mRedClampTable = MakeClampTable(mDisplay.mRedBitCount);
-        mDisplay.mGreenClampTable = MakeClampTable(mDisplay.mGreenBitCount);
-        mDisplay.mBlueClampTable = MakeClampTable(mDisplay.mBlueBitCount);
         mReady = true;
     }
 
@@ -106,17 +103,6 @@ public:
     }
 
 private:
-    static int32_t* MakeClampTable(int bits)
-    {
-        const int32_t max = (int32_t(1) << bits) - 1;
-        int32_t* const table = new int32_t[size_t(2 * max + 1)];
-        for (int32_t i = 0; i <= 2 * max; ++i)
-        {
-            table[i] = i < max ? i : max;
-        }
-        return table;
-    }
-
     // Declared first: the hardware outlives the display that uses it.
     Platform::ScopedDDrawHardware mHardware;
     Platform::ScopedMemoryPresenter mPresenter;

@@ -14,9 +14,9 @@
 
 #include "framework/app/Buffer.h"
 #include "framework/app/ButtonListener.h"
-#include "framework/app/CritSect.h"
 #include "framework/app/DialogListener.h"
 #include "framework/app/MemoryImageSet.h"
+#include "framework/base/CritSect.h"
 #include "framework/graphics/BasicImageServices.h"
 #include "framework/graphics/ImageServices.h"
 #include "platform/win32/Messages.h"

@@ -53,67 +53,18 @@ DDSURFACEDESC2 OffscreenDesc(int width, int height, DWORD caps)
     return desc;
 }
 
-int LowestBit(uint32_t mask)
-{
-    int bit = 0;
-    while (((mask >> bit) & 1u) == 0)
-    {
-        ++bit;
-    }
-    return bit;
-}
-
-int HighestBit(uint32_t mask)
-{
-    int bit = 31;
-    while (((mask >> bit) & 1u) == 0)
-    {
-        --bit;
-    }
-    return bit;
-}
-
-// 2 * max + 1 entries, entry i = min(i, max).
-int32_t* MakeClampTable(int bitCount)
-{
-    const uint32_t max = (1u << bitCount) - 1u;
-    const uint32_t count = 2u * max + 1u;
-    int32_t* const table = new int32_t[count];
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        table[i] = static_cast<int32_t>(i < max ? i : max);
-    }
-    return table;
-}
-
-// An 8-bit value scaled into the channel's bits in place. The product needs
-// 64 bits: a mask in the top byte times 255 does not fit in 32.
-void FillChannelTable(int32_t* table, uint32_t mask)
-{
-    for (uint32_t i = 0; i < 256; ++i)
-    {
-        const uint64_t scaled = (static_cast<uint64_t>(i) * mask) / 255u;
-        table[i] = static_cast<int32_t>(static_cast<uint32_t>(scaled) & mask);
-    }
-}
-
 } // namespace
 
 DDInterface::DDInterface(TernAppBase* app)
     : mApp(app), mD3DInterface(new D3DInterface()), mD3DTester(nullptr), mIs3D(false), mPresenting(false),
       mDirectDraw(nullptr), mDirectDraw7(nullptr), mPrimarySurface(nullptr), mBackSurface(nullptr),
       mDrawSurface(nullptr), mWidth(0), mHeight(0), mFullScreenDepth(0), mRefreshRate(60),
-      mFrameMilliseconds(16), mScanWaitFailures(0), mRedClampTable(nullptr), mGreenClampTable(nullptr),
-      mBlueClampTable(nullptr), mInitialized(false), mHWnd(nullptr), mWindowed(true), mScreenImage(nullptr),
-      mDrawInVideoMemory(false), mInitCount(0), mCursorWidth(64), mCursorHeight(64), mCursorX(0), mCursorY(0),
-      mDrawnCursorX(0), mDrawnCursorY(0), mCursorImage(nullptr), mCursorAreaSaved(false),
-      mOldCursorAreaSurface(nullptr), mNewCursorAreaSurface(nullptr), mOldCursorAreaImage(nullptr),
-      mNewCursorAreaImage(nullptr)
+      mFrameMilliseconds(16), mScanWaitFailures(0), mInitialized(false), mHWnd(nullptr), mWindowed(true),
+      mScreenImage(nullptr), mDrawInVideoMemory(false), mInitCount(0), mCursorWidth(64), mCursorHeight(64),
+      mCursorX(0), mCursorY(0), mDrawnCursorX(0), mDrawnCursorY(0), mCursorImage(nullptr),
+      mCursorAreaSaved(false), mOldCursorAreaSurface(nullptr), mNewCursorAreaSurface(nullptr),
+      mOldCursorAreaImage(nullptr), mNewCursorAreaImage(nullptr)
 {
-    memset(mRedChannelTable, 0, sizeof(mRedChannelTable));
-    memset(mGreenChannelTable, 0, sizeof(mGreenChannelTable));
-    memset(mBlueChannelTable, 0, sizeof(mBlueChannelTable));
-
     gDirectDrawCreate = reinterpret_cast<LPDIRECTDRAWCREATE>(GetProcAddress(gDDrawDLL, "DirectDrawCreate"));
     gDirectDrawCreateEx =
         reinterpret_cast<LPDIRECTDRAWCREATEEX>(GetProcAddress(gDDrawDLL, "DirectDrawCreateEx"));
@@ -121,22 +72,11 @@ DDInterface::DDInterface(TernAppBase* app)
 
 DDInterface::~DDInterface()
 {
-    FreeClampTables();
     Cleanup();
     delete mD3DInterface;
     mD3DInterface = nullptr;
     delete mD3DTester;
     mD3DTester = nullptr;
-}
-
-void DDInterface::FreeClampTables()
-{
-    delete[] mRedClampTable;
-    delete[] mGreenClampTable;
-    delete[] mBlueClampTable;
-    mRedClampTable = nullptr;
-    mGreenClampTable = nullptr;
-    mBlueClampTable = nullptr;
 }
 
 void DDInterface::ReleaseSurface(IDirectDrawSurface*& surface)
@@ -424,29 +364,9 @@ DDInterface::Result DDInterface::ReadPixelFormat()
         return RESULT_INVALID_COLORDEPTH;
     }
 
-    mBitCount = static_cast<int>(format.dwRGBBitCount);
-    mRedMask = format.dwRBitMask;
-    mGreenMask = format.dwGBitMask;
-    mBlueMask = format.dwBBitMask;
-    mRedShift = LowestBit(mRedMask);
-    mGreenShift = LowestBit(mGreenMask);
-    mBlueShift = LowestBit(mBlueMask);
-    mRedBitCount = HighestBit(mRedMask) - mRedShift + 1;
-    mGreenBitCount = HighestBit(mGreenMask) - mGreenShift + 1;
-    mBlueBitCount = HighestBit(mBlueMask) - mBlueShift + 1;
-    BuildTables();
+    SetPixelFormat(static_cast<int>(format.dwRGBBitCount), format.dwRBitMask, format.dwGBitMask,
+                   format.dwBBitMask);
     return RESULT_OK;
-}
-
-void DDInterface::BuildTables()
-{
-    FreeClampTables();
-    mRedClampTable = MakeClampTable(mRedBitCount);
-    mGreenClampTable = MakeClampTable(mGreenBitCount);
-    mBlueClampTable = MakeClampTable(mBlueBitCount);
-    FillChannelTable(mRedChannelTable, mRedMask);
-    FillChannelTable(mGreenChannelTable, mGreenMask);
-    FillChannelTable(mBlueChannelTable, mBlueMask);
 }
 
 HRESULT DDInterface::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface** surface, IUnknown* outer)

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "framework/app/CritSect.h"
+#include "framework/base/CritSect.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "platform/ddraw/DDraw.h"
 
@@ -68,15 +68,6 @@ public:
     // Read by the cursor thread.
     std::atomic<int32_t> mFrameMilliseconds;
     int32_t mScanWaitFailures;
-
-    // Saturation tables, 2 * max + 1 entries each; null before the first Init.
-    int32_t* mRedClampTable;
-    int32_t* mGreenClampTable;
-    int32_t* mBlueClampTable;
-    // An 8-bit channel value scaled into the display's bits in place.
-    int32_t mRedChannelTable[256];
-    int32_t mGreenChannelTable[256];
-    int32_t mBlueChannelTable[256];
 
     bool mInitialized;
     HWND mHWnd;
@@ -144,8 +135,6 @@ private:
     void ReadRefreshRate();
     Result CreateCursorAreas();
     Result ReadPixelFormat();
-    void BuildTables();
-    void FreeClampTables();
     void ReleaseSurface(IDirectDrawSurface*& surface);
 
     // Presentation steps.

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <set>
-#include <vector>
 
-#include "framework/app/CritSect.h"
+#include "framework/base/CritSect.h"
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/NativeDisplay.h"
 
@@ -41,12 +40,6 @@ protected:
     NativeDisplay mDisplay;
     CritSect mCritSect;
     std::set<MemoryImage*> mImages;
-    uint8_t mSaturationTable[512];
-    std::vector<int> mRedClampTable;
-    std::vector<int> mGreenClampTable;
-    std::vector<int> mBlueClampTable;
-
-    void BuildTables();
 };
 
 } // namespace Tern

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/app/CritSect.h"
 #include "framework/app/TernAppBase.h"
+#include "framework/base/CritSect.h"
 #include "framework/display/DDInterface.h"
 
 namespace Tern

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -124,14 +123,7 @@ private:
         }
         if (clamp == nullptr)
         {
-            // A display without its tables yet: the same saturation, kept here.
-            const int32_t max = (int32_t(1) << bits) - 1;
-            mOwnClamp[index].resize(size_t(2 * max + 1));
-            for (int32_t i = 0; i <= 2 * max; ++i)
-            {
-                mOwnClamp[index][size_t(i)] = i < max ? i : max;
-            }
-            clamp = mOwnClamp[index].data();
+            return false;
         }
         mChannels[index] = DDImageDrawChannel{mask, shift, bits, clamp};
         return true;
@@ -144,7 +136,6 @@ private:
     int mWidth;
     int mHeight;
     DDImageDrawChannel mChannels[3] = {};
-    std::vector<int32_t> mOwnClamp[3];
 };
 
 } // namespace Tern

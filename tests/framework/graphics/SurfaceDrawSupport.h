@@ -1,7 +1,6 @@
 #pragma once
-// What the surface drawing tests share: a display of a chosen depth with its
-// clamp tables, surface images made from ARGB pixels or over an adopted
-// surface (as the screen is), and the raw pixels of a surface.
+// What the surface drawing tests share: a display of a chosen depth, surface images made from ARGB pixels or
+// over an adopted surface (as the screen is), and the raw pixels of a surface.
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -28,14 +27,7 @@ inline const char* DepthName(int depth)
 class SurfaceDrawDisplay : public DDImageTest::DDImageTestDisplay
 {
 public:
-    explicit SurfaceDrawDisplay(int depth) : DDImageTestDisplay(depth)
-    {
-        // Init builds these; this display is put together by hand.
-        Tern::DDInterface* const display = Get();
-        display->mRedClampTable = MakeClampTable(display->mRedBitCount);
-        display->mGreenClampTable = MakeClampTable(display->mGreenBitCount);
-        display->mBlueClampTable = MakeClampTable(display->mBlueBitCount);
-    }
+    explicit SurfaceDrawDisplay(int depth) : DDImageTestDisplay(depth) {}
 
     // A picture in memory, of one colour; its surface is made on first use.
     std::unique_ptr<Tern::DDImage> MakeImage(int width, int height, uint32_t argb)
@@ -107,17 +99,6 @@ public:
     }
 
 private:
-    static int32_t* MakeClampTable(int bits)
-    {
-        const int32_t max = (int32_t(1) << bits) - 1;
-        int32_t* const table = new int32_t[size_t(2 * max + 1)];
-        for (int32_t i = 0; i <= 2 * max; ++i)
-        {
-            table[i] = i < max ? i : max;
-        }
-        return table;
-    }
-
     // Calls f(row, bytes per pixel, width) for each row of the image's
     // surface, locked by hand so the image's own lock count is untouched.
     template <typename F> static void WithLocked(Tern::DDImage& image, F f)
