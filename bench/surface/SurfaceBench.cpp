@@ -24,8 +24,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SysFont.h"
 #include "platform/ddraw/DDraw.h"
-#include "platform/ddraw/DDrawHardware.h"
-#include "platform/ddraw/MemoryPresenter.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace
 {
@@ -34,63 +33,22 @@ using namespace BenchScenes;
 
 double gSeconds = 0.4;
 
-// A display of one depth over the DirectDraw stand-in, without a window,
-// with its pixel format and clamp tables as Init would make them.
-class BenchDisplay
+// The headless display of one depth, started as the program starts it.
+class BenchDisplay : public TestSupport::HeadlessDisplay
 {
 public:
-    explicit BenchDisplay(int depth) : mDisplay(nullptr)
-    {
-        mHardware->SetForcedDepth(depth);
-        void* object = nullptr;
-        if (FAILED(DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr)))
-        {
-            return;
-        }
-        mDisplay.mDirectDraw7 = static_cast<IDirectDraw7*>(object);
-        mDisplay.mDirectDraw7->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
-
-        DDSURFACEDESC2 primary;
-        std::memset(&primary, 0, sizeof(primary));
-        primary.dwSize = sizeof(primary);
-        primary.dwFlags = DDSD_CAPS;
-        primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-        if (FAILED(mDisplay.CreateSurface(&primary, &mDisplay.mPrimarySurface, nullptr)))
-        {
-            return;
-        }
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        if (FAILED(mDisplay.mPrimarySurface->GetSurfaceDesc(&desc)))
-        {
-            return;
-        }
-        const DDPIXELFORMAT& f = desc.ddpfPixelFormat;
-        mDisplay.SetPixelFormat(static_cast<int>(f.dwRGBBitCount), f.dwRBitMask, f.dwGBitMask, f.dwBBitMask);
-        mReady = true;
-    }
-
-    bool IsReady() const { return mReady; }
-    Tern::DDInterface* Get() { return &mDisplay; }
+    explicit BenchDisplay(int depth) : HeadlessDisplay(depth) {}
 
     // The screen: an image over an adopted surface of the display's format,
     // opaque by force.
     std::unique_ptr<Tern::DDImage> MakeScreen(const std::vector<uint32_t>& background)
     {
-        DDSURFACEDESC2 desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = kDestWidth;
-        desc.dwHeight = kDestHeight;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-        IDirectDrawSurface* surface = nullptr;
-        if (FAILED(mDisplay.CreateSurface(&desc, &surface, nullptr)))
+        IDirectDrawSurface* const surface = MakeSurface(kDestWidth, kDestHeight);
+        if (surface == nullptr)
         {
             return nullptr;
         }
-        auto screen = std::make_unique<Tern::DDImage>(&mDisplay);
+        auto screen = std::make_unique<Tern::DDImage>(Get());
         screen->SetSurface(surface);
         surface->Release();
         screen->SetForcedAlphaFlags(false, false);
@@ -101,13 +59,6 @@ public:
                      Tern::DrawMode::Normal);
         return screen;
     }
-
-private:
-    // Declared first: the hardware outlives the display that uses it.
-    Platform::ScopedDDrawHardware mHardware;
-    Platform::ScopedMemoryPresenter mPresenter;
-    Tern::DDInterface mDisplay;
-    bool mReady = false;
 };
 
 // Every operation on one screen format; false when the display could not
@@ -223,6 +174,8 @@ int main(int argc, char** argv)
         return 2;
     }
     printf("surface_bench: %.2f s per measurement\n", gSeconds);
+    // The display runs without a window on screen.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     const bool wide = RunFormat(32, "888");
     const bool narrow = RunFormat(16, "565");
     return wide && narrow ? 0 : 1;

@@ -360,7 +360,7 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
             }
             if (src->mHasAlpha || !white)
             {
-                return BlitByAlphaRuns<1>(target, src, mDDInterface, area, x, y, color);
+                return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, color);
             }
             // A picture asked for in video memory is not pulled into a system-memory
             // destination by DirectDraw; copying a surface onto itself is left to the
@@ -378,10 +378,10 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
             {
                 // Only transparent and opaque runs: the first are skipped whole, the
                 // others copied.
-                return BlitByAlphaRuns<1>(target, src, mDDInterface, area, x, y, color);
+                return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, color);
             }
             return DDImageDrawWithNative(
-                src, mDDInterface,
+                src, target.GetFormat(),
                 [&](const auto& native)
                 {
                     target.WithPixelType(
@@ -393,9 +393,10 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
 
 bool DDImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    return WithClippedBlit(*this, source, false, x, y, srcRect,
-                           [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
-                           { return BlitByAdditiveRuns<1>(target, src, mDDInterface, area, x, y, color); });
+    return WithClippedBlit(
+        *this, source, false, x, y, srcRect,
+        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+        { return BlitByAdditiveRuns<1>(target, src, target.GetFormat(), area, x, y, color); });
 }
 
 bool DDImage::BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
@@ -404,15 +405,16 @@ bool DDImage::BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRec
                            [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
                            {
                                src->ScanAlpha();
-                               return BlitByAlphaRuns<-1>(target, src, mDDInterface, area, x, y, color);
+                               return BlitByAlphaRuns<-1>(target, src, target.GetFormat(), area, x, y, color);
                            });
 }
 
 bool DDImage::BlitMirroredAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    return WithClippedBlit(*this, source, true, x, y, srcRect,
-                           [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
-                           { return BlitByAdditiveRuns<-1>(target, src, mDDInterface, area, x, y, color); });
+    return WithClippedBlit(
+        *this, source, true, x, y, srcRect,
+        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+        { return BlitByAdditiveRuns<-1>(target, src, target.GetFormat(), area, x, y, color); });
 }
 
 } // namespace Tern

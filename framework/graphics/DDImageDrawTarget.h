@@ -8,8 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/ImageServices.h"
+#include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Rect.h"
 
 namespace Tern
@@ -32,31 +33,32 @@ class DDImageDrawTarget
 {
 public:
     explicit DDImageDrawTarget(DDImage& image)
-        : mImage(image), mLocked(false), mReady(false), mBitCount(0), mWidth(0), mHeight(0)
+        : mImage(image), mFormat(nullptr), mLocked(false), mReady(false), mBitCount(0), mWidth(0), mHeight(0)
     {
         mLocked = image.BeginSurfaceDraw();
-        if (!mLocked || image.mDDInterface == nullptr)
+        mFormat = image.mApp != nullptr ? image.mApp->GetNativeDisplay() : nullptr;
+        if (!mLocked || mFormat == nullptr)
         {
             return;
         }
-        const DDInterface* const display = image.mDDInterface;
+        const NativeDisplay& display = *mFormat;
         const DDSURFACEDESC& desc = image.mLockedDesc;
         const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
         mBitCount = static_cast<int>(format.dwRGBBitCount);
         // Shifts and clamp tables are the display's, the masks the surface's:
         // they must describe the same layout, or the clamp look-ups would run
         // past their tables.
-        if (format.dwRBitMask != display->mRedMask || format.dwGBitMask != display->mGreenMask ||
-            format.dwBBitMask != display->mBlueMask)
+        if (format.dwRBitMask != display.mRedMask || format.dwGBitMask != display.mGreenMask ||
+            format.dwBBitMask != display.mBlueMask)
         {
             return;
         }
-        if (!SetChannel(0, display->mRedMask, display->mRedShift, display->mRedBitCount,
-                        display->mRedClampTable) ||
-            !SetChannel(1, display->mGreenMask, display->mGreenShift, display->mGreenBitCount,
-                        display->mGreenClampTable) ||
-            !SetChannel(2, display->mBlueMask, display->mBlueShift, display->mBlueBitCount,
-                        display->mBlueClampTable))
+        if (!SetChannel(0, display.mRedMask, display.mRedShift, display.mRedBitCount,
+                        display.mRedClampTable) ||
+            !SetChannel(1, display.mGreenMask, display.mGreenShift, display.mGreenBitCount,
+                        display.mGreenClampTable) ||
+            !SetChannel(2, display.mBlueMask, display.mBlueShift, display.mBlueBitCount,
+                        display.mBlueClampTable))
         {
             return;
         }
@@ -84,6 +86,9 @@ public:
     const DDImageDrawChannel& GetChannel(int index) const { return mChannels[index]; }
     const DDImageDrawChannel* GetChannels() const { return mChannels; }
     DDImage& GetImage() const { return mImage; }
+    // The display format the channels come from; the sources' native pixels
+    // are made for it.
+    const NativeDisplay* GetFormat() const { return mFormat; }
 
     // Pixel is uint16_t on 16-bit surfaces and uint32_t on 32-bit ones.
     template <typename Pixel> Pixel* Row(int y) const
@@ -130,6 +135,7 @@ private:
     }
 
     DDImage& mImage;
+    const NativeDisplay* mFormat;
     bool mLocked;
     bool mReady;
     int mBitCount;

@@ -524,7 +524,7 @@ void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& src
                       [&](const DDImageDrawTarget& target)
                       {
                           return target.IsReady() &&
-                                 StretchIntoSurface<1>(target, src, mDDInterface, visible, srcX, srcY,
+                                 StretchIntoSurface<1>(target, src, target.GetFormat(), visible, srcX, srcY,
                                                        srcWidth, srcHeight, color, mode);
                       });
 }
@@ -562,7 +562,7 @@ void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const R
                       [&](const DDImageDrawTarget& target)
                       {
                           return target.IsReady() &&
-                                 StretchIntoSurface<-1>(target, src, mDDInterface, visible, srcX, srcY,
+                                 StretchIntoSurface<-1>(target, src, target.GetFormat(), visible, srcX, srcY,
                                                         srcWidth, srcHeight, color, mode);
                       });
 }

@@ -16,21 +16,14 @@
 #include "platform/win32/Library.h"
 #include "platform/win32/Window.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace DisplayTest
 {
 
 inline LPCSTR WindowClass()
 {
-    static const bool registered = []
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "KrvDisplayTestWindow";
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    (void)registered;
-    return "KrvDisplayTestWindow";
+    return TestSupport::HeadlessDisplay::WindowClass();
 }
 
 class TestApp : public Tern::TernAppBase

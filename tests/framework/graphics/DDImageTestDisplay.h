@@ -2,7 +2,9 @@
 // A display for surface-image tests without a window: a DirectDraw object at
 // the normal cooperative level with a primary surface of the chosen depth
 // (16 = 565, 15 = 555, 32 = 888), the display's pixel format read from it,
-// over a fresh DirectDraw hardware and a memory presenter.
+// over a fresh DirectDraw hardware and a memory presenter. Unlike a started
+// display it has no cursor areas, so the display's image set holds only what
+// a test makes. The application sees it as its display.
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/MemoryPresenter.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace DDImageTest
 {
@@ -27,6 +30,7 @@ public:
         mHardware->SetForcedDepth(depth);
         mApp = std::make_unique<Tern::TernAppBase>();
         mDisplay = std::make_unique<Tern::DDInterface>(mApp.get());
+        mApp->mDDInterface = mDisplay.get();
 
         void* object = nullptr;
         EXPECT_EQ(DD_OK, DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr));
@@ -48,6 +52,11 @@ public:
         mDisplay->SetPixelFormat(static_cast<int>(f.dwRGBBitCount), f.dwRBitMask, f.dwGBitMask, f.dwBBitMask);
     }
 
+    ~DDImageTestDisplay() { mApp->mDDInterface = nullptr; }
+
+    DDImageTestDisplay(const DDImageTestDisplay&) = delete;
+    DDImageTestDisplay& operator=(const DDImageTestDisplay&) = delete;
+
     Tern::DDInterface* Get() const { return mDisplay.get(); }
     Platform::DDrawHardware& Hardware() { return Platform::GetDDrawHardware(); }
     int LiveSurfaces() { return Platform::GetDDrawHardware().GetLiveObjects().surfaces; }
@@ -55,15 +64,8 @@ public:
     // An off-screen surface of the display's format, one reference.
     IDirectDrawSurface* MakeSurface(int width, int height)
     {
-        DDSURFACEDESC2 desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = static_cast<DWORD>(width);
-        desc.dwHeight = static_cast<DWORD>(height);
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-        IDirectDrawSurface* surface = nullptr;
-        EXPECT_EQ(DD_OK, mDisplay->CreateSurface(&desc, &surface, nullptr));
+        IDirectDrawSurface* const surface = TestSupport::MakeOffscreenSurface(*mDisplay, width, height);
+        EXPECT_NE(nullptr, surface) << "no surface";
         return surface;
     }
 

@@ -9,7 +9,7 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
-#include "tests/framework/graphics/DDImageTestDisplay.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace SurfaceDrawTest
 {
@@ -24,10 +24,13 @@ inline const char* DepthName(int depth)
     return depth == k565 ? "565" : (depth == k555 ? "555" : "888");
 }
 
-class SurfaceDrawDisplay : public DDImageTest::DDImageTestDisplay
+class SurfaceDrawDisplay : public TestSupport::HeadlessDisplay
 {
 public:
-    explicit SurfaceDrawDisplay(int depth) : DDImageTestDisplay(depth) {}
+    explicit SurfaceDrawDisplay(int depth) : HeadlessDisplay(depth)
+    {
+        EXPECT_EQ(Tern::DDInterface::RESULT_OK, GetResult()) << "the display did not start";
+    }
 
     // A picture in memory, of one colour; its surface is made on first use.
     std::unique_ptr<Tern::DDImage> MakeImage(int width, int height, uint32_t argb)
