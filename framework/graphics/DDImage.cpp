@@ -740,12 +740,6 @@ bool DDImage::IsCursorArea() const
            (this == mDDInterface->mOldCursorAreaImage || this == mDDInterface->mNewCursorAreaImage);
 }
 
-bool DDImage::CanDrawInSurface(bool cornerKeyCounts) const
-{
-    return !mKeepInMemory && !mHasAlpha && (!mHasTrans || (cornerKeyCounts && mKeyFromCorner)) &&
-           !IsDisplay3D();
-}
-
 bool DDImage::BeginSurfaceDraw()
 {
     if (mNoSoftwareAccess || GetSurface() == nullptr || !LockSurface())

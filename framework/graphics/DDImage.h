@@ -17,15 +17,21 @@ class DDInterface;
 // work straight in the locked 16- or 32-bit surface, or to the memory-image
 // drawing; the picture moves between the pixels in memory and the surface.
 //
+// Every drawing operation hands its arguments to SurfaceDraw::Draw, which
+// decides the route by the operation's row in the route table and picks the
+// software writer from the writer table.
+//
 // Where the members are defined:
 //   DDImage.cpp            construction, surface life cycle, locking, read
 //                          back, the cache and load overrides, Palletize and
 //                          the routing helpers at the end of this class.
-//   DDImageFills.cpp       FillPolygon, FillRect, DrawLine and the four fill
-//                          and line writers.
-//   DDImageBlits.cpp       Blit, BlitF, BlitMirrored and the four blitters.
-//   DDImageTransforms.cpp  BlitStretched, BlitStretchedMirrored, BlitRotated,
-//                          BlitWithMatrix, BlitTriangles and their writers.
+//   DDImageFills.cpp       FillPolygon, FillRect, DrawLine and the fill and
+//                          line writers.
+//   DDImageBlits.cpp       Blit, BlitMirrored and the blitters.
+//   DDImageTransforms.cpp  BlitF, BlitRotated, BlitStretched,
+//                          BlitStretchedMirrored, BlitWithMatrix,
+//                          BlitTriangles and their writers.
+//   SurfaceDraw.cpp        the route and writer tables.
 class DDImage : public MemoryImage
 {
 public:
@@ -93,18 +99,14 @@ public:
     virtual void SetWantVideoMemory(bool wantVideoMemory);
     virtual void SetColorKeyFromCorner();
 
-    // The software writers into the locked surface. Each returns true when it
-    // wrote into the surface, and only then may the caller drop the memory
-    // copies; no surface, mNoSoftwareAccess, a failed lock or a depth other
-    // than 16 or 32 bits write nothing and return false.
+    // The fill and line writers into the locked surface. Each returns true
+    // when it wrote into the surface, and only then may the caller drop the
+    // memory copies; no surface, mNoSoftwareAccess, a failed lock or a depth
+    // other than 16 or 32 bits write nothing and return false.
     virtual bool FillRectNormal(const Rect& rect, const Color& color);
     virtual bool FillRectAdditive(const Rect& rect, const Color& color);
-    virtual bool BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color);
-    virtual bool BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color);
     virtual bool DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color);
     virtual bool DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color);
-    virtual bool BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color);
-    virtual bool BlitMirroredAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color);
 
     // Locks nest; the outermost fills mLockedDesc. False on the screen under
     // 3D, without a surface, or when the lock fails.
@@ -134,10 +136,6 @@ public:
     bool IsDisplay3D() const;
     // One of the display's two cursor save areas.
     bool IsCursorArea() const;
-    // Software drawing into the surface is allowed: not kept in memory, no
-    // partial alpha, no transparency (unless the key comes from the corner
-    // and cornerKeyCounts), and the display not in 3D.
-    bool CanDrawInSurface(bool cornerKeyCounts) const;
     // Opens the frame of a software writer: false (nothing locked) on
     // mNoSoftwareAccess, no surface, a failed lock or a depth other than 16
     // or 32 bits; on true the caller ends with UnlockSurface.

@@ -1,36 +1,24 @@
-// Unscaled blits onto surface images: where each goes, and the four blitters
-// that write into the locked surface from the source's native pixels and
-// run tables.
+// Unscaled blits onto surface images: their entry points, their source forms
+// and the blitters that write into the locked surface from the source's
+// native pixels and run tables.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawPixel.h"
-#include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/DDImageDrawTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
+#include "framework/graphics/SurfaceDraw.h"
+#include "framework/graphics/SurfaceWriters.h"
 
 namespace Tern
 {
 
 namespace
 {
-
-// Blit may write into the surface: the image qualifies for software drawing,
-// or, while the display is in 3D, it is one of the cursor save areas, which
-// are drawn in software all the same.
-bool BlitsInSurface(const DDImage& image)
-{
-    if (image.CanDrawInSurface(true))
-    {
-        return true;
-    }
-    return image.IsCursorArea() && !image.mKeepInMemory && !image.mHasAlpha &&
-           (!image.mHasTrans || image.mKeyFromCorner);
-}
 
 Rect BoundsOf(const MemoryImage* image)
 {
@@ -241,12 +229,13 @@ bool BlitByAdditiveRuns(const DDImageDrawTarget& target, MemoryImage* src, const
                                  });
 }
 
-// The steps every unscaled blit shares: a memory-image source, a locked
-// destination, and the source rectangle and position clipped to it (x and y
-// move with the clip). draw gets them only when something is left to draw.
+// The steps every unscaled surface blit shares: a memory-image source, a
+// locked destination, and the source rectangle and position clipped to it (x
+// and y move with the clip). draw gets them only when something is left to
+// draw.
 template <typename Draw>
-bool WithClippedBlit(DDImage& image, Image* source, bool mirrored, int& x, int& y, const Rect& srcRect,
-                     const Draw& draw)
+bool WithClippedSurfaceBlit(DDImage& image, Image* source, bool mirrored, int& x, int& y, const Rect& srcRect,
+                            const Draw& draw)
 {
     MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
     if (src == nullptr)
@@ -266,120 +255,112 @@ bool WithClippedBlit(DDImage& image, Image* source, bool mirrored, int& x, int& 
     return draw(src, target, area);
 }
 
+// Each writer of an unscaled blit: draw(src, target, area, x, y) once the
+// blit is clipped.
+template <typename Draw>
+bool ClipAndWrite(DDImage& image, const SurfaceDraw::Call& c, bool mirrored, const Draw& draw)
+{
+    int x = c.x;
+    int y = c.y;
+    return WithClippedSurfaceBlit(image, c.source, mirrored, x, y, c.srcRect,
+                                  [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+                                  { return draw(src, target, area, x, y); });
+}
+
 } // namespace
 
-void DDImage::Blit(Image* source, int x, int y, const Rect& srcRect, const Color& color, DrawMode mode)
+namespace SurfaceDraw
 {
-    ScanAlpha();
-    if (IsDrawnBy3D())
+
+SourceForm BlitFormOf(DDImage& image, const Call& c)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
+    if (src == nullptr)
     {
-        // Plain opaque surface pictures are copied by DirectDraw; everything
-        // else belongs to Direct3D, which does not draw yet. There is no
-        // transform stack to wait for.
-        DDImage* const src = dynamic_cast<DDImage*>(source);
-        if (src != nullptr && src->mSurface != nullptr && mode == DrawMode::Normal && color == Color::White &&
-            !src->mHasAlpha)
-        {
-            RECT dest;
-            RECT from;
-            Rect(x, y, srcRect.mWidth, srcRect.mHeight).ToRECT(&dest);
-            srcRect.ToRECT(&from);
-            if (BltFromSurface(src, dest, from))
-            {
-                DropMemoryCopies();
-            }
-        }
-        return;
+        return SourceForm::Unusable;
     }
-    if (!BlitsInSurface(*this) || !DDImageDrawHasSurface(*this))
+    if (c.mode != DrawMode::Normal)
     {
-        if (DDImageDrawCanUseMemory(*this))
-        {
-            MemoryImage::Blit(source, x, y, srcRect, color, mode);
-        }
-        return;
+        return SourceForm::Any;
     }
-    DDImageDrawByMode(
-        *this, mode, [&] { return BlitNormal(source, x, y, srcRect, color); },
-        [&] { return BlitAdditive(source, x, y, srcRect, color); });
+    src->ScanAlpha();
+    const DDImage* const surfaceSource = dynamic_cast<DDImage*>(c.source);
+    const bool sourceHasSurface = surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
+    const bool white = c.color == Color::White;
+    if (src->mIsVolatile && !sourceHasSurface && white)
+    {
+        // The picture changes every frame: caches would be thrown away at once.
+        return SourceForm::Volatile;
+    }
+    if (src->mHasAlpha || !white)
+    {
+        return SourceForm::Translucent;
+    }
+    // A picture asked for in video memory is not pulled into a system-memory
+    // destination by DirectDraw; copying a surface onto itself is left to the
+    // native copy.
+    if (sourceHasSurface && surfaceSource != &image &&
+        !(!image.mWantVideoMemory && surfaceSource->mWantVideoMemory))
+    {
+        return SourceForm::Surface;
+    }
+    return src->mHasTrans ? SourceForm::Keyed : SourceForm::Opaque;
 }
 
-void DDImage::BlitF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
-                    const Color& color, DrawMode mode)
+bool CopyOntoScreen(DDImage& image, const Call& c)
 {
-    if (IsDrawnBy3D())
-    {
-        // Direct3D's filtered blit; it does not draw yet.
-        return;
-    }
-    BlitRotated(source, x, y, srcRect, clip, color, mode, 0.0, 0.0f, 0.0f);
+    RECT dest;
+    RECT from;
+    Rect(c.x, c.y, c.srcRect.mWidth, c.srcRect.mHeight).ToRECT(&dest);
+    c.srcRect.ToRECT(&from);
+    return image.BltFromSurface(dynamic_cast<DDImage*>(c.source), dest, from);
 }
 
-void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, const Color& color,
-                           DrawMode mode)
+bool WriteBlitVolatile(DDImage& image, const Call& c)
 {
-    if (IsDrawnBy3D())
-    {
-        return;
-    }
-    ScanAlpha();
-    if (!BlitsInSurface(*this) || !DDImageDrawHasSurface(*this))
-    {
-        // Memory images have no mirrored blit: nothing is drawn, and the
-        // picture stays where it is.
-        MemoryImage::BlitMirrored(source, x, y, srcRect, color, mode);
-        return;
-    }
-    DDImageDrawByMode(
-        *this, mode, [&] { return BlitMirroredNormal(source, x, y, srcRect, color); },
-        [&] { return BlitMirroredAdditive(source, x, y, srcRect, color); });
+    return ClipAndWrite(image, c, false,
+                        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+                        {
+                            const SourcePixels pixels(src);
+                            if (!pixels.IsValid())
+                            {
+                                return false;
+                            }
+                            target.WithPixelType(
+                                [&](auto pixel)
+                                { BlitVolatile<decltype(pixel)>(target, pixels, area, x, y); });
+                            return true;
+                        });
 }
 
-bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+// Translucent, tinted and keyed pictures; keyed ones have only transparent
+// runs, skipped whole, and opaque ones, copied.
+bool WriteBlitAlphaRuns(DDImage& image, const Call& c)
 {
-    return WithClippedBlit(
-        *this, source, false, x, y, srcRect,
-        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+    return ClipAndWrite(image, c, false,
+                        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+                        { return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
+}
+
+bool WriteBlitSurfaceCopy(DDImage& image, const Call& c)
+{
+    return ClipAndWrite(image, c, false,
+                        [&](MemoryImage*, const DDImageDrawTarget&, const Rect& area, int x, int y)
+                        {
+                            RECT dest;
+                            RECT from;
+                            Rect(x, y, area.mWidth, area.mHeight).ToRECT(&dest);
+                            area.ToRECT(&from);
+                            return image.BltFromSurface(dynamic_cast<DDImage*>(c.source), dest, from);
+                        });
+}
+
+bool WriteBlitNativeCopy(DDImage& image, const Call& c)
+{
+    return ClipAndWrite(
+        image, c, false,
+        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
         {
-            src->ScanAlpha();
-            DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
-            const bool sourceHasSurface = surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
-            const bool white = color == Color::White;
-
-            if (src->mIsVolatile && !sourceHasSurface && white)
-            {
-                // The picture changes every frame: caches would be thrown away at once.
-                const SourcePixels pixels(src);
-                if (!pixels.IsValid())
-                {
-                    return false;
-                }
-                target.WithPixelType([&](auto pixel)
-                                     { BlitVolatile<decltype(pixel)>(target, pixels, area, x, y); });
-                return true;
-            }
-            if (src->mHasAlpha || !white)
-            {
-                return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, color);
-            }
-            // A picture asked for in video memory is not pulled into a system-memory
-            // destination by DirectDraw; copying a surface onto itself is left to the
-            // native copy.
-            if (sourceHasSurface && surfaceSource != this &&
-                !(!mWantVideoMemory && surfaceSource->mWantVideoMemory))
-            {
-                RECT dest;
-                RECT from;
-                Rect(x, y, area.mWidth, area.mHeight).ToRECT(&dest);
-                area.ToRECT(&from);
-                return BltFromSurface(surfaceSource, dest, from);
-            }
-            if (src->mHasTrans)
-            {
-                // Only transparent and opaque runs: the first are skipped whole, the
-                // others copied.
-                return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, color);
-            }
             return DDImageDrawWithNative(
                 src, target.GetFormat(),
                 [&](const auto& native)
@@ -391,30 +372,51 @@ bool DDImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const
         });
 }
 
-bool DDImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+bool WriteBlitAdditiveRuns(DDImage& image, const Call& c)
 {
-    return WithClippedBlit(
-        *this, source, false, x, y, srcRect,
-        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
-        { return BlitByAdditiveRuns<1>(target, src, target.GetFormat(), area, x, y, color); });
+    return ClipAndWrite(
+        image, c, false,
+        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+        { return BlitByAdditiveRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
 }
 
-bool DDImage::BlitMirroredNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+bool WriteMirroredAlphaRuns(DDImage& image, const Call& c)
 {
-    return WithClippedBlit(*this, source, true, x, y, srcRect,
-                           [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
-                           {
-                               src->ScanAlpha();
-                               return BlitByAlphaRuns<-1>(target, src, target.GetFormat(), area, x, y, color);
-                           });
+    return ClipAndWrite(image, c, true,
+                        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+                        {
+                            src->ScanAlpha();
+                            return BlitByAlphaRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color);
+                        });
 }
 
-bool DDImage::BlitMirroredAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
+bool WriteMirroredAdditiveRuns(DDImage& image, const Call& c)
 {
-    return WithClippedBlit(
-        *this, source, true, x, y, srcRect,
-        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
-        { return BlitByAdditiveRuns<-1>(target, src, target.GetFormat(), area, x, y, color); });
+    return ClipAndWrite(
+        image, c, true,
+        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+        { return BlitByAdditiveRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color); });
+}
+
+} // namespace SurfaceDraw
+
+void DDImage::Blit(Image* source, int x, int y, const Rect& srcRect, const Color& color, DrawMode mode)
+{
+    SurfaceDraw::Call call(SurfaceDraw::Op::Blit, source, color, mode);
+    call.x = x;
+    call.y = y;
+    call.srcRect = srcRect;
+    SurfaceDraw::Draw(*this, call);
+}
+
+void DDImage::BlitMirrored(Image* source, int x, int y, const Rect& srcRect, const Color& color,
+                           DrawMode mode)
+{
+    SurfaceDraw::Call call(SurfaceDraw::Op::BlitMirrored, source, color, mode);
+    call.x = x;
+    call.y = y;
+    call.srcRect = srcRect;
+    SurfaceDraw::Draw(*this, call);
 }
 
 } // namespace Tern

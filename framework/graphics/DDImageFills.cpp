@@ -1,5 +1,6 @@
-// Fills, polygons and lines of surface images: where each goes, and the four
-// writers that work straight in the locked 16- or 32-bit surface.
+// Fills, polygons and lines of surface images: their entry points, their
+// source forms and the four writers that work straight in the locked 16- or
+// 32-bit surface.
 
 #include <cmath>
 #include <cstdint>
@@ -7,9 +8,10 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawPixel.h"
-#include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawTarget.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/SurfaceDraw.h"
+#include "framework/graphics/SurfaceWriters.h"
 
 namespace Tern
 {
@@ -208,73 +210,92 @@ template <typename Fill> bool FillInSurface(DDImage& image, const Rect& rect, co
     return true;
 }
 
+// A horizontal or vertical line as the fill of the pixels between its
+// truncated ends.
+Rect StraightLineRect(const SurfaceDraw::Call& c)
+{
+    if (c.startY == c.endY)
+    {
+        const int left = TruncToInt(c.startX < c.endX ? c.startX : c.endX);
+        const int64_t right = TruncToInt(c.startX < c.endX ? c.endX : c.startX);
+        return Rect(left, TruncToInt(c.startY), ClampToInt(right - left + 1),
+                    TruncToInt(c.endY - c.startY + 1.0));
+    }
+    const int top = TruncToInt(c.startY < c.endY ? c.startY : c.endY);
+    const int64_t bottom = TruncToInt(c.startY < c.endY ? c.endY : c.startY);
+    return Rect(TruncToInt(c.startX), top, TruncToInt(c.endX - c.startX + 1.0), ClampToInt(bottom - top + 1));
+}
+
 } // namespace
 
-bool DDImage::FillPolygon(const Point*, int, const Rect&, const Color&, DrawMode, int, int, bool)
+namespace SurfaceDraw
 {
-    // Only Direct3D fills polygons, on the screen under 3D; this system's
-    // renderer does not draw yet, and there is no software polygon fill.
-    return false;
+
+SourceForm LineFormOf(DDImage&, const Call& c)
+{
+    return c.startY == c.endY || c.startX == c.endX ? SourceForm::StraightLine : SourceForm::SlantedLine;
+}
+
+bool WriteFillNormal(DDImage& image, const Call& c)
+{
+    return image.FillRectNormal(c.rect, c.color);
+}
+
+bool WriteFillAdditive(DDImage& image, const Call& c)
+{
+    return image.FillRectAdditive(c.rect, c.color);
+}
+
+bool WriteStraightLineNormal(DDImage& image, const Call& c)
+{
+    return image.FillRectNormal(StraightLineRect(c), c.color);
+}
+
+bool WriteStraightLineAdditive(DDImage& image, const Call& c)
+{
+    return image.FillRectAdditive(StraightLineRect(c), c.color);
+}
+
+bool WriteLineNormal(DDImage& image, const Call& c)
+{
+    return image.DrawLineNormal(c.startX, c.startY, c.endX, c.endY, c.color);
+}
+
+bool WriteLineAdditive(DDImage& image, const Call& c)
+{
+    return image.DrawLineAdditive(c.startX, c.startY, c.endX, c.endY, c.color);
+}
+
+} // namespace SurfaceDraw
+
+bool DDImage::FillPolygon(const Point* points, int count, const Rect& clip, const Color& color, DrawMode mode,
+                          int offsetX, int offsetY, bool)
+{
+    SurfaceDraw::Call call(SurfaceDraw::Op::FillPolygon, nullptr, color, mode);
+    call.points = points;
+    call.pointCount = count;
+    call.clip = clip;
+    call.x = offsetX;
+    call.y = offsetY;
+    return SurfaceDraw::Draw(*this, call);
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode mode)
 {
-    if (IsDrawnBy3D())
-    {
-        // The screen under 3D belongs to Direct3D, which does not draw yet;
-        // the surface may not be locked.
-        return;
-    }
-    ScanAlpha();
-    if (!CanDrawInSurface(true) || !DDImageDrawHasSurface(*this))
-    {
-        if (DDImageDrawCanUseMemory(*this))
-        {
-            MemoryImage::FillRect(rect, color, mode);
-        }
-        return;
-    }
-    DDImageDrawByMode(
-        *this, mode, [&] { return FillRectNormal(rect, color); },
-        [&] { return FillRectAdditive(rect, color); });
+    SurfaceDraw::Call call(SurfaceDraw::Op::FillRect, nullptr, color, mode);
+    call.rect = rect;
+    SurfaceDraw::Draw(*this, call);
 }
 
 void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                        DrawMode mode)
 {
-    if (IsDrawnBy3D())
-    {
-        return;
-    }
-    if (!CanDrawInSurface(false) || !DDImageDrawHasSurface(*this))
-    {
-        if (DDImageDrawCanUseMemory(*this))
-        {
-            MemoryImage::DrawLine(startX, startY, endX, endY, color, mode);
-        }
-        return;
-    }
-    if (startY == endY)
-    {
-        const int left = TruncToInt(startX < endX ? startX : endX);
-        const int64_t right = TruncToInt(startX < endX ? endX : startX);
-        FillRect(
-            Rect(left, TruncToInt(startY), ClampToInt(right - left + 1), TruncToInt(endY - startY + 1.0)),
-            color, mode);
-        return;
-    }
-    if (startX == endX)
-    {
-        const int top = TruncToInt(startY < endY ? startY : endY);
-        const int64_t bottom = TruncToInt(startY < endY ? endY : startY);
-        FillRect(Rect(TruncToInt(startX), top, TruncToInt(endX - startX + 1.0), ClampToInt(bottom - top + 1)),
-                 color, mode);
-        return;
-    }
-    ScanAlpha();
-    DDImageDrawByMode(
-        *this, mode, [&] { return DrawLineNormal(startX, startY, endX, endY, color); },
-        [&] { return DrawLineAdditive(startX, startY, endX, endY, color); });
+    SurfaceDraw::Call call(SurfaceDraw::Op::DrawLine, nullptr, color, mode);
+    call.startX = startX;
+    call.startY = startY;
+    call.endX = endX;
+    call.endY = endY;
+    SurfaceDraw::Draw(*this, call);
 }
 
 bool DDImage::FillRectNormal(const Rect& rect, const Color& color)

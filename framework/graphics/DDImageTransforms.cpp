@@ -1,6 +1,7 @@
-// Stretched, rotated, matrix and triangle draws onto surface images: where
-// each goes, the nearest-neighbour stretch and the bilinear rotation that
-// write into the locked surface, and the rasteriser run on the locked pixels.
+// Stretched, rotated, matrix and triangle draws onto surface images: their
+// entry points and source forms, the nearest-neighbour stretch and the
+// bilinear rotation that write into the locked surface, and the rasteriser
+// run on the locked pixels.
 
 #include <cmath>
 #include <cstddef>
@@ -8,11 +9,12 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawPixel.h"
-#include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/DDImageDrawTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
+#include "framework/graphics/SurfaceDraw.h"
+#include "framework/graphics/SurfaceWriters.h"
 #include "framework/rasteriser/PixelFormat.h"
 
 namespace Tern
@@ -413,286 +415,314 @@ int RasterFormatOf(const DDImageDrawTarget& target)
     return 0;
 }
 
-// draw writes into the locked surface and says whether it did; the memory
-// copies, stale once it has, are dropped after the lock is released.
-template <typename Draw> void DrawAndDropCopies(DDImage& image, const Draw& draw)
+// For the rasteriser: draw gets the clip cut to the surface and the surface's
+// pixel format, and runs only when both leave something to draw. True when
+// it ran.
+template <typename Draw> bool DrawInRaster(DDImage& image, const Rect& clip, const Draw& draw)
 {
-    bool wrote = false;
+    const DDImageDrawTarget target(image);
+    const int format = target.IsReady() ? RasterFormatOf(target) : 0;
+    const Rect area = clip.Intersection(target.GetBounds());
+    if (format == 0 || area.mWidth <= 0 || area.mHeight <= 0)
     {
-        const DDImageDrawTarget target(image);
-        wrote = draw(target);
+        return false;
     }
-    if (wrote)
-    {
-        image.DropMemoryCopies();
-    }
+    draw(area, format);
+    return true;
 }
 
-// For the rasteriser: draw gets the clip cut to the surface and the surface's
-// pixel format, and runs only when both leave something to draw.
-template <typename Draw> void DrawInRaster(DDImage& image, const Rect& clip, const Draw& draw)
+// The stretched area of a call: what shows on the destination and the
+// source rectangle it samples.
+struct StretchArea
 {
-    DrawAndDropCopies(image,
-                      [&](const DDImageDrawTarget& target)
-                      {
-                          const int format = target.IsReady() ? RasterFormatOf(target) : 0;
-                          const Rect area = clip.Intersection(target.GetBounds());
-                          if (format == 0 || area.mWidth <= 0 || area.mHeight <= 0)
-                          {
-                              return false;
-                          }
-                          draw(area, format);
-                          return true;
-                      });
+    Rect visible;
+    double srcX = 0.0;
+    double srcY = 0.0;
+    double srcWidth = 0.0;
+    double srcHeight = 0.0;
+};
+
+bool ClipStretch(const DDImage& image, const SurfaceDraw::Call& c, StretchArea& s)
+{
+    const bool mirrored = c.op == SurfaceDraw::Op::BlitStretchedMirrored;
+    return mirrored ? StretchClipMirrored(image, c.rect, c.srcRect, c.clip, s.visible, s.srcX, s.srcY,
+                                          s.srcWidth, s.srcHeight)
+                    : image.StretchClip(c.rect, c.srcRect, c.clip, s.visible, s.srcX, s.srcY, s.srcWidth,
+                                        s.srcHeight);
+}
+
+// The whole source pixels a stretch samples, as DirectDraw's source
+// rectangle; false when DirectDraw cannot scale them (they reach outside the
+// picture or are empty).
+bool WholePixelSource(const MemoryImage& src, const StretchArea& s, RECT& from)
+{
+    const int64_t left = TruncToInt64(s.srcX);
+    const int64_t top = TruncToInt64(s.srcY);
+    const int64_t right = TruncToInt64(s.srcX + s.srcWidth);
+    const int64_t bottom = TruncToInt64(s.srcY + s.srcHeight);
+    if (left < 0 || top < 0 || right <= left || bottom <= top || right > src.mWidth || bottom > src.mHeight)
+    {
+        return false;
+    }
+    from.left = static_cast<LONG>(left);
+    from.top = static_cast<LONG>(top);
+    from.right = static_cast<LONG>(right);
+    from.bottom = static_cast<LONG>(bottom);
+    return true;
+}
+
+template <int Step> bool WriteStretch(DDImage& image, const SurfaceDraw::Call& c)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
+    StretchArea s;
+    if (src == nullptr || !ClipStretch(image, c, s))
+    {
+        return false;
+    }
+    const DDImageDrawTarget target(image);
+    return target.IsReady() && StretchIntoSurface<Step>(target, src, target.GetFormat(), s.visible, s.srcX,
+                                                        s.srcY, s.srcWidth, s.srcHeight, c.color, c.mode);
+}
+
+SurfaceDraw::Call StretchCall(SurfaceDraw::Op op, Image* source, const Rect& destRect, const Rect& srcRect,
+                              const Rect& clip, const Color& color, DrawMode mode, bool fastStretch)
+{
+    SurfaceDraw::Call call(op, source, color, mode);
+    call.rect = destRect;
+    call.srcRect = srcRect;
+    call.clip = clip;
+    call.fastStretch = fastStretch;
+    return call;
+}
+
+// The arguments of a draw placed at a fractional position.
+SurfaceDraw::Call PlacedCall(SurfaceDraw::Op op, Image* source, float x, float y, const Rect& srcRect,
+                             const Rect& clip, const Color& color, DrawMode mode)
+{
+    SurfaceDraw::Call call(op, source, color, mode);
+    call.fx = x;
+    call.fy = y;
+    call.srcRect = srcRect;
+    call.clip = clip;
+    return call;
 }
 
 } // namespace
 
+namespace SurfaceDraw
+{
+
+SourceForm StretchFormOf(DDImage& image, const Call& c)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
+    StretchArea s;
+    if (src == nullptr || !ClipStretch(image, c, s))
+    {
+        return SourceForm::Unusable;
+    }
+    if (c.op == Op::BlitStretchedSmooth)
+    {
+        return SourceForm::Smooth;
+    }
+    if (c.op == Op::BlitStretchedMirrored)
+    {
+        return SourceForm::Nearest;
+    }
+    // Keyed pictures take fast copies: the key survives nearest sampling.
+    DDImage* const surfaceSource = dynamic_cast<DDImage*>(c.source);
+    RECT from;
+    if (surfaceSource != nullptr && WholePixelSource(*src, s, from) && c.color == Color::White &&
+        c.mode == DrawMode::Normal && !surfaceSource->mHasAlpha && surfaceSource != &image &&
+        surfaceSource->GetSurface() != nullptr)
+    {
+        return SourceForm::Surface;
+    }
+    return SourceForm::Nearest;
+}
+
+SourceForm UsableSourceFormOf(DDImage&, const Call& c)
+{
+    return dynamic_cast<MemoryImage*>(c.source) != nullptr ? SourceForm::Any : SourceForm::Unusable;
+}
+
+SourceForm TriangleFormOf(DDImage&, const Call& c)
+{
+    const bool usable = (c.source == nullptr || dynamic_cast<MemoryImage*>(c.source) != nullptr) &&
+                        c.vertices != nullptr && c.triangleCount > 0;
+    return usable ? SourceForm::Any : SourceForm::Unusable;
+}
+
+// The smooth resample lands in a picture of its own, which the ordinary blit
+// writers then draw with the colour and mode.
+bool WriteStretchSmooth(DDImage& image, const Call& c)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
+    StretchArea s;
+    if (src == nullptr || !ClipStretch(image, c, s))
+    {
+        return false;
+    }
+    MemoryImage resampled(image.mApp);
+    resampled.CreateBlank(s.visible.mWidth, s.visible.mHeight);
+    const Rect whole(0, 0, s.visible.mWidth, s.visible.mHeight);
+    resampled.BlitStretchedSmooth(src, whole, s.srcX, s.srcY, s.srcWidth, s.srcHeight, Color::White,
+                                  DrawMode::Normal);
+    Call blit(Op::Blit, &resampled, c.color, c.mode);
+    blit.x = s.visible.mX;
+    blit.y = s.visible.mY;
+    blit.srcRect = whole;
+    const Writer writer = FindWriter(Op::Blit, c.mode, BlitFormOf(image, blit));
+    return writer != nullptr && writer(image, blit);
+}
+
+bool WriteStretchSurfaceCopy(DDImage& image, const Call& c)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
+    StretchArea s;
+    RECT from;
+    if (src == nullptr || !ClipStretch(image, c, s) || !WholePixelSource(*src, s, from))
+    {
+        return false;
+    }
+    RECT dest;
+    s.visible.ToRECT(&dest);
+    return image.BltFromSurface(dynamic_cast<DDImage*>(c.source), dest, from);
+}
+
+bool WriteStretchNearest(DDImage& image, const Call& c)
+{
+    return WriteStretch<1>(image, c);
+}
+
+bool WriteStretchMirrored(DDImage& image, const Call& c)
+{
+    return WriteStretch<-1>(image, c);
+}
+
+bool WriteRotated(DDImage& image, const Call& c)
+{
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
+    if (src == nullptr)
+    {
+        return false;
+    }
+    // A source rectangle reaching past the picture is cut to it; position
+    // and centre move with the cut so every remaining pixel lands where it
+    // would have.
+    const Rect cut = c.srcRect.Intersection(Rect(0, 0, src->mWidth, src->mHeight));
+    if (cut.mWidth <= 0 || cut.mHeight <= 0)
+    {
+        return false;
+    }
+    RotateParams p;
+    p.src = cut;
+    p.x = double(c.fx) + (cut.mX - c.srcRect.mX);
+    p.y = double(c.fy) + (cut.mY - c.srcRect.mY);
+    p.centerX = double(c.centerX) - (cut.mX - c.srcRect.mX);
+    p.centerY = double(c.centerY) - (cut.mY - c.srcRect.mY);
+    p.angle = c.angle;
+    if (!image.RotatedBounds(static_cast<float>(p.x), static_cast<float>(p.y), cut, c.clip, c.angle,
+                             static_cast<float>(p.centerX), static_cast<float>(p.centerY), p.left, p.top,
+                             p.width, p.height))
+    {
+        return false;
+    }
+    src->ScanAlpha();
+
+    const bool white = c.color == Color::White;
+    const Color tint = ClampColor(c.color);
+    const DDImageDrawTarget target(image);
+    const SourcePixels pixels(src);
+    if (!target.IsReady() || !pixels.IsValid())
+    {
+        return false;
+    }
+    target.WithPixelType([&](auto pixel)
+                         { RotateIntoSurface<decltype(pixel)>(target, pixels, p, tint, white, c.mode); });
+    return true;
+}
+
+bool WriteMatrix(DDImage& image, const Call& c)
+{
+    return DrawInRaster(image, c.clip,
+                        [&](const Rect& area, int format)
+                        {
+                            MemoryImage::BlitMatrixHelper(c.source, c.fx, c.fy, *c.matrix, area, c.color,
+                                                          c.mode, c.srcRect, image.mLockedDesc.lpSurface,
+                                                          static_cast<int>(image.mLockedDesc.lPitch), format,
+                                                          c.blend);
+                        });
+}
+
+bool WriteTriangles(DDImage& image, const Call& c)
+{
+    return DrawInRaster(image, c.clip,
+                        [&](const Rect& area, int format)
+                        {
+                            MemoryImage::BlitTrianglesHelper(c.source, c.vertices, c.triangleCount, area,
+                                                             c.color, c.mode, image.mLockedDesc.lpSurface,
+                                                             static_cast<int>(image.mLockedDesc.lPitch),
+                                                             format, c.offsetX, c.offsetY, c.blend);
+                        });
+}
+
+} // namespace SurfaceDraw
+
 void DDImage::BlitStretched(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                             const Color& color, DrawMode mode, bool fastStretch)
 {
-    ScanAlpha();
-    if (IsDrawnBy3D())
-    {
-        // Direct3D's stretch; it does not draw yet.
-        return;
-    }
-    // Keyed pictures take fast copies (the key survives nearest sampling);
-    // the smooth stretch blends edges, so they stay in memory.
-    if (!CanDrawInSurface(fastStretch) || !DDImageDrawHasSurface(*this))
-    {
-        if (DDImageDrawCanUseMemory(*this))
-        {
-            MemoryImage::BlitStretched(source, destRect, srcRect, clip, color, mode, fastStretch);
-        }
-        return;
-    }
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
-    if (src == nullptr)
-    {
-        return;
-    }
-    Rect visible;
-    double srcX;
-    double srcY;
-    double srcWidth;
-    double srcHeight;
-    if (!StretchClip(destRect, srcRect, clip, visible, srcX, srcY, srcWidth, srcHeight))
-    {
-        return;
-    }
-
-    if (!fastStretch)
-    {
-        // The smooth resample lands in a picture of its own, which the
-        // ordinary blit then draws with the colour and mode.
-        MemoryImage resampled(mApp);
-        resampled.CreateBlank(visible.mWidth, visible.mHeight);
-        const Rect whole(0, 0, visible.mWidth, visible.mHeight);
-        resampled.BlitStretchedSmooth(src, whole, srcX, srcY, srcWidth, srcHeight, Color::White,
-                                      DrawMode::Normal);
-        Blit(&resampled, visible.mX, visible.mY, whole, color, mode);
-        return;
-    }
-
-    DDImage* const surfaceSource = dynamic_cast<DDImage*>(source);
-    const int64_t left = TruncToInt64(srcX);
-    const int64_t top = TruncToInt64(srcY);
-    const int64_t right = TruncToInt64(srcX + srcWidth);
-    const int64_t bottom = TruncToInt64(srcY + srcHeight);
-    // DirectDraw scales only whole source pixels inside its surface.
-    const bool copyable = left >= 0 && top >= 0 && right > left && bottom > top && right <= src->mWidth &&
-                          bottom <= src->mHeight;
-    if (surfaceSource != nullptr && copyable && color == Color::White && mode == DrawMode::Normal &&
-        !surfaceSource->mHasAlpha && surfaceSource != this && surfaceSource->GetSurface() != nullptr)
-    {
-        RECT dest;
-        RECT from;
-        visible.ToRECT(&dest);
-        from.left = static_cast<LONG>(left);
-        from.top = static_cast<LONG>(top);
-        from.right = static_cast<LONG>(right);
-        from.bottom = static_cast<LONG>(bottom);
-        if (BltFromSurface(surfaceSource, dest, from))
-        {
-            DropMemoryCopies();
-        }
-        return;
-    }
-
-    DrawAndDropCopies(*this,
-                      [&](const DDImageDrawTarget& target)
-                      {
-                          return target.IsReady() &&
-                                 StretchIntoSurface<1>(target, src, target.GetFormat(), visible, srcX, srcY,
-                                                       srcWidth, srcHeight, color, mode);
-                      });
+    const SurfaceDraw::Op op =
+        fastStretch ? SurfaceDraw::Op::BlitStretchedFast : SurfaceDraw::Op::BlitStretchedSmooth;
+    SurfaceDraw::Draw(*this, StretchCall(op, source, destRect, srcRect, clip, color, mode, fastStretch));
 }
 
 void DDImage::BlitStretchedMirrored(Image* source, const Rect& destRect, const Rect& srcRect,
                                     const Rect& clip, const Color& color, DrawMode mode, bool fastStretch)
 {
-    ScanAlpha();
-    if (IsDrawnBy3D())
-    {
-        return;
-    }
-    if (!CanDrawInSurface(true) || !DDImageDrawHasSurface(*this))
-    {
-        // Memory images have no mirrored stretch: nothing is drawn, and the
-        // picture stays where it is.
-        MemoryImage::BlitStretchedMirrored(source, destRect, srcRect, clip, color, mode, fastStretch);
-        return;
-    }
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
-    if (src == nullptr)
-    {
-        return;
-    }
-    Rect visible;
-    double srcX;
-    double srcY;
-    double srcWidth;
-    double srcHeight;
-    if (!StretchClipMirrored(*this, destRect, srcRect, clip, visible, srcX, srcY, srcWidth, srcHeight))
-    {
-        return;
-    }
-    DrawAndDropCopies(*this,
-                      [&](const DDImageDrawTarget& target)
-                      {
-                          return target.IsReady() &&
-                                 StretchIntoSurface<-1>(target, src, target.GetFormat(), visible, srcX, srcY,
-                                                        srcWidth, srcHeight, color, mode);
-                      });
+    SurfaceDraw::Draw(*this, StretchCall(SurfaceDraw::Op::BlitStretchedMirrored, source, destRect, srcRect,
+                                         clip, color, mode, fastStretch));
+}
+
+void DDImage::BlitF(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
+                    const Color& color, DrawMode mode)
+{
+    // Unrotated: a rotation by 0 about (0, 0).
+    SurfaceDraw::Draw(*this, PlacedCall(SurfaceDraw::Op::BlitF, source, x, y, srcRect, clip, color, mode));
 }
 
 void DDImage::BlitRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clip,
                           const Color& color, DrawMode mode, double angle, float centerX, float centerY)
 {
-    if (mNoSoftwareAccess)
-    {
-        return;
-    }
-    ScanAlpha();
-    if (IsDrawnBy3D())
-    {
-        return;
-    }
-    if (!CanDrawInSurface(true) || !DDImageDrawHasSurface(*this))
-    {
-        if (DDImageDrawCanUseMemory(*this))
-        {
-            MemoryImage::BlitRotated(source, x, y, srcRect, clip, color, mode, angle, centerX, centerY);
-        }
-        return;
-    }
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
-    if (src == nullptr || (mode != DrawMode::Normal && mode != DrawMode::Additive))
-    {
-        return;
-    }
-
-    // A source rectangle reaching past the picture is cut to it; position
-    // and centre move with the cut so every remaining pixel lands where it
-    // would have.
-    const Rect cut = srcRect.Intersection(Rect(0, 0, src->mWidth, src->mHeight));
-    if (cut.mWidth <= 0 || cut.mHeight <= 0)
-    {
-        return;
-    }
-    RotateParams p;
-    p.src = cut;
-    p.x = double(x) + (cut.mX - srcRect.mX);
-    p.y = double(y) + (cut.mY - srcRect.mY);
-    p.centerX = double(centerX) - (cut.mX - srcRect.mX);
-    p.centerY = double(centerY) - (cut.mY - srcRect.mY);
-    p.angle = angle;
-    if (!RotatedBounds(static_cast<float>(p.x), static_cast<float>(p.y), cut, clip, angle,
-                       static_cast<float>(p.centerX), static_cast<float>(p.centerY), p.left, p.top, p.width,
-                       p.height))
-    {
-        return;
-    }
-    src->ScanAlpha();
-
-    const bool white = color == Color::White;
-    const Color c = ClampColor(color);
-    DrawAndDropCopies(*this,
-                      [&](const DDImageDrawTarget& target)
-                      {
-                          const SourcePixels pixels(src);
-                          if (!target.IsReady() || !pixels.IsValid())
-                          {
-                              return false;
-                          }
-                          target.WithPixelType(
-                              [&](auto pixel)
-                              { RotateIntoSurface<decltype(pixel)>(target, pixels, p, c, white, mode); });
-                          return true;
-                      });
+    SurfaceDraw::Call call =
+        PlacedCall(SurfaceDraw::Op::BlitRotated, source, x, y, srcRect, clip, color, mode);
+    call.angle = angle;
+    call.centerX = centerX;
+    call.centerY = centerY;
+    SurfaceDraw::Draw(*this, call);
 }
 
 void DDImage::BlitWithMatrix(Image* source, float x, float y, const Matrix3& matrix, const Rect& clip,
                              const Color& color, DrawMode mode, const Rect& srcRect, bool blend)
 {
-    if (IsDrawnBy3D())
-    {
-        return;
-    }
-    ScanAlpha();
-    // Partial alpha has no surface to draw in, and a picture kept in memory
-    // or without a surface is drawn there rather than not at all.
-    if (mKeepInMemory || mHasAlpha || !DDImageDrawHasSurface(*this))
-    {
-        if (DDImageDrawCanUseMemory(*this))
-        {
-            MemoryImage::BlitWithMatrix(source, x, y, matrix, clip, color, mode, srcRect, blend);
-        }
-        return;
-    }
-    if (dynamic_cast<MemoryImage*>(source) == nullptr)
-    {
-        return;
-    }
-    DrawInRaster(*this, clip,
-                 [&](const Rect& area, int format)
-                 {
-                     BlitMatrixHelper(source, x, y, matrix, area, color, mode, srcRect, mLockedDesc.lpSurface,
-                                      static_cast<int>(mLockedDesc.lPitch), format, blend);
-                 });
+    SurfaceDraw::Call call =
+        PlacedCall(SurfaceDraw::Op::BlitWithMatrix, source, x, y, srcRect, clip, color, mode);
+    call.matrix = &matrix;
+    call.blend = blend;
+    SurfaceDraw::Draw(*this, call);
 }
 
 void DDImage::BlitTriangles(Image* texture, const TexturedVertex* vertices, int triangleCount,
                             const Rect& clip, const Color& color, DrawMode mode, float offsetX, float offsetY,
                             bool blend)
 {
-    if (IsDrawnBy3D())
-    {
-        return;
-    }
-    ScanAlpha();
-    if (mKeepInMemory || mHasAlpha || !DDImageDrawHasSurface(*this))
-    {
-        if (DDImageDrawCanUseMemory(*this))
-        {
-            MemoryImage::BlitTriangles(texture, vertices, triangleCount, clip, color, mode, offsetX, offsetY,
-                                       blend);
-        }
-        return;
-    }
-    if ((texture != nullptr && dynamic_cast<MemoryImage*>(texture) == nullptr) || vertices == nullptr ||
-        triangleCount <= 0)
-    {
-        return;
-    }
-    DrawInRaster(*this, clip,
-                 [&](const Rect& area, int format)
-                 {
-                     BlitTrianglesHelper(texture, vertices, triangleCount, area, color, mode,
-                                         mLockedDesc.lpSurface, static_cast<int>(mLockedDesc.lPitch), format,
-                                         offsetX, offsetY, blend);
-                 });
+    SurfaceDraw::Call call(SurfaceDraw::Op::BlitTriangles, texture, color, mode);
+    call.vertices = vertices;
+    call.triangleCount = triangleCount;
+    call.clip = clip;
+    call.offsetX = offsetX;
+    call.offsetY = offsetY;
+    call.blend = blend;
+    SurfaceDraw::Draw(*this, call);
 }
 
 } // namespace Tern
