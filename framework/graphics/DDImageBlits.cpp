@@ -8,7 +8,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawPixel.h"
 #include "framework/graphics/DDImageDrawSource.h"
-#include "framework/graphics/DDImageDrawTarget.h"
+#include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
@@ -35,7 +35,8 @@ inline int RunAt(const uint8_t* runs, size_t index, int left)
 // Volatile sources: each straight ARGB pixel blended into the destination,
 // with no cache built.
 template <typename Pixel>
-void BlitVolatile(const DDImageDrawTarget& target, const SourcePixels& pixels, const Rect& src, int x, int y)
+void BlitVolatile(const LockedSurfaceTarget& target, const SourcePixels& pixels, const Rect& src, int x,
+                  int y)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
@@ -69,8 +70,8 @@ void BlitVolatile(const DDImageDrawTarget& target, const SourcePixels& pixels, c
 // Normal blit by alpha runs, plain or tinted. Step 1 writes left to right,
 // -1 right to left (mirrored) while the source is read left to right.
 template <typename Pixel, int Step, typename Native>
-void BlitRunsNormal(const DDImageDrawTarget& target, const Native& native, const uint8_t* runs, int srcWidth,
-                    const Rect& src, int x, int y, const Color& color)
+void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, const uint8_t* runs,
+                    int srcWidth, const Rect& src, int x, int y, const Color& color)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
@@ -131,7 +132,7 @@ void BlitRunsNormal(const DDImageDrawTarget& target, const Native& native, const
 
 // Additive blit by black / not-black runs.
 template <typename Pixel, int Step, typename Native>
-void BlitRunsAdditive(const DDImageDrawTarget& target, const Native& native, const uint8_t* runs,
+void BlitRunsAdditive(const LockedSurfaceTarget& target, const Native& native, const uint8_t* runs,
                       int srcWidth, const Rect& src, int x, int y, const Color& color)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
@@ -166,7 +167,7 @@ void BlitRunsAdditive(const DDImageDrawTarget& target, const Native& native, con
 // Opaque sources: native pixels copied row by row (16-bit surfaces keep the
 // low half of each).
 template <typename Pixel, typename Native>
-void BlitNativeCopy(const DDImageDrawTarget& target, const Native& native, int srcWidth, const Rect& src,
+void BlitNativeCopy(const LockedSurfaceTarget& target, const Native& native, int srcWidth, const Rect& src,
                     int x, int y)
 {
     for (int row = 0; row < src.mHeight; ++row)
@@ -182,7 +183,7 @@ void BlitNativeCopy(const DDImageDrawTarget& target, const Native& native, int s
 
 // The body shared by the normal and the mirrored run blit.
 template <int Step>
-bool BlitByAlphaRuns(const DDImageDrawTarget& target, MemoryImage* src, const NativeDisplay* display,
+bool BlitByAlphaRuns(const LockedSurfaceTarget& target, MemoryImage* src, const NativeDisplay* display,
                      const Rect& area, int x, int y, const Color& color)
 {
     if (src->GetNativeAlpha(display) == nullptr)
@@ -208,7 +209,7 @@ bool BlitByAlphaRuns(const DDImageDrawTarget& target, MemoryImage* src, const Na
 }
 
 template <int Step>
-bool BlitByAdditiveRuns(const DDImageDrawTarget& target, MemoryImage* src, const NativeDisplay* display,
+bool BlitByAdditiveRuns(const LockedSurfaceTarget& target, MemoryImage* src, const NativeDisplay* display,
                         const Rect& area, int x, int y, const Color& color)
 {
     src->ScanAlpha();
@@ -242,7 +243,7 @@ bool WithClippedSurfaceBlit(DDImage& image, Image* source, bool mirrored, int& x
     {
         return false;
     }
-    const DDImageDrawTarget target(image);
+    const LockedSurfaceTarget target(image);
     if (!target.IsReady())
     {
         return false;
@@ -263,7 +264,7 @@ bool ClipAndWrite(DDImage& image, const SurfaceDraw::Call& c, bool mirrored, con
     int x = c.x;
     int y = c.y;
     return WithClippedSurfaceBlit(image, c.source, mirrored, x, y, c.srcRect,
-                                  [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area)
+                                  [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area)
                                   { return draw(src, target, area, x, y); });
 }
 
@@ -318,34 +319,35 @@ bool CopyOntoScreen(DDImage& image, const Call& c)
 
 bool WriteBlitVolatile(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(image, c, false,
-                        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
-                        {
-                            const SourcePixels pixels(src);
-                            if (!pixels.IsValid())
-                            {
-                                return false;
-                            }
-                            target.WithPixelType(
-                                [&](auto pixel)
-                                { BlitVolatile<decltype(pixel)>(target, pixels, area, x, y); });
-                            return true;
-                        });
+    return ClipAndWrite(
+        image, c, false,
+        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
+        {
+            const SourcePixels pixels(src);
+            if (!pixels.IsValid())
+            {
+                return false;
+            }
+            target.WithPixelType([&](auto pixel)
+                                 { BlitVolatile<decltype(pixel)>(target, pixels, area, x, y); });
+            return true;
+        });
 }
 
 // Translucent, tinted and keyed pictures; keyed ones have only transparent
 // runs, skipped whole, and opaque ones, copied.
 bool WriteBlitAlphaRuns(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(image, c, false,
-                        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
-                        { return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
+    return ClipAndWrite(
+        image, c, false,
+        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
+        { return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
 }
 
 bool WriteBlitSurfaceCopy(DDImage& image, const Call& c)
 {
     return ClipAndWrite(image, c, false,
-                        [&](MemoryImage*, const DDImageDrawTarget&, const Rect& area, int x, int y)
+                        [&](MemoryImage*, const LockedSurfaceTarget&, const Rect& area, int x, int y)
                         {
                             RECT dest;
                             RECT from;
@@ -359,7 +361,7 @@ bool WriteBlitNativeCopy(DDImage& image, const Call& c)
 {
     return ClipAndWrite(
         image, c, false,
-        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         {
             return DDImageDrawWithNative(
                 src, target.GetFormat(),
@@ -376,25 +378,26 @@ bool WriteBlitAdditiveRuns(DDImage& image, const Call& c)
 {
     return ClipAndWrite(
         image, c, false,
-        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         { return BlitByAdditiveRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
 }
 
 bool WriteMirroredAlphaRuns(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(image, c, true,
-                        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
-                        {
-                            src->ScanAlpha();
-                            return BlitByAlphaRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color);
-                        });
+    return ClipAndWrite(
+        image, c, true,
+        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
+        {
+            src->ScanAlpha();
+            return BlitByAlphaRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color);
+        });
 }
 
 bool WriteMirroredAdditiveRuns(DDImage& image, const Call& c)
 {
     return ClipAndWrite(
         image, c, true,
-        [&](MemoryImage* src, const DDImageDrawTarget& target, const Rect& area, int x, int y)
+        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         { return BlitByAdditiveRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color); });
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "framework/graphics/DDImageDrawTarget.h"
+#include "framework/graphics/LockedSurfaceTarget.h"
 
 namespace Tern
 {

@@ -8,7 +8,7 @@
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawPixel.h"
-#include "framework/graphics/DDImageDrawTarget.h"
+#include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SurfaceDraw.h"
 #include "framework/graphics/SurfaceWriters.h"
@@ -29,7 +29,7 @@ int ClampToInt(int64_t value)
 }
 
 template <typename Pixel>
-void FillNormalRows(const DDImageDrawTarget& target, const Rect& area, const Color& c)
+void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const Color& c)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
@@ -80,7 +80,7 @@ void FillNormalRows(const DDImageDrawTarget& target, const Rect& area, const Col
 }
 
 // The colour's additive contribution in each channel's bits.
-void AdditiveContribution(const DDImageDrawTarget& target, const Color& c, uint32_t add[3])
+void AdditiveContribution(const LockedSurfaceTarget& target, const Color& c, uint32_t add[3])
 {
     const int channel[3] = {c.mRed, c.mGreen, c.mBlue};
     for (int i = 0; i < 3; ++i)
@@ -90,7 +90,7 @@ void AdditiveContribution(const DDImageDrawTarget& target, const Color& c, uint3
 }
 
 template <typename Pixel>
-void FillAdditiveRows(const DDImageDrawTarget& target, const Rect& area, const uint32_t add[3])
+void FillAdditiveRows(const LockedSurfaceTarget& target, const Rect& area, const uint32_t add[3])
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
@@ -171,7 +171,7 @@ void WalkLine(double x1, double y1, double x2, double y2, int64_t majorLimitX, i
 // Calls change(pixel) for every line pixel inside the surface: nothing
 // upstream clips slanted lines. True when any pixel was inside.
 template <typename Pixel, typename Change>
-bool ChangeLinePixels(const DDImageDrawTarget& target, double x1, double y1, double x2, double y2,
+bool ChangeLinePixels(const LockedSurfaceTarget& target, double x1, double y1, double x2, double y2,
                       Change change)
 {
     const Rect bounds = target.GetBounds();
@@ -194,7 +194,7 @@ bool ChangeLinePixels(const DDImageDrawTarget& target, double x1, double y1, dou
 // lock fails or nothing of the rectangle is on the surface.
 template <typename Fill> bool FillInSurface(DDImage& image, const Rect& rect, const Fill& fill)
 {
-    const DDImageDrawTarget target(image);
+    const LockedSurfaceTarget target(image);
     if (!target.IsReady())
     {
         return false;
@@ -301,7 +301,7 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
 bool DDImage::FillRectNormal(const Rect& rect, const Color& color)
 {
     return FillInSurface(*this, rect,
-                         [&](const DDImageDrawTarget& target, const Rect& area)
+                         [&](const LockedSurfaceTarget& target, const Rect& area)
                          {
                              const Color c = ClampColor(color);
                              target.WithPixelType([&](auto pixel)
@@ -312,7 +312,7 @@ bool DDImage::FillRectNormal(const Rect& rect, const Color& color)
 bool DDImage::FillRectAdditive(const Rect& rect, const Color& color)
 {
     return FillInSurface(*this, rect,
-                         [&](const DDImageDrawTarget& target, const Rect& area)
+                         [&](const LockedSurfaceTarget& target, const Rect& area)
                          {
                              uint32_t add[3];
                              AdditiveContribution(target, ClampColor(color), add);
@@ -323,7 +323,7 @@ bool DDImage::FillRectAdditive(const Rect& rect, const Color& color)
 
 bool DDImage::DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color)
 {
-    const DDImageDrawTarget target(*this);
+    const LockedSurfaceTarget target(*this);
     if (!target.IsReady())
     {
         return false;
@@ -371,7 +371,7 @@ bool DDImage::DrawLineNormal(double startX, double startY, double endX, double e
 
 bool DDImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
 {
-    const DDImageDrawTarget target(*this);
+    const LockedSurfaceTarget target(*this);
     if (!target.IsReady())
     {
         return false;

@@ -10,7 +10,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawPixel.h"
 #include "framework/graphics/DDImageDrawSource.h"
-#include "framework/graphics/DDImageDrawTarget.h"
+#include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
@@ -62,7 +62,7 @@ bool StretchClipMirrored(const MemoryImage& dest, const Rect& destRect, const Re
 // the step. Step 1 writes left to right, -1 right to left. change(pixel,
 // native) does the per-pixel work. Reads beyond the source take its edge.
 template <typename Pixel, int Step, typename Native, typename Change>
-void StretchWalk(const DDImageDrawTarget& target, const Native& native, const MemoryImage& src,
+void StretchWalk(const LockedSurfaceTarget& target, const Native& native, const MemoryImage& src,
                  const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
                  Change change)
 {
@@ -97,7 +97,7 @@ void StretchWalk(const DDImageDrawTarget& target, const Native& native, const Me
 // The nearest-neighbour stretch of a memory-image source into the locked
 // surface, in any draw mode and colour. False when nothing was written.
 template <int Step>
-bool StretchIntoSurface(const DDImageDrawTarget& target, MemoryImage* src, const NativeDisplay* display,
+bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, const NativeDisplay* display,
                         const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
                         const Color& color, DrawMode mode)
 {
@@ -296,7 +296,7 @@ struct RotateParams
 };
 
 template <typename Pixel>
-void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixels, const RotateParams& p,
+void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
                        const Color& color, bool white, DrawMode mode)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
@@ -395,7 +395,7 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
 
 // The rasteriser's code for the locked surface's pixels; 0 for a layout it
 // cannot write (it would take such a surface for 32-bit pixels).
-int RasterFormatOf(const DDImageDrawTarget& target)
+int RasterFormatOf(const LockedSurfaceTarget& target)
 {
     if (target.GetBitCount() == 32)
     {
@@ -420,7 +420,7 @@ int RasterFormatOf(const DDImageDrawTarget& target)
 // it ran.
 template <typename Draw> bool DrawInRaster(DDImage& image, const Rect& clip, const Draw& draw)
 {
-    const DDImageDrawTarget target(image);
+    const LockedSurfaceTarget target(image);
     const int format = target.IsReady() ? RasterFormatOf(target) : 0;
     const Rect area = clip.Intersection(target.GetBounds());
     if (format == 0 || area.mWidth <= 0 || area.mHeight <= 0)
@@ -479,7 +479,7 @@ template <int Step> bool WriteStretch(DDImage& image, const SurfaceDraw::Call& c
     {
         return false;
     }
-    const DDImageDrawTarget target(image);
+    const LockedSurfaceTarget target(image);
     return target.IsReady() && StretchIntoSurface<Step>(target, src, target.GetFormat(), s.visible, s.srcX,
                                                         s.srcY, s.srcWidth, s.srcHeight, c.color, c.mode);
 }
@@ -631,7 +631,7 @@ bool WriteRotated(DDImage& image, const Call& c)
 
     const bool white = c.color == Color::White;
     const Color tint = ClampColor(c.color);
-    const DDImageDrawTarget target(image);
+    const LockedSurfaceTarget target(image);
     const SourcePixels pixels(src);
     if (!target.IsReady() || !pixels.IsValid())
     {

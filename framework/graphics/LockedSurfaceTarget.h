@@ -29,10 +29,10 @@ struct DDImageDrawChannel
 // the image may not be drawn in software, has no surface, cannot be locked,
 // or has a depth or channel layout the writers do not know; nothing may be
 // written then.
-class DDImageDrawTarget
+class LockedSurfaceTarget
 {
 public:
-    explicit DDImageDrawTarget(DDImage& image)
+    explicit LockedSurfaceTarget(DDImage& image)
         : mImage(image), mFormat(nullptr), mLocked(false), mReady(false), mBitCount(0), mWidth(0), mHeight(0)
     {
         mLocked = image.BeginSurfaceDraw();
@@ -69,7 +69,7 @@ public:
         mReady = mWidth > 0 && mHeight > 0;
     }
 
-    ~DDImageDrawTarget()
+    ~LockedSurfaceTarget()
     {
         if (mLocked)
         {
@@ -77,8 +77,8 @@ public:
         }
     }
 
-    DDImageDrawTarget(const DDImageDrawTarget&) = delete;
-    DDImageDrawTarget& operator=(const DDImageDrawTarget&) = delete;
+    LockedSurfaceTarget(const LockedSurfaceTarget&) = delete;
+    LockedSurfaceTarget& operator=(const LockedSurfaceTarget&) = delete;
 
     bool IsReady() const { return mReady; }
     int GetBitCount() const { return mBitCount; }
