@@ -197,15 +197,15 @@ bool BlitByAlphaRuns(const LockedSurfaceTarget& target, MemoryImage* src, const 
     }
     const Color c = ClampColor(color);
     const Color tint = color == Color::White ? Color::White : c;
-    return DDImageDrawWithNative(src, display,
-                                 [&](const auto& native)
-                                 {
-                                     target.WithPixelType(
-                                         [&](auto pixel) {
-                                             BlitRunsNormal<decltype(pixel), Step>(
-                                                 target, native, runs, src->mWidth, area, x, y, tint);
+    return SurfaceDraw::WithNativePixels(src, display,
+                                         [&](const auto& native)
+                                         {
+                                             target.WithPixelType(
+                                                 [&](auto pixel) {
+                                                     BlitRunsNormal<decltype(pixel), Step>(
+                                                         target, native, runs, src->mWidth, area, x, y, tint);
+                                                 });
                                          });
-                                 });
 }
 
 template <int Step>
@@ -219,15 +219,15 @@ bool BlitByAdditiveRuns(const LockedSurfaceTarget& target, MemoryImage* src, con
         return false;
     }
     const Color tint = color == Color::White ? Color::White : ClampColor(color);
-    return DDImageDrawWithNative(src, display,
-                                 [&](const auto& native)
-                                 {
-                                     target.WithPixelType(
-                                         [&](auto pixel) {
-                                             BlitRunsAdditive<decltype(pixel), Step>(
-                                                 target, native, runs, src->mWidth, area, x, y, tint);
+    return SurfaceDraw::WithNativePixels(src, display,
+                                         [&](const auto& native)
+                                         {
+                                             target.WithPixelType(
+                                                 [&](auto pixel) {
+                                                     BlitRunsAdditive<decltype(pixel), Step>(
+                                                         target, native, runs, src->mWidth, area, x, y, tint);
+                                                 });
                                          });
-                                 });
 }
 
 // The steps every unscaled surface blit shares: a memory-image source, a
@@ -363,7 +363,7 @@ bool WriteBlitNativeCopy(DDImage& image, const Call& c)
         image, c, false,
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         {
-            return DDImageDrawWithNative(
+            return SurfaceDraw::WithNativePixels(
                 src, target.GetFormat(),
                 [&](const auto& native)
                 {

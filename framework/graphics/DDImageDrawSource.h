@@ -14,15 +14,18 @@ namespace Tern
 
 class NativeDisplay;
 
+namespace SurfaceDraw
+{
+
 // Native pixels indexed by pixel position (row x source width + column); a
 // palettised source reads them through its indices.
-struct DDImageDrawNativeDirect
+struct NativeDirect
 {
     const uint32_t* native;
     uint32_t operator[](size_t i) const { return native[i]; }
 };
 
-struct DDImageDrawNativeIndexed
+struct NativeIndexed
 {
     const uint32_t* native;
     const uint8_t* indices;
@@ -31,8 +34,7 @@ struct DDImageDrawNativeIndexed
 
 // Fetches the source's native pixels (made on first use) and calls body with
 // the reader that fits its form; false, without calling, when there are none.
-template <typename Body>
-bool DDImageDrawWithNative(MemoryImage* source, const NativeDisplay* display, Body body)
+template <typename Body> bool WithNativePixels(MemoryImage* source, const NativeDisplay* display, Body body)
 {
     const uint32_t* const native = source->GetNativeAlpha(display);
     if (native == nullptr)
@@ -46,14 +48,16 @@ bool DDImageDrawWithNative(MemoryImage* source, const NativeDisplay* display, Bo
         {
             return false;
         }
-        body(DDImageDrawNativeIndexed{native, source->mColorIndices});
+        body(NativeIndexed{native, source->mColorIndices});
     }
     else
     {
-        body(DDImageDrawNativeDirect{native});
+        body(NativeDirect{native});
     }
     return true;
 }
+
+} // namespace SurfaceDraw
 
 // Cuts an unscaled blit to the source picture and then to the destination,
 // moving the other side with it. Mirrored blits put source column i at

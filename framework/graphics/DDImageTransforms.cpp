@@ -117,7 +117,7 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
     const uint32_t colorAlpha = uint32_t(c.mAlpha);
     // A local copy: stores into the surface could otherwise alias the masks.
     const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
-    return DDImageDrawWithNative(
+    return SurfaceDraw::WithNativePixels(
         src, display,
         [&](const auto& native)
         {
