@@ -231,14 +231,12 @@ bool BlitByAdditiveRuns(const LockedSurfaceTarget& target, MemoryImage* src, con
 }
 
 // The steps every unscaled surface blit shares: a memory-image source, a
-// locked destination, and the source rectangle and position clipped to it (x
-// and y move with the clip). draw gets them only when something is left to
-// draw.
+// locked destination, and the call's source rectangle and position clipped to
+// it. draw(src, target, area, x, y) runs only when something is left to draw.
 template <typename Draw>
-bool WithClippedSurfaceBlit(DDImage& image, Image* source, bool mirrored, int& x, int& y, const Rect& srcRect,
-                            const Draw& draw)
+bool WithClippedSurfaceBlit(DDImage& image, const SurfaceDraw::Call& c, bool mirrored, const Draw& draw)
 {
-    MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
+    MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
     if (src == nullptr)
     {
         return false;
@@ -248,24 +246,14 @@ bool WithClippedSurfaceBlit(DDImage& image, Image* source, bool mirrored, int& x
     {
         return false;
     }
-    Rect area = srcRect;
+    int x = c.x;
+    int y = c.y;
+    Rect area = c.srcRect;
     if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), mirrored, x, y, area))
     {
         return false;
     }
-    return draw(src, target, area);
-}
-
-// Each writer of an unscaled blit: draw(src, target, area, x, y) once the
-// blit is clipped.
-template <typename Draw>
-bool ClipAndWrite(DDImage& image, const SurfaceDraw::Call& c, bool mirrored, const Draw& draw)
-{
-    int x = c.x;
-    int y = c.y;
-    return WithClippedSurfaceBlit(image, c.source, mirrored, x, y, c.srcRect,
-                                  [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area)
-                                  { return draw(src, target, area, x, y); });
+    return draw(src, target, area, x, y);
 }
 
 } // namespace
@@ -319,7 +307,7 @@ bool CopyOntoScreen(DDImage& image, const Call& c)
 
 bool WriteBlitVolatile(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(
+    return WithClippedSurfaceBlit(
         image, c, false,
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         {
@@ -338,7 +326,7 @@ bool WriteBlitVolatile(DDImage& image, const Call& c)
 // runs, skipped whole, and opaque ones, copied.
 bool WriteBlitAlphaRuns(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(
+    return WithClippedSurfaceBlit(
         image, c, false,
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         { return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
@@ -346,20 +334,21 @@ bool WriteBlitAlphaRuns(DDImage& image, const Call& c)
 
 bool WriteBlitSurfaceCopy(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(image, c, false,
-                        [&](MemoryImage*, const LockedSurfaceTarget&, const Rect& area, int x, int y)
-                        {
-                            RECT dest;
-                            RECT from;
-                            Rect(x, y, area.mWidth, area.mHeight).ToRECT(&dest);
-                            area.ToRECT(&from);
-                            return image.BltFromSurface(dynamic_cast<DDImage*>(c.source), dest, from);
-                        });
+    return WithClippedSurfaceBlit(
+        image, c, false,
+        [&](MemoryImage*, const LockedSurfaceTarget&, const Rect& area, int x, int y)
+        {
+            RECT dest;
+            RECT from;
+            Rect(x, y, area.mWidth, area.mHeight).ToRECT(&dest);
+            area.ToRECT(&from);
+            return image.BltFromSurface(dynamic_cast<DDImage*>(c.source), dest, from);
+        });
 }
 
 bool WriteBlitNativeCopy(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(
+    return WithClippedSurfaceBlit(
         image, c, false,
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         {
@@ -376,7 +365,7 @@ bool WriteBlitNativeCopy(DDImage& image, const Call& c)
 
 bool WriteBlitAdditiveRuns(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(
+    return WithClippedSurfaceBlit(
         image, c, false,
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         { return BlitByAdditiveRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
@@ -384,7 +373,7 @@ bool WriteBlitAdditiveRuns(DDImage& image, const Call& c)
 
 bool WriteMirroredAlphaRuns(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(
+    return WithClippedSurfaceBlit(
         image, c, true,
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         {
@@ -395,7 +384,7 @@ bool WriteMirroredAlphaRuns(DDImage& image, const Call& c)
 
 bool WriteMirroredAdditiveRuns(DDImage& image, const Call& c)
 {
-    return ClipAndWrite(
+    return WithClippedSurfaceBlit(
         image, c, true,
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         { return BlitByAdditiveRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color); });
