@@ -190,7 +190,7 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
                     {
                         src->ScanAlpha();
                         uint32_t scale[3];
-                        AdditiveScale(ClampColor(color), scale);
+                        AlphaWeightedChannels(ClampColor(color), scale);
                         const uint8_t* const saturation = GetSaturationTable();
                         const int width = area.mWidth;
                         const SourcePixels view(src);

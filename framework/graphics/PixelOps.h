@@ -158,8 +158,9 @@ inline uint32_t AddPixelT(uint32_t dest, uint32_t source, const uint32_t scale[3
            uint32_t(saturation[(dest & 0xFF) + addBlue]);
 }
 
-// The additive scale of a clamped colour.
-inline void AdditiveScale(const Color& color, uint32_t scale[3])
+// colour alpha x channel / 255 for red, green and blue of a clamped colour:
+// the additive scale, and the tint of a coloured surface blit.
+inline void AlphaWeightedChannels(const Color& color, uint32_t scale[3])
 {
     scale[0] = uint32_t(color.mAlpha) * uint32_t(color.mRed) / 255;
     scale[1] = uint32_t(color.mAlpha) * uint32_t(color.mGreen) / 255;
