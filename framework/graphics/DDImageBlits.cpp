@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDImageDrawPixel.h"
 #include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/DDImageDrawTarget.h"
@@ -50,7 +49,7 @@ template <typename Pixel>
 void BlitVolatile(const DDImageDrawTarget& target, const SourcePixels& pixels, const Rect& src, int x, int y)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const bool narrow = sizeof(Pixel) == 2;
     for (int row = 0; row < src.mHeight; ++row)
     {
@@ -73,7 +72,7 @@ void BlitVolatile(const DDImageDrawTarget& target, const SourcePixels& pixels, c
                                          : (v & mask) * (256 - a) + mask * ((value * a) / 256) + (mask >> 1);
                 result |= (sum >> 8) & mask;
             }
-            DDImageDrawStore(d[i], result);
+            StorePixel(d[i], result);
         }
     }
 }
@@ -85,10 +84,10 @@ void BlitRunsNormal(const DDImageDrawTarget& target, const Native& native, const
                     const Rect& src, int x, int y, const Color& color)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const bool white = color == Color::White;
     uint32_t tint[3];
-    DDImageDrawTintOf(color, tint);
+    AlphaWeightedChannels(color, tint);
     const uint32_t colorAlpha = uint32_t(color.mAlpha);
     const int width = src.mWidth;
     for (int row = 0; row < src.mHeight; ++row)
@@ -108,7 +107,7 @@ void BlitRunsNormal(const DDImageDrawTarget& target, const Native& native, const
             {
                 for (int k = i; k < i + run; ++k)
                 {
-                    DDImageDrawStore(d[Step * k], native[base + size_t(k)]);
+                    StorePixel(d[Step * k], native[base + size_t(k)]);
                 }
             }
             else if (white)
@@ -116,14 +115,14 @@ void BlitRunsNormal(const DDImageDrawTarget& target, const Native& native, const
                 for (int k = i; k < i + run; ++k)
                 {
                     Pixel& pixel = d[Step * k];
-                    DDImageDrawStore(pixel, DDImageDrawOver(pixel, native[base + size_t(k)], ch));
+                    StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
                 }
             }
             else if (first >= 0xFF000000u && colorAlpha == 255)
             {
                 for (int k = i; k < i + run; ++k)
                 {
-                    DDImageDrawStore(d[Step * k], DDImageDrawTint(native[base + size_t(k)], ch, tint));
+                    StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
                 }
             }
             else
@@ -133,7 +132,7 @@ void BlitRunsNormal(const DDImageDrawTarget& target, const Native& native, const
                     const uint32_t n = native[base + size_t(k)];
                     const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
                     Pixel& pixel = d[Step * k];
-                    DDImageDrawStore(pixel, DDImageDrawTintOver(pixel, n, ch, tint, keep));
+                    StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
                 }
             }
             i += run;
@@ -147,10 +146,10 @@ void BlitRunsAdditive(const DDImageDrawTarget& target, const Native& native, con
                       int srcWidth, const Rect& src, int x, int y, const Color& color)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const bool white = color == Color::White;
     uint32_t scale[3];
-    DDImageDrawTintOf(color, scale);
+    AlphaWeightedChannels(color, scale);
     const int width = src.mWidth;
     for (int row = 0; row < src.mHeight; ++row)
     {
@@ -166,8 +165,8 @@ void BlitRunsAdditive(const DDImageDrawTarget& target, const Native& native, con
                 {
                     Pixel& pixel = d[Step * k];
                     const uint32_t n = native[base + size_t(k)];
-                    DDImageDrawStore(pixel, white ? DDImageDrawAddNative(pixel, n, ch)
-                                                  : DDImageDrawAddNativeScaled(pixel, n, ch, scale));
+                    StorePixel(pixel, white ? AddNativeSaturated(pixel, n, ch)
+                                            : AddNativeScaledSaturated(pixel, n, ch, scale));
                 }
             }
             i += run;
@@ -187,7 +186,7 @@ void BlitNativeCopy(const DDImageDrawTarget& target, const Native& native, int s
         Pixel* const d = target.Row<Pixel>(y + row) + x;
         for (int i = 0; i < src.mWidth; ++i)
         {
-            DDImageDrawStore(d[i], native[base + size_t(i)]);
+            StorePixel(d[i], native[base + size_t(i)]);
         }
     }
 }

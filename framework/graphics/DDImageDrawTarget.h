@@ -11,18 +11,11 @@
 
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/PixelOps.h"
 #include "framework/graphics/Rect.h"
 
 namespace Tern
 {
-
-struct DDImageDrawChannel
-{
-    uint32_t mask;
-    int shift;
-    int bits;             // 1..8
-    const int32_t* clamp; // 2 * max + 1 entries, entry i = min(i, max)
-};
 
 // Opens the frame of a software writer for its lifetime: locks the surface
 // (nested locks are fine) and unlocks it at the end. IsReady() is false when
@@ -82,8 +75,8 @@ public:
     bool IsReady() const { return mReady; }
     int GetBitCount() const { return mBitCount; }
     Rect GetBounds() const { return Rect(0, 0, mWidth, mHeight); }
-    const DDImageDrawChannel& GetChannel(int index) const { return mChannels[index]; }
-    const DDImageDrawChannel* GetChannels() const { return mChannels; }
+    const PixelChannel& GetChannel(int index) const { return mChannels[index]; }
+    const PixelChannel* GetChannels() const { return mChannels; }
     DDImage& GetImage() const { return mImage; }
 
     // Pixel is uint16_t on 16-bit surfaces and uint32_t on 32-bit ones.
@@ -133,7 +126,7 @@ private:
             }
             clamp = mOwnClamp[index].data();
         }
-        mChannels[index] = DDImageDrawChannel{mask, shift, bits, clamp};
+        mChannels[index] = PixelChannel{mask, shift, bits, clamp};
         return true;
     }
 
@@ -143,7 +136,7 @@ private:
     int mBitCount;
     int mWidth;
     int mHeight;
-    DDImageDrawChannel mChannels[3] = {};
+    PixelChannel mChannels[3] = {};
     std::vector<int32_t> mOwnClamp[3];
 };
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDImageDrawPixel.h"
 #include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawTarget.h"
 #include "framework/graphics/PixelOps.h"
@@ -30,7 +29,7 @@ template <typename Pixel>
 void FillNormalRows(const DDImageDrawTarget& target, const Rect& area, const Color& c)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const uint32_t channel[3] = {uint32_t(c.mRed), uint32_t(c.mGreen), uint32_t(c.mBlue)};
     if (c.mAlpha == 255)
     {
@@ -44,7 +43,7 @@ void FillNormalRows(const DDImageDrawTarget& target, const Rect& area, const Col
             Pixel* const row = target.Row<Pixel>(y) + area.mX;
             for (int x = 0; x < area.mWidth; ++x)
             {
-                DDImageDrawStore(row[x], value);
+                StorePixel(row[x], value);
             }
         }
         return;
@@ -72,7 +71,7 @@ void FillNormalRows(const DDImageDrawTarget& target, const Rect& area, const Col
                 const uint32_t mask = ch[i].mask;
                 dest += (((v & mask) * keep + (narrow ? mask : 0u)) >> 8) & mask;
             }
-            DDImageDrawStore(row[x], source + dest);
+            StorePixel(row[x], source + dest);
         }
     }
 }
@@ -91,13 +90,13 @@ template <typename Pixel>
 void FillAdditiveRows(const DDImageDrawTarget& target, const Rect& area, const uint32_t add[3])
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     for (int y = area.mY; y < area.mY + area.mHeight; ++y)
     {
         Pixel* const row = target.Row<Pixel>(y) + area.mX;
         for (int x = 0; x < area.mWidth; ++x)
         {
-            DDImageDrawStore(row[x], DDImageDrawAddConstant(row[x], ch, add));
+            StorePixel(row[x], AddConstantSaturated(row[x], ch, add));
         }
     }
 }
@@ -182,7 +181,7 @@ bool ChangeLinePixels(const DDImageDrawTarget& target, double x1, double y1, dou
                      return;
                  }
                  Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
-                 DDImageDrawStore(pixel, change(uint32_t(pixel)));
+                 StorePixel(pixel, change(uint32_t(pixel)));
                  wrote = true;
              });
     return wrote;
@@ -309,7 +308,7 @@ bool DDImage::DrawLineNormal(double startX, double startY, double endX, double e
     }
     const Color c = ClampColor(color);
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const uint32_t channel[3] = {uint32_t(c.mRed), uint32_t(c.mGreen), uint32_t(c.mBlue)};
     const uint32_t alpha = uint32_t(c.mAlpha);
     uint32_t solid = 0;
@@ -358,14 +357,14 @@ bool DDImage::DrawLineAdditive(double startX, double startY, double endX, double
     uint32_t add[3];
     AdditiveContribution(target, ClampColor(color), add);
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     bool wrote = false;
     target.WithPixelType(
         [&](auto pixel)
         {
             wrote = ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
                                                       [&](uint32_t v)
-                                                      { return DDImageDrawAddConstant(v, ch, add); });
+                                                      { return AddConstantSaturated(v, ch, add); });
         });
     return wrote;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDImageDrawPixel.h"
 #include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/DDImageDrawTarget.h"
@@ -111,10 +110,10 @@ bool StretchIntoSurface(const DDImageDrawTarget& target, MemoryImage* src, const
     const bool white = color == Color::White;
     const Color c = ClampColor(color);
     uint32_t tint[3];
-    DDImageDrawTintOf(c, tint);
+    AlphaWeightedChannels(c, tint);
     const uint32_t colorAlpha = uint32_t(c.mAlpha);
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     return DDImageDrawWithNative(
         src, display,
         [&](const auto& native)
@@ -134,8 +133,8 @@ bool StretchIntoSurface(const DDImageDrawTarget& target, MemoryImage* src, const
                             {
                                 if (n != 0)
                                 {
-                                    DDImageDrawStore(p, white ? DDImageDrawAddNative(p, n, ch)
-                                                              : DDImageDrawAddNativeScaled(p, n, ch, tint));
+                                    StorePixel(p, white ? AddNativeSaturated(p, n, ch)
+                                                        : AddNativeScaledSaturated(p, n, ch, tint));
                                 }
                             });
                     }
@@ -149,11 +148,11 @@ bool StretchIntoSurface(const DDImageDrawTarget& target, MemoryImage* src, const
                                 const uint32_t alpha = n >> 24;
                                 if (alpha == 255)
                                 {
-                                    DDImageDrawStore(p, n);
+                                    StorePixel(p, n);
                                 }
                                 else if (alpha != 0)
                                 {
-                                    DDImageDrawStore(p, DDImageDrawOver(p, n, ch));
+                                    StorePixel(p, NativeOver(p, n, ch));
                                 }
                             });
                     }
@@ -165,7 +164,7 @@ bool StretchIntoSurface(const DDImageDrawTarget& target, MemoryImage* src, const
                                 const uint32_t shown = (n >> 24) * colorAlpha / 255;
                                 if (shown != 0)
                                 {
-                                    DDImageDrawStore(p, DDImageDrawTintOver(p, n, ch, tint, 256 - shown));
+                                    StorePixel(p, TintNativeOver(p, n, ch, tint, 256 - shown));
                                 }
                             });
                     }
@@ -298,7 +297,7 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
                        const Color& color, bool white, DrawMode mode)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const double c = std::cos(p.angle);
     const double s = std::sin(p.angle);
     const int64_t stepU = TruncToInt64(c * 65536.0);
@@ -308,7 +307,7 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
     const uint32_t colorAlpha = uint32_t(color.mAlpha);
     const uint32_t channel[3] = {uint32_t(color.mRed), uint32_t(color.mGreen), uint32_t(color.mBlue)};
     uint32_t addScale[3];
-    DDImageDrawTintOf(color, addScale);
+    AlphaWeightedChannels(color, addScale);
     const Rect bounds = target.GetBounds();
 
     const int64_t firstX = TruncToInt64(p.left);
@@ -364,9 +363,9 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
                     const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
                                          ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
                     const uint32_t added = ((sum >> (16 - ch[k].bits)) * addScale[k]) >> 8;
-                    result |= DDImageDrawClampAt(ch[k], added + ((dest & ch[k].mask) >> ch[k].shift));
+                    result |= SaturateChannel(ch[k], added + ((dest & ch[k].mask) >> ch[k].shift));
                 }
-                DDImageDrawStore(pixel, result);
+                StorePixel(pixel, result);
                 continue;
             }
             if (!white)
@@ -384,9 +383,9 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
                                      ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
                 const uint32_t shown = white ? (sum >> (16 - ch[k].bits))
                                              : (((sum >> 8) * (channel[k] + 1)) >> (16 - ch[k].bits));
-                result |= (shown << ch[k].shift) + DDImageDrawScale(dest, ch[k], keep);
+                result |= (shown << ch[k].shift) + ScaleChannel(dest, ch[k], keep);
             }
-            DDImageDrawStore(pixel, result);
+            StorePixel(pixel, result);
         }
     }
 }
