@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/graphics/ClipBlit.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawSource.h"
@@ -258,7 +259,8 @@ bool WithClippedBlit(DDImage& image, Image* source, bool mirrored, int& x, int& 
         return false;
     }
     Rect area = srcRect;
-    if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), mirrored, x, y, area))
+    if (!ClipBlit(BoundsOf(src), target.GetBounds(), mirrored ? BlitFacing::Mirrored : BlitFacing::Straight,
+                  x, y, area))
     {
         return false;
     }
