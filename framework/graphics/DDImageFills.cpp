@@ -8,6 +8,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawTarget.h"
+#include "framework/graphics/LineWalk.h"
 #include "framework/graphics/PixelOps.h"
 
 namespace Tern
@@ -15,10 +16,6 @@ namespace Tern
 
 namespace
 {
-
-// Longer slanted lines are not walked: no caller draws them, and a bad
-// coordinate must not stall the frame.
-const double kLongestLine = 67108864.0;
 
 int ClampToInt(int64_t value)
 {
@@ -101,70 +98,6 @@ void FillAdditiveRows(const DDImageDrawTarget& target, const Rect& area, const u
     }
 }
 
-// Walks a slanted line one pixel per step along its major axis (y when it is
-// at least as long as x), from the end with the smaller major coordinate,
-// handing each pixel to plot(x, y). Steps beyond majorLimit are not taken:
-// nothing there can be drawn.
-template <typename Plot>
-void WalkLine(double x1, double y1, double x2, double y2, int64_t majorLimitX, int64_t majorLimitY, Plot plot)
-{
-    const bool yMajor = std::fabs(y2 - y1) >= std::fabs(x2 - x1);
-    double startMajor = yMajor ? y1 : x1;
-    double startMinor = yMajor ? x1 : y1;
-    double endMajor = yMajor ? y2 : x2;
-    double endMinor = yMajor ? x2 : y2;
-    if (endMajor < startMajor)
-    {
-        std::swap(startMajor, endMajor);
-        std::swap(startMinor, endMinor);
-    }
-    const double major = endMajor - startMajor;
-    const double minor = std::fabs(endMinor - startMinor);
-    // NaN fails here too.
-    if (!(major <= kLongestLine) || !(minor <= kLongestLine))
-    {
-        return;
-    }
-
-    const int64_t minorStep = endMinor > startMinor ? 1 : -1;
-    const int64_t firstMinor = TruncToInt64(startMinor);
-    const int64_t lastMinor = TruncToInt64(endMinor);
-    const int64_t minorLow = firstMinor < lastMinor ? firstMinor : lastMinor;
-    const int64_t minorHigh = firstMinor < lastMinor ? lastMinor : firstMinor;
-    const int64_t straight = TruncToInt64(2.0 * minor);
-    const double fraction = startMinor - static_cast<double>(firstMinor);
-    int64_t error = TruncToInt64(fraction * static_cast<double>(straight) +
-                                 static_cast<double>(TruncToInt64(2.0 * minor - major)));
-    const int64_t diagonal = TruncToInt64(2.0 * (minor - major));
-
-    const int64_t majorLimit = yMajor ? majorLimitY : majorLimitX;
-    int64_t lastMajor = TruncToInt64(endMajor);
-    if (lastMajor > majorLimit - 1)
-    {
-        lastMajor = majorLimit - 1;
-    }
-    int64_t position = firstMinor;
-    const int64_t firstMajor = TruncToInt64(startMajor);
-    plot(yMajor ? position : firstMajor, yMajor ? firstMajor : position);
-    for (int64_t k = TruncToInt64(startMajor + 1.0); k <= lastMajor; ++k)
-    {
-        if (error < 1)
-        {
-            error += straight;
-        }
-        else
-        {
-            position += minorStep;
-            error += diagonal;
-            if (position < minorLow || position > minorHigh)
-            {
-                break;
-            }
-        }
-        plot(yMajor ? position : k, yMajor ? k : position);
-    }
-}
-
 // Calls change(pixel) for every line pixel inside the surface: nothing
 // upstream clips slanted lines. True when any pixel was inside.
 template <typename Pixel, typename Change>
@@ -173,17 +106,17 @@ bool ChangeLinePixels(const DDImageDrawTarget& target, double x1, double y1, dou
 {
     const Rect bounds = target.GetBounds();
     bool wrote = false;
-    WalkLine(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
-             [&](int64_t x, int64_t y)
-             {
-                 if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
-                 {
-                     return;
-                 }
-                 Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
-                 StorePixel(pixel, change(uint32_t(pixel)));
-                 wrote = true;
-             });
+    WalkLine<kSurfaceLineRules>(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
+                                [&](int64_t x, int64_t y)
+                                {
+                                    if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
+                                    {
+                                        return;
+                                    }
+                                    Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
+                                    StorePixel(pixel, change(uint32_t(pixel)));
+                                    wrote = true;
+                                });
     return wrote;
 }
 
