@@ -11,6 +11,7 @@
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/DDImageDrawTarget.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/RotatedSpan.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/rasteriser/PixelFormat.h"
 
@@ -174,110 +175,6 @@ bool StretchIntoSurface(const DDImageDrawTarget& target, MemoryImage* src, const
 
 // ---- Rotation ----
 
-// The row's run of columns whose 2 x 2 neighbourhood lies inside the source
-// rectangle (width w, height h), cut by signed division. u and v are the
-// 16.16 source position at column 0 and move by (du, dv) per column; first
-// and last come in as the whole row. False when the row draws nothing.
-bool CutRotatedSpan(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t w, int64_t h, int64_t& first,
-                    int64_t& last)
-{
-    if (du < 0)
-    {
-        if ((u >> 16) < 0)
-        {
-            return false;
-        }
-        const int64_t t = (w * 65536 - u - 0x27FFF) / du;
-        if (t >= 0)
-        {
-            first = t;
-        }
-        const int64_t e = (0x7FFF - u) / du;
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (du > 0)
-    {
-        if ((u >> 16) >= w - 1)
-        {
-            return false;
-        }
-        const int64_t t = (0x10000 - u) / du;
-        if (t > 0)
-        {
-            first = t;
-        }
-        const int64_t e = (w * 65536 - u - 0x17FFF) / du;
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (u < 0 || u >= (w - 1) * 65536)
-    {
-        return false;
-    }
-
-    if (dv < 0)
-    {
-        if ((v >> 16) < 0)
-        {
-            return false;
-        }
-        const int64_t t = (h * 65536 - v - 0x27FFF) / dv;
-        if (t > first)
-        {
-            first = t;
-        }
-        const int64_t e = -(v / dv);
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (dv > 0)
-    {
-        if ((v >> 16) >= h - 1)
-        {
-            return false;
-        }
-        const int64_t t = (0x10000 - v) / dv;
-        if (t > first)
-        {
-            first = t;
-        }
-        const int64_t e = (h * 65536 - v - 0x17FFF) / dv;
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (v < 0 || v >= (h - 1) * 65536)
-    {
-        return false;
-    }
-
-    // The cuts above are estimates at the ends; a sample outside would read
-    // past the source, so the ends are checked exactly.
-    auto inside = [&](int64_t i)
-    {
-        const int64_t su = u + i * du;
-        const int64_t sv = v + i * dv;
-        return su >= 0 && su < (w - 1) * 65536 && sv >= 0 && sv < (h - 1) * 65536;
-    };
-    while (first <= last && !inside(first))
-    {
-        ++first;
-    }
-    while (first <= last && !inside(last))
-    {
-        --last;
-    }
-    return first <= last;
-}
-
 struct RotateParams
 {
     Rect src;    // inside the source picture
@@ -330,7 +227,7 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
         {
             last = bounds.mWidth - 1 - firstX;
         }
-        if (!CutRotatedSpan(u, v, stepU, stepV, w, h, first, last))
+        if (!CutRotatedSpan(RotatedSpanEnds::Estimated, u, v, stepU, stepV, w, h, first, last))
         {
             continue;
         }
