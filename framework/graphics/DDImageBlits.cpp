@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/graphics/ClipBlit.h"
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDImageDrawPixel.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
@@ -39,7 +39,7 @@ void BlitVolatile(const LockedSurfaceTarget& target, const SourcePixels& pixels,
                   int y)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const bool narrow = sizeof(Pixel) == 2;
     for (int row = 0; row < src.mHeight; ++row)
     {
@@ -62,7 +62,7 @@ void BlitVolatile(const LockedSurfaceTarget& target, const SourcePixels& pixels,
                                          : (v & mask) * (256 - a) + mask * ((value * a) / 256) + (mask >> 1);
                 result |= (sum >> 8) & mask;
             }
-            DDImageDrawStore(d[i], result);
+            StorePixel(d[i], result);
         }
     }
 }
@@ -74,10 +74,10 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
                     int srcWidth, const Rect& src, int x, int y, const Color& color)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const bool white = color == Color::White;
     uint32_t tint[3];
-    DDImageDrawTintOf(color, tint);
+    AlphaWeightedChannels(color, tint);
     const uint32_t colorAlpha = uint32_t(color.mAlpha);
     const int width = src.mWidth;
     for (int row = 0; row < src.mHeight; ++row)
@@ -97,7 +97,7 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
             {
                 for (int k = i; k < i + run; ++k)
                 {
-                    DDImageDrawStore(d[Step * k], native[base + size_t(k)]);
+                    StorePixel(d[Step * k], native[base + size_t(k)]);
                 }
             }
             else if (white)
@@ -105,14 +105,14 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
                 for (int k = i; k < i + run; ++k)
                 {
                     Pixel& pixel = d[Step * k];
-                    DDImageDrawStore(pixel, DDImageDrawOver(pixel, native[base + size_t(k)], ch));
+                    StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
                 }
             }
             else if (first >= 0xFF000000u && colorAlpha == 255)
             {
                 for (int k = i; k < i + run; ++k)
                 {
-                    DDImageDrawStore(d[Step * k], DDImageDrawTint(native[base + size_t(k)], ch, tint));
+                    StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
                 }
             }
             else
@@ -122,7 +122,7 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
                     const uint32_t n = native[base + size_t(k)];
                     const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
                     Pixel& pixel = d[Step * k];
-                    DDImageDrawStore(pixel, DDImageDrawTintOver(pixel, n, ch, tint, keep));
+                    StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
                 }
             }
             i += run;
@@ -136,10 +136,10 @@ void BlitRunsAdditive(const LockedSurfaceTarget& target, const Native& native, c
                       int srcWidth, const Rect& src, int x, int y, const Color& color)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const bool white = color == Color::White;
     uint32_t scale[3];
-    DDImageDrawTintOf(color, scale);
+    AlphaWeightedChannels(color, scale);
     const int width = src.mWidth;
     for (int row = 0; row < src.mHeight; ++row)
     {
@@ -155,8 +155,8 @@ void BlitRunsAdditive(const LockedSurfaceTarget& target, const Native& native, c
                 {
                     Pixel& pixel = d[Step * k];
                     const uint32_t n = native[base + size_t(k)];
-                    DDImageDrawStore(pixel, white ? DDImageDrawAddNative(pixel, n, ch)
-                                                  : DDImageDrawAddNativeScaled(pixel, n, ch, scale));
+                    StorePixel(pixel, white ? AddNativeSaturated(pixel, n, ch)
+                                            : AddNativeScaledSaturated(pixel, n, ch, scale));
                 }
             }
             i += run;
@@ -176,7 +176,7 @@ void BlitNativeCopy(const LockedSurfaceTarget& target, const Native& native, int
         Pixel* const d = target.Row<Pixel>(y + row) + x;
         for (int i = 0; i < src.mWidth; ++i)
         {
-            DDImageDrawStore(d[i], native[base + size_t(i)]);
+            StorePixel(d[i], native[base + size_t(i)]);
         }
     }
 }
@@ -249,7 +249,8 @@ bool WithClippedSurfaceBlit(DDImage& image, const SurfaceDraw::Call& c, bool mir
     int x = c.x;
     int y = c.y;
     Rect area = c.srcRect;
-    if (!DDImageDrawClipBlit(BoundsOf(src), target.GetBounds(), mirrored, x, y, area))
+    if (!ClipBlit(BoundsOf(src), target.GetBounds(), mirrored ? BlitFacing::Mirrored : BlitFacing::Straight, x,
+                  y, area))
     {
         return false;
     }

@@ -1,7 +1,6 @@
 #pragma once
 // What the surface writers read of a source image: its native (premultiplied,
-// display-format) pixels by position, whether palettised or not, and the cut
-// of an unscaled blit to the source picture and the destination.
+// display-format) pixels by position, whether palettised or not.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,84 +57,5 @@ template <typename Body> bool WithNativePixels(MemoryImage* source, const Native
 }
 
 } // namespace SurfaceDraw
-
-// Cuts an unscaled blit to the source picture and then to the destination,
-// moving the other side with it. Mirrored blits put source column i at
-// x + width - 1 - i, so their horizontal cuts move the other way. False when
-// nothing is left.
-inline bool DDImageDrawClipBlit(const Rect& srcBounds, const Rect& destBounds, bool mirrored, int& x, int& y,
-                                Rect& srcRect)
-{
-    int64_t sx = srcRect.mX;
-    int64_t sy = srcRect.mY;
-    int64_t w = srcRect.mWidth;
-    int64_t h = srcRect.mHeight;
-    int64_t dx = x;
-    int64_t dy = y;
-
-    const int64_t srcLeft = int64_t(srcBounds.mX) - sx;
-    if (srcLeft > 0)
-    {
-        sx += srcLeft;
-        w -= srcLeft;
-        dx += mirrored ? 0 : srcLeft;
-    }
-    const int64_t srcRight = (sx + w) - (int64_t(srcBounds.mX) + srcBounds.mWidth);
-    if (srcRight > 0)
-    {
-        w -= srcRight;
-        dx += mirrored ? srcRight : 0;
-    }
-    const int64_t srcTop = int64_t(srcBounds.mY) - sy;
-    if (srcTop > 0)
-    {
-        sy += srcTop;
-        h -= srcTop;
-        dy += srcTop;
-    }
-    const int64_t srcBottom = (sy + h) - (int64_t(srcBounds.mY) + srcBounds.mHeight);
-    if (srcBottom > 0)
-    {
-        h -= srcBottom;
-    }
-    if (w <= 0 || h <= 0)
-    {
-        return false;
-    }
-
-    const int64_t destLeft = int64_t(destBounds.mX) - dx;
-    if (destLeft > 0)
-    {
-        sx += mirrored ? 0 : destLeft;
-        w -= destLeft;
-        dx += destLeft;
-    }
-    const int64_t destRight = (dx + w) - (int64_t(destBounds.mX) + destBounds.mWidth);
-    if (destRight > 0)
-    {
-        sx += mirrored ? destRight : 0;
-        w -= destRight;
-    }
-    const int64_t destTop = int64_t(destBounds.mY) - dy;
-    if (destTop > 0)
-    {
-        sy += destTop;
-        h -= destTop;
-        dy += destTop;
-    }
-    const int64_t destBottom = (dy + h) - (int64_t(destBounds.mY) + destBounds.mHeight);
-    if (destBottom > 0)
-    {
-        h -= destBottom;
-    }
-    if (w <= 0 || h <= 0)
-    {
-        return false;
-    }
-    srcRect = Rect(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w), static_cast<int>(h));
-    x = static_cast<int>(dx);
-    y = static_cast<int>(dy);
-    return true;
-}
 
 } // namespace Tern

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDImageDrawPixel.h"
+#include "framework/graphics/LineWalk.h"
 #include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SurfaceDraw.h"
@@ -19,10 +19,6 @@ namespace Tern
 namespace
 {
 
-// Longer slanted lines are not walked: no caller draws them, and a bad
-// coordinate must not stall the frame.
-const double kLongestLine = 67108864.0;
-
 int ClampToInt(int64_t value)
 {
     return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int>(value));
@@ -32,7 +28,7 @@ template <typename Pixel>
 void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const Color& c)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const uint32_t channel[3] = {uint32_t(c.mRed), uint32_t(c.mGreen), uint32_t(c.mBlue)};
     if (c.mAlpha == 255)
     {
@@ -46,7 +42,7 @@ void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const C
             Pixel* const row = target.Row<Pixel>(y) + area.mX;
             for (int x = 0; x < area.mWidth; ++x)
             {
-                DDImageDrawStore(row[x], value);
+                StorePixel(row[x], value);
             }
         }
         return;
@@ -74,7 +70,7 @@ void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const C
                 const uint32_t mask = ch[i].mask;
                 dest += (((v & mask) * keep + (narrow ? mask : 0u)) >> 8) & mask;
             }
-            DDImageDrawStore(row[x], source + dest);
+            StorePixel(row[x], source + dest);
         }
     }
 }
@@ -93,78 +89,14 @@ template <typename Pixel>
 void FillAdditiveRows(const LockedSurfaceTarget& target, const Rect& area, const uint32_t add[3])
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     for (int y = area.mY; y < area.mY + area.mHeight; ++y)
     {
         Pixel* const row = target.Row<Pixel>(y) + area.mX;
         for (int x = 0; x < area.mWidth; ++x)
         {
-            DDImageDrawStore(row[x], DDImageDrawAddConstant(row[x], ch, add));
+            StorePixel(row[x], AddConstantSaturated(row[x], ch, add));
         }
-    }
-}
-
-// Walks a slanted line one pixel per step along its major axis (y when it is
-// at least as long as x), from the end with the smaller major coordinate,
-// handing each pixel to plot(x, y). Steps beyond majorLimit are not taken:
-// nothing there can be drawn.
-template <typename Plot>
-void WalkLine(double x1, double y1, double x2, double y2, int64_t majorLimitX, int64_t majorLimitY, Plot plot)
-{
-    const bool yMajor = std::fabs(y2 - y1) >= std::fabs(x2 - x1);
-    double startMajor = yMajor ? y1 : x1;
-    double startMinor = yMajor ? x1 : y1;
-    double endMajor = yMajor ? y2 : x2;
-    double endMinor = yMajor ? x2 : y2;
-    if (endMajor < startMajor)
-    {
-        std::swap(startMajor, endMajor);
-        std::swap(startMinor, endMinor);
-    }
-    const double major = endMajor - startMajor;
-    const double minor = std::fabs(endMinor - startMinor);
-    // NaN fails here too.
-    if (!(major <= kLongestLine) || !(minor <= kLongestLine))
-    {
-        return;
-    }
-
-    const int64_t minorStep = endMinor > startMinor ? 1 : -1;
-    const int64_t firstMinor = TruncToInt64(startMinor);
-    const int64_t lastMinor = TruncToInt64(endMinor);
-    const int64_t minorLow = firstMinor < lastMinor ? firstMinor : lastMinor;
-    const int64_t minorHigh = firstMinor < lastMinor ? lastMinor : firstMinor;
-    const int64_t straight = TruncToInt64(2.0 * minor);
-    const double fraction = startMinor - static_cast<double>(firstMinor);
-    int64_t error = TruncToInt64(fraction * static_cast<double>(straight) +
-                                 static_cast<double>(TruncToInt64(2.0 * minor - major)));
-    const int64_t diagonal = TruncToInt64(2.0 * (minor - major));
-
-    const int64_t majorLimit = yMajor ? majorLimitY : majorLimitX;
-    int64_t lastMajor = TruncToInt64(endMajor);
-    if (lastMajor > majorLimit - 1)
-    {
-        lastMajor = majorLimit - 1;
-    }
-    int64_t position = firstMinor;
-    const int64_t firstMajor = TruncToInt64(startMajor);
-    plot(yMajor ? position : firstMajor, yMajor ? firstMajor : position);
-    for (int64_t k = TruncToInt64(startMajor + 1.0); k <= lastMajor; ++k)
-    {
-        if (error < 1)
-        {
-            error += straight;
-        }
-        else
-        {
-            position += minorStep;
-            error += diagonal;
-            if (position < minorLow || position > minorHigh)
-            {
-                break;
-            }
-        }
-        plot(yMajor ? position : k, yMajor ? k : position);
     }
 }
 
@@ -176,17 +108,17 @@ bool ChangeLinePixels(const LockedSurfaceTarget& target, double x1, double y1, d
 {
     const Rect bounds = target.GetBounds();
     bool wrote = false;
-    WalkLine(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
-             [&](int64_t x, int64_t y)
-             {
-                 if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
-                 {
-                     return;
-                 }
-                 Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
-                 DDImageDrawStore(pixel, change(uint32_t(pixel)));
-                 wrote = true;
-             });
+    WalkLine<kSurfaceLineRules>(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
+                                [&](int64_t x, int64_t y)
+                                {
+                                    if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
+                                    {
+                                        return;
+                                    }
+                                    Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
+                                    StorePixel(pixel, change(uint32_t(pixel)));
+                                    wrote = true;
+                                });
     return wrote;
 }
 
@@ -330,7 +262,7 @@ bool DDImage::DrawLineNormal(double startX, double startY, double endX, double e
     }
     const Color c = ClampColor(color);
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const uint32_t channel[3] = {uint32_t(c.mRed), uint32_t(c.mGreen), uint32_t(c.mBlue)};
     const uint32_t alpha = uint32_t(c.mAlpha);
     uint32_t solid = 0;
@@ -379,14 +311,14 @@ bool DDImage::DrawLineAdditive(double startX, double startY, double endX, double
     uint32_t add[3];
     AdditiveContribution(target, ClampColor(color), add);
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     bool wrote = false;
     target.WithPixelType(
         [&](auto pixel)
         {
             wrote = ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
                                                       [&](uint32_t v)
-                                                      { return DDImageDrawAddConstant(v, ch, add); });
+                                                      { return AddConstantSaturated(v, ch, add); });
         });
     return wrote;
 }

@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDImageDrawPixel.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/RotatedSpan.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
 #include "framework/graphics/SurfaceWriters.h"
@@ -113,10 +113,10 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
     const bool white = color == Color::White;
     const Color c = ClampColor(color);
     uint32_t tint[3];
-    DDImageDrawTintOf(c, tint);
+    AlphaWeightedChannels(c, tint);
     const uint32_t colorAlpha = uint32_t(c.mAlpha);
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     return SurfaceDraw::WithNativePixels(
         src, display,
         [&](const auto& native)
@@ -136,8 +136,8 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
                             {
                                 if (n != 0)
                                 {
-                                    DDImageDrawStore(p, white ? DDImageDrawAddNative(p, n, ch)
-                                                              : DDImageDrawAddNativeScaled(p, n, ch, tint));
+                                    StorePixel(p, white ? AddNativeSaturated(p, n, ch)
+                                                        : AddNativeScaledSaturated(p, n, ch, tint));
                                 }
                             });
                     }
@@ -151,11 +151,11 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
                                 const uint32_t alpha = n >> 24;
                                 if (alpha == 255)
                                 {
-                                    DDImageDrawStore(p, n);
+                                    StorePixel(p, n);
                                 }
                                 else if (alpha != 0)
                                 {
-                                    DDImageDrawStore(p, DDImageDrawOver(p, n, ch));
+                                    StorePixel(p, NativeOver(p, n, ch));
                                 }
                             });
                     }
@@ -167,7 +167,7 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
                                 const uint32_t shown = (n >> 24) * colorAlpha / 255;
                                 if (shown != 0)
                                 {
-                                    DDImageDrawStore(p, DDImageDrawTintOver(p, n, ch, tint, 256 - shown));
+                                    StorePixel(p, TintNativeOver(p, n, ch, tint, 256 - shown));
                                 }
                             });
                     }
@@ -176,110 +176,6 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
 }
 
 // ---- Rotation ----
-
-// The row's run of columns whose 2 x 2 neighbourhood lies inside the source
-// rectangle (width w, height h), cut by signed division. u and v are the
-// 16.16 source position at column 0 and move by (du, dv) per column; first
-// and last come in as the whole row. False when the row draws nothing.
-bool CutRotatedSpan(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t w, int64_t h, int64_t& first,
-                    int64_t& last)
-{
-    if (du < 0)
-    {
-        if ((u >> 16) < 0)
-        {
-            return false;
-        }
-        const int64_t t = (w * 65536 - u - 0x27FFF) / du;
-        if (t >= 0)
-        {
-            first = t;
-        }
-        const int64_t e = (0x7FFF - u) / du;
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (du > 0)
-    {
-        if ((u >> 16) >= w - 1)
-        {
-            return false;
-        }
-        const int64_t t = (0x10000 - u) / du;
-        if (t > 0)
-        {
-            first = t;
-        }
-        const int64_t e = (w * 65536 - u - 0x17FFF) / du;
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (u < 0 || u >= (w - 1) * 65536)
-    {
-        return false;
-    }
-
-    if (dv < 0)
-    {
-        if ((v >> 16) < 0)
-        {
-            return false;
-        }
-        const int64_t t = (h * 65536 - v - 0x27FFF) / dv;
-        if (t > first)
-        {
-            first = t;
-        }
-        const int64_t e = -(v / dv);
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (dv > 0)
-    {
-        if ((v >> 16) >= h - 1)
-        {
-            return false;
-        }
-        const int64_t t = (0x10000 - v) / dv;
-        if (t > first)
-        {
-            first = t;
-        }
-        const int64_t e = (h * 65536 - v - 0x17FFF) / dv;
-        if (e < last)
-        {
-            last = e;
-        }
-    }
-    else if (v < 0 || v >= (h - 1) * 65536)
-    {
-        return false;
-    }
-
-    // The cuts above are estimates at the ends; a sample outside would read
-    // past the source, so the ends are checked exactly.
-    auto inside = [&](int64_t i)
-    {
-        const int64_t su = u + i * du;
-        const int64_t sv = v + i * dv;
-        return su >= 0 && su < (w - 1) * 65536 && sv >= 0 && sv < (h - 1) * 65536;
-    };
-    while (first <= last && !inside(first))
-    {
-        ++first;
-    }
-    while (first <= last && !inside(last))
-    {
-        --last;
-    }
-    return first <= last;
-}
 
 struct RotateParams
 {
@@ -300,7 +196,7 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
                        const Color& color, bool white, DrawMode mode)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const DDImageDrawChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
     const double c = std::cos(p.angle);
     const double s = std::sin(p.angle);
     const int64_t stepU = TruncToInt64(c * 65536.0);
@@ -310,7 +206,7 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
     const uint32_t colorAlpha = uint32_t(color.mAlpha);
     const uint32_t channel[3] = {uint32_t(color.mRed), uint32_t(color.mGreen), uint32_t(color.mBlue)};
     uint32_t addScale[3];
-    DDImageDrawTintOf(color, addScale);
+    AlphaWeightedChannels(color, addScale);
     const Rect bounds = target.GetBounds();
 
     const int64_t firstX = TruncToInt64(p.left);
@@ -333,7 +229,7 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
         {
             last = bounds.mWidth - 1 - firstX;
         }
-        if (!CutRotatedSpan(u, v, stepU, stepV, w, h, first, last))
+        if (!CutRotatedSpan(RotatedSpanEnds::Estimated, u, v, stepU, stepV, w, h, first, last))
         {
             continue;
         }
@@ -366,9 +262,9 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
                     const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
                                          ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
                     const uint32_t added = ((sum >> (16 - ch[k].bits)) * addScale[k]) >> 8;
-                    result |= DDImageDrawClampAt(ch[k], added + ((dest & ch[k].mask) >> ch[k].shift));
+                    result |= SaturateChannel(ch[k], added + ((dest & ch[k].mask) >> ch[k].shift));
                 }
-                DDImageDrawStore(pixel, result);
+                StorePixel(pixel, result);
                 continue;
             }
             if (!white)
@@ -386,9 +282,9 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
                                      ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
                 const uint32_t shown = white ? (sum >> (16 - ch[k].bits))
                                              : (((sum >> 8) * (channel[k] + 1)) >> (16 - ch[k].bits));
-                result |= (shown << ch[k].shift) + DDImageDrawScale(dest, ch[k], keep);
+                result |= (shown << ch[k].shift) + ScaleChannel(dest, ch[k], keep);
             }
-            DDImageDrawStore(pixel, result);
+            StorePixel(pixel, result);
         }
     }
 }

@@ -11,18 +11,11 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/PixelOps.h"
 #include "framework/graphics/Rect.h"
 
 namespace Tern
 {
-
-struct DDImageDrawChannel
-{
-    uint32_t mask;
-    int shift;
-    int bits;             // 1..8
-    const int32_t* clamp; // 2 * max + 1 entries, entry i = min(i, max)
-};
 
 // Opens the frame of a software writer for its lifetime: locks the surface
 // (nested locks are fine) and unlocks it at the end. IsReady() is false when
@@ -83,8 +76,8 @@ public:
     bool IsReady() const { return mReady; }
     int GetBitCount() const { return mBitCount; }
     Rect GetBounds() const { return Rect(0, 0, mWidth, mHeight); }
-    const DDImageDrawChannel& GetChannel(int index) const { return mChannels[index]; }
-    const DDImageDrawChannel* GetChannels() const { return mChannels; }
+    const PixelChannel& GetChannel(int index) const { return mChannels[index]; }
+    const PixelChannel* GetChannels() const { return mChannels; }
     DDImage& GetImage() const { return mImage; }
     // The display format the channels come from; the sources' native pixels
     // are made for it.
@@ -130,7 +123,7 @@ private:
         {
             return false;
         }
-        mChannels[index] = DDImageDrawChannel{mask, shift, bits, clamp};
+        mChannels[index] = PixelChannel{mask, shift, bits, clamp};
         return true;
     }
 
@@ -141,7 +134,7 @@ private:
     int mBitCount;
     int mWidth;
     int mHeight;
-    DDImageDrawChannel mChannels[3] = {};
+    PixelChannel mChannels[3] = {};
 };
 
 } // namespace Tern

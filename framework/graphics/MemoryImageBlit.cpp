@@ -1,6 +1,7 @@
 // Plain blits of memory images: normal (with the run-length fast path) and
 // additive.
 
+#include "framework/graphics/ClipBlit.h"
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
@@ -12,49 +13,13 @@ namespace Tern
 namespace
 {
 
-// Cuts a blit to its source image and to the destination, moving the other
-// side by the same amount. False when nothing is left.
-bool ClipBlit(const Rect& srcBounds, const Rect& destBounds, int& x, int& y, Rect& srcRect)
-{
-    const Rect source = srcRect.Intersection(srcBounds);
-    if (source.mWidth <= 0 || source.mHeight <= 0)
-    {
-        return false;
-    }
-    const int64_t movedX = int64_t(x) + (int64_t(source.mX) - srcRect.mX);
-    const int64_t movedY = int64_t(y) + (int64_t(source.mY) - srcRect.mY);
-    if (movedX > INT32_MAX || movedY > INT32_MAX || movedX + source.mWidth < INT32_MIN ||
-        movedY + source.mHeight < INT32_MIN)
-    {
-        return false;
-    }
-    // Positions far left or above stay representable through 64 bits.
-    const int64_t left = movedX > destBounds.mX ? movedX : destBounds.mX;
-    const int64_t top = movedY > destBounds.mY ? movedY : destBounds.mY;
-    const int64_t right = movedX + source.mWidth < int64_t(destBounds.mX) + destBounds.mWidth
-                              ? movedX + source.mWidth
-                              : int64_t(destBounds.mX) + destBounds.mWidth;
-    const int64_t bottom = movedY + source.mHeight < int64_t(destBounds.mY) + destBounds.mHeight
-                               ? movedY + source.mHeight
-                               : int64_t(destBounds.mY) + destBounds.mHeight;
-    if (right <= left || bottom <= top)
-    {
-        return false;
-    }
-    srcRect =
-        Rect(static_cast<int>(source.mX + (left - movedX)), static_cast<int>(source.mY + (top - movedY)),
-             static_cast<int>(right - left), static_cast<int>(bottom - top));
-    x = static_cast<int>(left);
-    y = static_cast<int>(top);
-    return true;
-}
-
 // The steps both blits share: a memory-image source, the destination's
 // pixels, and the source rectangle and position cut to both (x and y move
 // with the cut). draw runs only when something is left, and returns false
 // where it gave up before writing, which leaves the bits unmarked.
 template <typename Draw>
-void WithClippedBlit(MemoryImage& image, Image* source, int& x, int& y, const Rect& srcRect, const Draw& draw)
+void WithClippedMemoryBlit(MemoryImage& image, Image* source, int& x, int& y, const Rect& srcRect,
+                           const Draw& draw)
 {
     MemoryImage* const src = dynamic_cast<MemoryImage*>(source);
     if (src == nullptr)
@@ -67,8 +32,8 @@ void WithClippedBlit(MemoryImage& image, Image* source, int& x, int& y, const Re
         return;
     }
     Rect area = srcRect;
-    if (ClipBlit(Rect(0, 0, src->mWidth, src->mHeight), Rect(0, 0, image.mWidth, image.mHeight), x, y,
-                 area) &&
+    if (ClipBlit(Rect(0, 0, src->mWidth, src->mHeight), Rect(0, 0, image.mWidth, image.mHeight),
+                 BlitFacing::Straight, x, y, area) &&
         !draw(src, dest, area))
     {
         return;
@@ -92,7 +57,7 @@ void MemoryImage::Blit(Image* source, int x, int y, const Rect& srcRect, const C
 
 void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    WithClippedBlit(
+    WithClippedMemoryBlit(
         *this, source, x, y, srcRect,
         [&](MemoryImage* src, uint32_t* dest, const Rect& area)
         {
@@ -185,36 +150,35 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
 
 void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    WithClippedBlit(*this, source, x, y, srcRect,
-                    [&](MemoryImage* src, uint32_t* dest, const Rect& area)
-                    {
-                        src->ScanAlpha();
-                        uint32_t scale[3];
-                        AdditiveScale(ClampColor(color), scale);
-                        const uint8_t* const saturation = GetSaturationTable();
-                        const int width = area.mWidth;
-                        const SourcePixels view(src);
-                        if (!view.IsValid())
-                        {
-                            return false;
-                        }
-                        WithAddPixel(color == Color::White, src->mHasAlpha,
-                                     [&](auto addPixel)
-                                     {
-                                         view.ForEachRow(area.mX, area.mY, area.mHeight,
-                                                         [&](int row, auto s)
-                                                         {
-                                                             uint32_t* d =
-                                                                 dest + size_t(y + row) * size_t(mWidth) + x;
-                                                             for (int i = 0; i < width; ++i)
-                                                             {
-                                                                 d[i] =
-                                                                     addPixel(d[i], s[i], scale, saturation);
-                                                             }
-                                                         });
-                                     });
-                        return true;
-                    });
+    WithClippedMemoryBlit(
+        *this, source, x, y, srcRect,
+        [&](MemoryImage* src, uint32_t* dest, const Rect& area)
+        {
+            src->ScanAlpha();
+            uint32_t scale[3];
+            AlphaWeightedChannels(ClampColor(color), scale);
+            const uint8_t* const saturation = GetSaturationTable();
+            const int width = area.mWidth;
+            const SourcePixels view(src);
+            if (!view.IsValid())
+            {
+                return false;
+            }
+            WithAddPixel(color == Color::White, src->mHasAlpha,
+                         [&](auto addPixel)
+                         {
+                             view.ForEachRow(area.mX, area.mY, area.mHeight,
+                                             [&](int row, auto s)
+                                             {
+                                                 uint32_t* d = dest + size_t(y + row) * size_t(mWidth) + x;
+                                                 for (int i = 0; i < width; ++i)
+                                                 {
+                                                     d[i] = addPixel(d[i], s[i], scale, saturation);
+                                                 }
+                                             });
+                         });
+            return true;
+        });
 }
 
 } // namespace Tern

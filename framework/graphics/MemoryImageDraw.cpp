@@ -1,9 +1,6 @@
 // Fills and lines of memory images.
 
-#include <cmath>
-#include <cstdlib>
-#include <utility>
-
+#include "framework/graphics/LineWalk.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
 
@@ -13,67 +10,6 @@ namespace Tern
 namespace
 {
 
-// Longer slanted lines are not walked: no caller draws them, and a bad
-// coordinate must not stall the frame.
-const double kLongestLine = 67108864.0;
-
-// Walks a slanted line one pixel per step along its major axis, from the end
-// with the smaller major coordinate, and hands each pixel to plot.
-template <typename Plot> void WalkLine(double x1, double y1, double x2, double y2, Plot plot)
-{
-    const int64_t dx = TruncToInt64(x2 - x1);
-    const int64_t dy = TruncToInt64(y2 - y1);
-    const bool xMajor = std::llabs(dx) > std::llabs(dy);
-    double startMajor = xMajor ? x1 : y1;
-    double startMinor = xMajor ? y1 : x1;
-    double endMajor = xMajor ? x2 : y2;
-    double endMinor = xMajor ? y2 : x2;
-    if (endMajor < startMajor)
-    {
-        std::swap(startMajor, endMajor);
-        std::swap(startMinor, endMinor);
-    }
-    const double major = endMajor - startMajor;
-    const double minor = std::fabs(endMinor - startMinor);
-    if (!(major <= kLongestLine) || !(minor <= kLongestLine))
-    {
-        return;
-    }
-
-    const int64_t firstMajor = TruncToInt64(startMajor);
-    const int64_t lastMajor = TruncToInt64(endMajor);
-    const int64_t firstMinor = TruncToInt64(startMinor);
-    const int64_t lastMinor = TruncToInt64(endMinor);
-    const int64_t minorLow = firstMinor < lastMinor ? firstMinor : lastMinor;
-    const int64_t minorHigh = firstMinor < lastMinor ? lastMinor : firstMinor;
-    const int64_t minorStep = endMinor > startMinor ? 1 : -1;
-    const double fraction = startMinor - static_cast<double>(firstMinor);
-    int64_t error =
-        TruncToInt64(fraction * 2.0 * minor + static_cast<double>(TruncToInt64(2.0 * minor - major)));
-    const int64_t straightStep = TruncToInt64(2.0 * minor);
-    const int64_t diagonalStep = TruncToInt64(2.0 * (minor - major));
-
-    int64_t position = firstMinor;
-    plot(xMajor, firstMajor, position);
-    for (int64_t k = firstMajor + 1; k <= lastMajor; ++k)
-    {
-        if (error < 1)
-        {
-            error += straightStep;
-        }
-        else
-        {
-            position += minorStep;
-            error += diagonalStep;
-            if (position < minorLow || position > minorHigh)
-            {
-                break;
-            }
-        }
-        plot(xMajor, k, position);
-    }
-}
-
 // Walks the line over a width x height picture and hands put each pixel on
 // it that lies inside; nothing upstream clips slanted lines.
 template <typename Put>
@@ -82,17 +18,15 @@ void PlotLine(uint32_t* bits, int imageWidth, int imageHeight, double x1, double
 {
     const int64_t width = imageWidth;
     const int64_t height = imageHeight;
-    WalkLine(x1, y1, x2, y2,
-             [&](bool xMajor, int64_t major, int64_t minor)
-             {
-                 const int64_t x = xMajor ? major : minor;
-                 const int64_t y = xMajor ? minor : major;
-                 if (x < 0 || y < 0 || x >= width || y >= height)
-                 {
-                     return;
-                 }
-                 put(bits[y * width + x]);
-             });
+    WalkLine<kMemoryLineRules>(x1, y1, x2, y2, width, height,
+                               [&](int64_t x, int64_t y)
+                               {
+                                   if (x < 0 || y < 0 || x >= width || y >= height)
+                                   {
+                                       return;
+                                   }
+                                   put(bits[y * width + x]);
+                               });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/RotatedSpan.h"
 #include "framework/graphics/SourcePixels.h"
 
 namespace Tern
@@ -105,8 +106,6 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
     const double s = std::sin(angle);
     const int64_t stepU = TruncToInt64(c * 65536.0);
     const int64_t stepV = TruncToInt64(s * 65536.0);
-    const int64_t limitU = int64_t(srcRect.mWidth - 1) << 16; // the 2x2 neighbourhood must fit
-    const int64_t limitV = int64_t(srcRect.mHeight - 1) << 16;
 
     // The box lies within the clip and the image; keep the walk inside it.
     const Rect box = clip.Intersection(GetBounds());
@@ -126,16 +125,21 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
         }
         const double dx = double(firstX) - x - centerX;
         const double dy = double(destY) - y - centerY;
-        int64_t u = TruncToInt64((centerX + c * dx - s * dy) * 65536.0);
-        int64_t v = TruncToInt64((centerY + s * dx + c * dy) * 65536.0);
+        const int64_t rowU = TruncToInt64((centerX + c * dx - s * dy) * 65536.0);
+        const int64_t rowV = TruncToInt64((centerY + s * dx + c * dy) * 65536.0);
+        int64_t first = box.mX > firstX ? box.mX - firstX : 0;
+        int64_t last = lastX - firstX < columns - 1 ? lastX - firstX : columns - 1;
+        if (!CutRotatedSpan(RotatedSpanEnds::Exact, rowU, rowV, stepU, stepV, srcRect.mWidth, srcRect.mHeight,
+                            first, last))
+        {
+            continue;
+        }
         uint32_t* destRow = dest + size_t(destY) * size_t(mWidth);
-        for (int64_t i = 0; i < columns; ++i, u += stepU, v += stepV)
+        int64_t u = rowU + first * stepU;
+        int64_t v = rowV + first * stepV;
+        for (int64_t i = first; i <= last; ++i, u += stepU, v += stepV)
         {
             const int64_t destX = firstX + i;
-            if (destX < box.mX || destX > lastX || u < 0 || v < 0 || u >= limitU || v >= limitV)
-            {
-                continue;
-            }
             const int64_t su = srcRect.mX + (u >> 16);
             const int64_t sv = srcRect.mY + (v >> 16);
             const uint32_t p00 = pixels.Clamped(su, sv);

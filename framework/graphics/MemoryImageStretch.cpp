@@ -297,7 +297,7 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
     {
         source->ScanAlpha();
         uint32_t scale[3];
-        AdditiveScale(tint, scale);
+        AlphaWeightedChannels(tint, scale);
         const uint8_t* const saturation = GetSaturationTable();
         WithAddPixel(white, source->mHasAlpha,
                      [&](auto addPixel)

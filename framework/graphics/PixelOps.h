@@ -1,5 +1,10 @@
 #pragma once
-// Small pixel helpers shared by the memory-image drawing files.
+// Per-pixel arithmetic of every drawing destination: the 8888 pixels of
+// memory images as whole words, and surface pixels (565, 555, 32-bit)
+// through each channel's mask, shift, bit count and clamp table, so that one
+// function serves all three. Values are unsigned 32-bit; native source pixels
+// carry premultiplied colour in the display's masks and their alpha in the
+// top byte.
 
 #include <cmath>
 #include <cstdint>
@@ -57,6 +62,8 @@ inline int64_t TruncToInt64(double value)
     }
     return static_cast<int64_t>(value);
 }
+
+// ---- Memory pixels: 8888 words, straight alpha ----
 
 // Source over destination, respecting the destination's alpha. The source
 // channels and alpha are 0..255. A result of alpha 0 leaves the pixel.
@@ -158,8 +165,9 @@ inline uint32_t AddPixelT(uint32_t dest, uint32_t source, const uint32_t scale[3
            uint32_t(saturation[(dest & 0xFF) + addBlue]);
 }
 
-// The additive scale of a clamped colour.
-inline void AdditiveScale(const Color& color, uint32_t scale[3])
+// colour alpha x channel / 255 for red, green and blue of a clamped colour:
+// the additive scale, and the tint of a coloured surface blit.
+inline void AlphaWeightedChannels(const Color& color, uint32_t scale[3])
 {
     scale[0] = uint32_t(color.mAlpha) * uint32_t(color.mRed) / 255;
     scale[1] = uint32_t(color.mAlpha) * uint32_t(color.mGreen) / 255;
@@ -200,6 +208,100 @@ template <typename Body> inline void WithAddPixel(bool white, bool hasAlpha, Bod
     {
         body(AddPixelOp<false, false>());
     }
+}
+
+// ---- Surface pixels, channel by channel ----
+
+// Where one channel sits in a surface pixel, and its saturation table.
+struct PixelChannel
+{
+    uint32_t mask;
+    int shift;
+    int bits;             // 1..8
+    const int32_t* clamp; // 2 * max + 1 entries, entry i = min(i, max)
+};
+
+// ((v & M) * f >> 8) & M: one channel scaled by f / 256.
+inline uint32_t ScaleChannel(uint32_t v, const PixelChannel& ch, uint32_t f)
+{
+    return (((v & ch.mask) * f) >> 8) & ch.mask;
+}
+
+// All three channels of v scaled by f / 256.
+inline uint32_t ScaleChannels(uint32_t v, const PixelChannel* ch, uint32_t f)
+{
+    return ScaleChannel(v, ch[0], f) + ScaleChannel(v, ch[1], f) + ScaleChannel(v, ch[2], f);
+}
+
+// A premultiplied native pixel over the destination: N plus the destination
+// attenuated by 256 - A.
+inline uint32_t NativeOver(uint32_t v, uint32_t native, const PixelChannel* ch)
+{
+    return native + ScaleChannels(v, ch, 256 - (native >> 24));
+}
+
+// An opaque native pixel tinted by c' = colour alpha x channel / 255.
+inline uint32_t TintNative(uint32_t native, const PixelChannel* ch, const uint32_t tint[3])
+{
+    return ScaleChannel(native, ch[0], tint[0]) | ScaleChannel(native, ch[1], tint[1]) |
+           ScaleChannel(native, ch[2], tint[2]);
+}
+
+// A tinted native pixel blended with the destination, which keeps `keep` /
+// 256 of itself.
+inline uint32_t TintNativeOver(uint32_t v, uint32_t native, const PixelChannel* ch, const uint32_t tint[3],
+                               uint32_t keep)
+{
+    uint32_t result = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t mask = ch[i].mask;
+        result |= (((native & mask) * tint[i] + (v & mask) * keep) >> 8) & mask;
+    }
+    return result;
+}
+
+// Saturating add of a channel value already in the channel's bits.
+inline uint32_t SaturateChannel(const PixelChannel& ch, uint32_t index)
+{
+    return uint32_t(ch.clamp[index]) << ch.shift;
+}
+
+// Each channel of v plus a constant k (in the channel's bits), saturating.
+inline uint32_t AddConstantSaturated(uint32_t v, const PixelChannel* ch, const uint32_t add[3])
+{
+    return SaturateChannel(ch[0], ((v & ch[0].mask) >> ch[0].shift) + add[0]) |
+           SaturateChannel(ch[1], ((v & ch[1].mask) >> ch[1].shift) + add[1]) |
+           SaturateChannel(ch[2], ((v & ch[2].mask) >> ch[2].shift) + add[2]);
+}
+
+// Each channel of v plus that of a native pixel, saturating.
+inline uint32_t AddNativeSaturated(uint32_t v, uint32_t native, const PixelChannel* ch)
+{
+    return SaturateChannel(ch[0], ((v & ch[0].mask) + (native & ch[0].mask)) >> ch[0].shift) |
+           SaturateChannel(ch[1], ((v & ch[1].mask) + (native & ch[1].mask)) >> ch[1].shift) |
+           SaturateChannel(ch[2], ((v & ch[2].mask) + (native & ch[2].mask)) >> ch[2].shift);
+}
+
+// Each channel of v plus scale x (native channel) / 256, saturating; scale
+// is colour alpha x colour channel / 255.
+inline uint32_t AddNativeScaledSaturated(uint32_t v, uint32_t native, const PixelChannel* ch,
+                                         const uint32_t scale[3])
+{
+    uint32_t result = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t added = scale[i] * ((native & ch[i].mask) >> ch[i].shift) / 256;
+        result |= SaturateChannel(ch[i], ((v & ch[i].mask) >> ch[i].shift) + added);
+    }
+    return result;
+}
+
+// Stores a computed value into a surface pixel: 16-bit surfaces keep the low
+// 16 bits.
+template <typename Pixel> inline void StorePixel(Pixel& pixel, uint32_t value)
+{
+    pixel = static_cast<Pixel>(value);
 }
 
 } // namespace Tern

@@ -53,36 +53,12 @@ template <> struct TriFormatTraits<PixelFormat_888>
     }
 };
 
-template <> struct TriFormatTraits<PixelFormat_565>
+template <> struct TriFormatTraits<PixelFormat_565> : TriPixel565
 {
-    using Pixel = uint16_t;
-    static uint32_t Opaque(uint32_t color) { return PackRGB565(color); }
-    static uint32_t OpaqueChannels(uint32_t r, uint32_t g, uint32_t b) { return PackChannels565(r, g, b); }
-    static uint32_t Blend(uint32_t color, uint32_t a, uint32_t d) { return BlendPixel565(color, a, d); }
-    static uint32_t BlendPremultiplied(uint32_t color, uint32_t a, uint32_t d)
-    {
-        return BlendPremultipliedPixel565(color, a, d);
-    }
-    static uint32_t BlendChannels(uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint32_t d)
-    {
-        return BlendChannelsPixel565(r, g, b, a, d);
-    }
 };
 
-template <> struct TriFormatTraits<PixelFormat_555>
+template <> struct TriFormatTraits<PixelFormat_555> : TriPixel555
 {
-    using Pixel = uint16_t;
-    static uint32_t Opaque(uint32_t color) { return PackRGB555(color); }
-    static uint32_t OpaqueChannels(uint32_t r, uint32_t g, uint32_t b) { return PackChannels555(r, g, b); }
-    static uint32_t Blend(uint32_t color, uint32_t a, uint32_t d) { return BlendPixel555(color, a, d); }
-    static uint32_t BlendPremultiplied(uint32_t color, uint32_t a, uint32_t d)
-    {
-        return BlendPremultipliedPixel555(color, a, d);
-    }
-    static uint32_t BlendChannels(uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint32_t d)
-    {
-        return BlendChannelsPixel555(r, g, b, a, d);
-    }
 };
 
 template <int Format, bool Textured, bool AlphaBit, bool VertexColors, bool GlobalColor, bool Bilinear>
@@ -152,10 +128,10 @@ private:
     {
         if constexpr (!Textured)
         {
-            const uint32_t a = ClampChannel(qAlpha);
-            const uint32_t r = ClampChannel(qRed);
-            const uint32_t g = ClampChannel(qGreen);
-            const uint32_t b = ClampChannel(qBlue);
+            const uint32_t a = ClampInterpolant(qAlpha);
+            const uint32_t r = ClampInterpolant(qRed);
+            const uint32_t g = ClampInterpolant(qGreen);
+            const uint32_t b = ClampInterpolant(qBlue);
             if (a > 0xF00000)
             {
                 *p = static_cast<Pixel>(Traits::OpaqueChannels(r, g, b));
@@ -186,17 +162,17 @@ private:
                 uint32_t mB;
                 if constexpr (VertexColors && GlobalColor)
                 {
-                    mA = (ClampChannel(qAlpha) * uint32_t(color.alpha)) >> 24;
-                    mR = (ClampChannel(qRed) * uint32_t(color.red)) >> 24;
-                    mG = (ClampChannel(qGreen) * uint32_t(color.green)) >> 24;
-                    mB = (ClampChannel(qBlue) * uint32_t(color.blue)) >> 24;
+                    mA = (ClampInterpolant(qAlpha) * uint32_t(color.alpha)) >> 24;
+                    mR = (ClampInterpolant(qRed) * uint32_t(color.red)) >> 24;
+                    mG = (ClampInterpolant(qGreen) * uint32_t(color.green)) >> 24;
+                    mB = (ClampInterpolant(qBlue) * uint32_t(color.blue)) >> 24;
                 }
                 else if constexpr (VertexColors)
                 {
-                    mA = ClampChannel(qAlpha) >> 16;
-                    mR = ClampChannel(qRed) >> 16;
-                    mG = ClampChannel(qGreen) >> 16;
-                    mB = ClampChannel(qBlue) >> 16;
+                    mA = ClampInterpolant(qAlpha) >> 16;
+                    mR = ClampInterpolant(qRed) >> 16;
+                    mG = ClampInterpolant(qGreen) >> 16;
+                    mB = ClampInterpolant(qBlue) >> 16;
                 }
                 else
                 {

@@ -14,7 +14,7 @@ namespace Tern
 
 // An interpolated channel can leave 0..255 by a rounding step; held inside,
 // it can neither pass for opaque nor spill into a neighbouring channel.
-inline uint32_t ClampChannel(uint32_t c)
+inline uint32_t ClampInterpolant(uint32_t c)
 {
     const int32_t s = static_cast<int32_t>(c);
     if (s < 0)
@@ -112,88 +112,71 @@ inline uint32_t BlendChannelsPixel888(uint32_t red, uint32_t green, uint32_t blu
     return source + ScaleDest888(dest, a);
 }
 
-// ---- 16-bit 565 ------------------------------------------------------------
+// ---- 16-bit 565 and 555 ----------------------------------------------------
 
-inline uint32_t PackRGB565(uint32_t color)
+// Red and blue have five bits, green GreenBits above blue, red above green;
+// 555 leaves the top bit unused. Channels are cut down by truncation.
+template <int GreenBits> struct TriPixel16
 {
-    return ((color >> 8) & 0xF800) | ((color >> 5) & 0x07E0) | ((color >> 3) & 0x001F);
-}
+    using Pixel = uint16_t;
+    static constexpr uint32_t kGreenMask = ((1u << GreenBits) - 1) << 5;
+    static constexpr uint32_t kRedMask = 0x1Fu << (5 + GreenBits);
+    static constexpr uint32_t kRedBlueMask = kRedMask | 0x001F;
+    // Right shifts from a byte-aligned channel (red at 16, green at 8) to its
+    // place in the pixel.
+    static constexpr int kRedDrop = 24 - (10 + GreenBits);
+    static constexpr int kGreenDrop = 16 - (5 + GreenBits);
 
-inline uint32_t PackChannels565(uint32_t red, uint32_t green, uint32_t blue)
-{
-    return ((red >> 8) & 0xF800) | ((green >> 13) & 0x07E0) | ((blue >> 19) & 0x001F);
-}
+    static uint32_t Opaque(uint32_t color)
+    {
+        return ((color >> kRedDrop) & kRedMask) | ((color >> kGreenDrop) & kGreenMask) |
+               ((color >> 3) & 0x001F);
+    }
 
-// Each destination channel keeps ((255 - a) >> 3) / 32 of itself.
-inline uint32_t ScaleDest565(uint32_t dest, uint32_t a)
-{
-    const uint32_t inv = (255 - a) >> 3;
-    const uint32_t redBlue = ((dest & 0xF81F) * inv) >> 5;
-    const uint32_t green = ((dest & 0x07E0) * inv) >> 5;
-    return ((redBlue ^ green) & 0x07E0) ^ redBlue;
-}
+    static uint32_t OpaqueChannels(uint32_t red, uint32_t green, uint32_t blue)
+    {
+        return ((red >> kRedDrop) & kRedMask) | ((green >> (kGreenDrop + 8)) & kGreenMask) |
+               ((blue >> 19) & 0x001F);
+    }
 
-inline uint32_t BlendPixel565(uint32_t color, uint32_t a, uint32_t dest)
-{
-    const uint32_t t = (((color & 0x00FF00FFu) * a) >> 8) & 0x00FF00FFu;
-    const uint32_t source =
-        ((t >> 8) & 0xF800) | ((((color & 0x0000FF00u) * a) >> 13) & 0x07E0) | ((t >> 3) & 0x001F);
-    return (source + ScaleDest565(dest, a)) & 0xFFFF;
-}
+    // Each destination channel keeps ((255 - a) >> 3) / 32 of itself; the
+    // unused top bit of 555 never reaches a channel.
+    static uint32_t ScaleDest(uint32_t dest, uint32_t a)
+    {
+        const uint32_t inv = (255 - a) >> 3;
+        return ((((dest & kRedBlueMask) * inv) >> 5) & kRedBlueMask) |
+               ((((dest & kGreenMask) * inv) >> 5) & kGreenMask);
+    }
 
-inline uint32_t BlendPremultipliedPixel565(uint32_t color, uint32_t a, uint32_t dest)
-{
-    return (PackRGB565(color) + ScaleDest565(dest, a)) & 0xFFFF;
-}
+    static uint32_t Blend(uint32_t color, uint32_t a, uint32_t dest)
+    {
+        const uint32_t t = (((color & 0x00FF00FFu) * a) >> 8) & 0x00FF00FFu;
+        const uint32_t green = (((color & 0x0000FF00u) * a) >> (kGreenDrop + 8)) & kGreenMask;
+        return (SourceOf(t, green) + ScaleDest(dest, a)) & 0xFFFF;
+    }
 
-inline uint32_t BlendChannelsPixel565(uint32_t red, uint32_t green, uint32_t blue, uint32_t a, uint32_t dest)
-{
-    const uint32_t redBlue = (red & 0x00FF0000u) | (blue >> 16);
-    const uint32_t t = ((redBlue * a) >> 8) & 0x00FF00FFu;
-    const uint32_t source =
-        ((t >> 8) & 0xF800) | ((((green & 0x00FF0000u) * a) >> 21) & 0x07E0) | ((t >> 3) & 0x001F);
-    return (source + ScaleDest565(dest, a)) & 0xFFFF;
-}
+    static uint32_t BlendPremultiplied(uint32_t color, uint32_t a, uint32_t dest)
+    {
+        return (Opaque(color) + ScaleDest(dest, a)) & 0xFFFF;
+    }
 
-// ---- 16-bit 555 ------------------------------------------------------------
+    static uint32_t BlendChannels(uint32_t red, uint32_t green, uint32_t blue, uint32_t a, uint32_t dest)
+    {
+        const uint32_t redBlue = (red & 0x00FF0000u) | (blue >> 16);
+        const uint32_t t = ((redBlue * a) >> 8) & 0x00FF00FFu;
+        const uint32_t g = (((green & 0x00FF0000u) * a) >> (kGreenDrop + 16)) & kGreenMask;
+        return (SourceOf(t, g) + ScaleDest(dest, a)) & 0xFFFF;
+    }
 
-inline uint32_t PackRGB555(uint32_t color)
-{
-    return ((color >> 9) & 0x7C00) | ((color >> 6) & 0x03E0) | ((color >> 3) & 0x001F);
-}
+private:
+    // t holds red and blue already weighted, at 16 and 0; green is placed.
+    static uint32_t SourceOf(uint32_t t, uint32_t green)
+    {
+        return ((t >> kRedDrop) & kRedMask) | green | ((t >> 3) & 0x001F);
+    }
+};
 
-inline uint32_t PackChannels555(uint32_t red, uint32_t green, uint32_t blue)
-{
-    return ((red >> 9) & 0x7C00) | ((green >> 14) & 0x03E0) | ((blue >> 19) & 0x001F);
-}
-
-// The unused top bit of the destination never reaches a channel.
-inline uint32_t ScaleDest555(uint32_t dest, uint32_t a)
-{
-    const uint32_t inv = (255 - a) >> 3;
-    return ((((dest & 0x7C1F) * inv) >> 5) & 0x7C1F) | ((((dest & 0x03E0) * inv) >> 5) & 0x03E0);
-}
-
-inline uint32_t BlendPixel555(uint32_t color, uint32_t a, uint32_t dest)
-{
-    const uint32_t t = (((color & 0x00FF00FFu) * a) >> 8) & 0x00FF00FFu;
-    const uint32_t source =
-        ((t >> 9) & 0x7C00) | ((((color & 0x0000FF00u) * a) >> 14) & 0x03E0) | ((t >> 3) & 0x001F);
-    return (source + ScaleDest555(dest, a)) & 0xFFFF;
-}
-
-inline uint32_t BlendPremultipliedPixel555(uint32_t color, uint32_t a, uint32_t dest)
-{
-    return (PackRGB555(color) + ScaleDest555(dest, a)) & 0xFFFF;
-}
-
-inline uint32_t BlendChannelsPixel555(uint32_t red, uint32_t green, uint32_t blue, uint32_t a, uint32_t dest)
-{
-    const uint32_t redBlue = (red & 0x00FF0000u) | (blue >> 16);
-    const uint32_t t = ((redBlue * a) >> 8) & 0x00FF00FFu;
-    const uint32_t source =
-        ((t >> 9) & 0x7C00) | ((((green & 0x00FF0000u) * a) >> 22) & 0x03E0) | ((t >> 3) & 0x001F);
-    return (source + ScaleDest555(dest, a)) & 0xFFFF;
-}
+using TriPixel565 = TriPixel16<6>;
+using TriPixel555 = TriPixel16<5>;
 
 } // namespace Tern

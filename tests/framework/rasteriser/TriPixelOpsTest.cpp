@@ -43,17 +43,17 @@ const BlendCase kBlendCases[] = {
     {"888_white_240_onto_white", BlendPixel888, 0xFFFFFF, 240, 0xFFFFFFFF, 0xFFFFFF, 0xFDFDFD},
     {"888_white_239_onto_white", BlendPixel888, 0xFFFFFF, 239, 0xFFFFFFFF, 0xFFFFFF, 0xFDFDFD},
     {"888_fourth_byte_set", BlendPixel888, 0x123456, 100, 0x00000000, 0xFF000000, 0xFF000000},
-    {"565_white_half_onto_black", BlendPixel565, 0xFFFFFF, 128, 0x0000, 0xFFFF, 0x7BEF},
-    {"565_white_half_onto_white", BlendPixel565, 0xFFFFFF, 128, 0xFFFF, 0xFFFF, 0xEF9D},
-    {"565_white_239_onto_white", BlendPixel565, 0xFFFFFF, 239, 0xFFFF, 0xFFFF, 0xF7DE},
-    {"565_black_0_onto_white", BlendPixel565, 0x000000, 0, 0xFFFF, 0xFFFF, 0xF7BE},
-    {"555_white_239_onto_black", BlendPixel555, 0xFFFFFF, 239, 0x0000, 0xFFFF, 0x77BD},
-    {"555_white_239_onto_white", BlendPixel555, 0xFFFFFF, 239, 0x7FFF, 0xFFFF, 0x7BDE},
-    {"555_white_half_onto_black", BlendPixel555, 0xFFFFFF, 128, 0x0000, 0xFFFF, 0x3DEF},
-    {"555_white_half_onto_white", BlendPixel555, 0xFFFFFF, 128, 0x7FFF, 0xFFFF, 0x77BD},
-    {"555_top_bit_ignored", BlendPixel555, 0xFFFFFF, 128, 0xFFFF, 0xFFFF, 0x77BD},
-    {"555_top_bit_alone", BlendPixel555, 0xFFFFFF, 128, 0x8000, 0xFFFF, 0x3DEF},
-    {"555_black_0_onto_white", BlendPixel555, 0x000000, 0, 0x7FFF, 0xFFFF, 0x7BDE},
+    {"565_white_half_onto_black", TriPixel565::Blend, 0xFFFFFF, 128, 0x0000, 0xFFFF, 0x7BEF},
+    {"565_white_half_onto_white", TriPixel565::Blend, 0xFFFFFF, 128, 0xFFFF, 0xFFFF, 0xEF9D},
+    {"565_white_239_onto_white", TriPixel565::Blend, 0xFFFFFF, 239, 0xFFFF, 0xFFFF, 0xF7DE},
+    {"565_black_0_onto_white", TriPixel565::Blend, 0x000000, 0, 0xFFFF, 0xFFFF, 0xF7BE},
+    {"555_white_239_onto_black", TriPixel555::Blend, 0xFFFFFF, 239, 0x0000, 0xFFFF, 0x77BD},
+    {"555_white_239_onto_white", TriPixel555::Blend, 0xFFFFFF, 239, 0x7FFF, 0xFFFF, 0x7BDE},
+    {"555_white_half_onto_black", TriPixel555::Blend, 0xFFFFFF, 128, 0x0000, 0xFFFF, 0x3DEF},
+    {"555_white_half_onto_white", TriPixel555::Blend, 0xFFFFFF, 128, 0x7FFF, 0xFFFF, 0x77BD},
+    {"555_top_bit_ignored", TriPixel555::Blend, 0xFFFFFF, 128, 0xFFFF, 0xFFFF, 0x77BD},
+    {"555_top_bit_alone", TriPixel555::Blend, 0xFFFFFF, 128, 0x8000, 0xFFFF, 0x3DEF},
+    {"555_black_0_onto_white", TriPixel555::Blend, 0x000000, 0, 0x7FFF, 0xFFFF, 0x7BDE},
     {"8888_red_half_onto_blue", BlendPixel8888, 0xFF0000, 128, 0xFF0000FF, 0xFFFFFFFF, 0xFF7F007F},
     {"8888_nothing_over_nothing_kept", BlendPixel8888, 0xFFFFFF, 0, 0x00ABCDEF, 0xFFFFFFFF, 0x00ABCDEF},
     {"8888_premultiplied_saturates", BlendPremultipliedPixel8888, 0x010101, 1, 0x00000000, 0xFFFFFFFF,
@@ -77,21 +77,21 @@ INSTANTIATE_TEST_SUITE_P(Table, TriBlendWorkedValues, ::testing::ValuesIn(kBlend
 
 TEST(TriPack, WorkedValues)
 {
-    EXPECT_EQ(PackRGB565(0x80808080), 0x8410u);
-    EXPECT_EQ(PackRGB565(0xFFFFFFFF), 0xFFFFu);
-    EXPECT_EQ(PackRGB555(0xFF123456), 0x08CAu);
-    EXPECT_EQ(PackRGB555(0xFFFFFFFF), 0x7FFFu);
-    EXPECT_EQ(PackChannels565(0xFF0000, 0xFF0000, 0xFF0000), 0xFFFFu);
-    EXPECT_EQ(PackChannels555(0xFFFFFF, 0xFFFFFF, 0xFFFFFF), 0x7FFFu);
+    EXPECT_EQ(TriPixel565::Opaque(0x80808080), 0x8410u);
+    EXPECT_EQ(TriPixel565::Opaque(0xFFFFFFFF), 0xFFFFu);
+    EXPECT_EQ(TriPixel555::Opaque(0xFF123456), 0x08CAu);
+    EXPECT_EQ(TriPixel555::Opaque(0xFFFFFFFF), 0x7FFFu);
+    EXPECT_EQ(TriPixel565::OpaqueChannels(0xFF0000, 0xFF0000, 0xFF0000), 0xFFFFu);
+    EXPECT_EQ(TriPixel555::OpaqueChannels(0xFFFFFF, 0xFFFFFF, 0xFFFFFF), 0x7FFFu);
     EXPECT_EQ(PackChannels8888(0x120000, 0x340000, 0x560000), 0xFF123456u);
 }
 
-TEST(TriClampChannel, HoldsInterpolantsInRange)
+TEST(TriClampInterpolant, HoldsInterpolantsInRange)
 {
-    EXPECT_EQ(ClampChannel(0xFFFFFFFF), 0u); // just below zero
-    EXPECT_EQ(ClampChannel(0x80000000), 0u);
-    EXPECT_EQ(ClampChannel(0x01000000), 0xFFFFFFu);
-    EXPECT_EQ(ClampChannel(0x00F00001), 0xF00001u);
+    EXPECT_EQ(ClampInterpolant(0xFFFFFFFF), 0u); // just below zero
+    EXPECT_EQ(ClampInterpolant(0x80000000), 0u);
+    EXPECT_EQ(ClampInterpolant(0x01000000), 0xFFFFFFu);
+    EXPECT_EQ(ClampInterpolant(0x00F00001), 0xF00001u);
 }
 
 // Per channel, sources no brighter than these are the worst case for a carry.
@@ -107,10 +107,10 @@ struct Blend16Form
 TEST(TriBlend16, NoCarryOverEveryAlphaAndDestination)
 {
     const Blend16Form forms[] = {
-        {"565", BlendPixel565, false, 11, 5, 5, 6},
-        {"565 premultiplied", BlendPremultipliedPixel565, true, 11, 5, 5, 6},
-        {"555", BlendPixel555, false, 10, 5, 5, 5},
-        {"555 premultiplied", BlendPremultipliedPixel555, true, 10, 5, 5, 5},
+        {"565", TriPixel565::Blend, false, 11, 5, 5, 6},
+        {"565 premultiplied", TriPixel565::BlendPremultiplied, true, 11, 5, 5, 6},
+        {"555", TriPixel555::Blend, false, 10, 5, 5, 5},
+        {"555 premultiplied", TriPixel555::BlendPremultiplied, true, 10, 5, 5, 5},
     };
     for (const Blend16Form& f : forms)
     {

@@ -1,0 +1,114 @@
+#pragma once
+// The walker of slanted lines shared by memory images and surface writers.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "framework/graphics/PixelOps.h"
+
+namespace Tern
+{
+
+// How a walker reads a line's end points. Memory images and surface writers
+// have always drawn slightly different pixels for the same line; each keeps
+// its own rules, named here.
+struct LineWalkRules
+{
+    // Whether the axis is picked by the deltas truncated to whole pixels
+    // (x-major only when |dx| > |dy|) or by the exact deltas (y-major when
+    // |dy| >= |dx|). Both give ties to y.
+    bool axisByTruncatedDeltas;
+    // Whether the starting error is weighted by twice the exact minor length
+    // or by its truncation.
+    bool errorByExactMinor;
+    // Whether the second pixel's major coordinate follows the truncated
+    // start (trunc(start) + 1) or the start moved one on (trunc(start + 1)).
+    bool stepFromTruncatedStart;
+};
+
+constexpr LineWalkRules kMemoryLineRules = {
+    .axisByTruncatedDeltas = true, .errorByExactMinor = true, .stepFromTruncatedStart = true};
+constexpr LineWalkRules kSurfaceLineRules = {
+    .axisByTruncatedDeltas = false, .errorByExactMinor = false, .stepFromTruncatedStart = false};
+
+// Longer slanted lines are not walked: no caller draws them, and a bad
+// coordinate must not stall the frame.
+constexpr double kLongestLine = 67108864.0;
+
+// Walks a slanted line one pixel per step along its major axis, from the end
+// with the smaller major coordinate, handing each pixel to plot(x, y).
+// Steps whose major coordinate reaches its limit (limitX or limitY) are not
+// taken: nothing there can be drawn.
+template <LineWalkRules Rules, typename Plot>
+void WalkLine(double x1, double y1, double x2, double y2, int64_t limitX, int64_t limitY, Plot plot)
+{
+    bool yMajor;
+    if constexpr (Rules.axisByTruncatedDeltas)
+    {
+        yMajor = !(std::llabs(TruncToInt64(x2 - x1)) > std::llabs(TruncToInt64(y2 - y1)));
+    }
+    else
+    {
+        yMajor = std::fabs(y2 - y1) >= std::fabs(x2 - x1);
+    }
+    double startMajor = yMajor ? y1 : x1;
+    double startMinor = yMajor ? x1 : y1;
+    double endMajor = yMajor ? y2 : x2;
+    double endMinor = yMajor ? x2 : y2;
+    if (endMajor < startMajor)
+    {
+        std::swap(startMajor, endMajor);
+        std::swap(startMinor, endMinor);
+    }
+    const double major = endMajor - startMajor;
+    const double minor = std::fabs(endMinor - startMinor);
+    // NaN fails here too.
+    if (!(major <= kLongestLine) || !(minor <= kLongestLine))
+    {
+        return;
+    }
+
+    const int64_t minorStep = endMinor > startMinor ? 1 : -1;
+    const int64_t firstMinor = TruncToInt64(startMinor);
+    const int64_t lastMinor = TruncToInt64(endMinor);
+    const int64_t minorLow = firstMinor < lastMinor ? firstMinor : lastMinor;
+    const int64_t minorHigh = firstMinor < lastMinor ? lastMinor : firstMinor;
+    const int64_t straight = TruncToInt64(2.0 * minor);
+    const double fraction = startMinor - static_cast<double>(firstMinor);
+    const double slope = Rules.errorByExactMinor ? 2.0 * minor : static_cast<double>(straight);
+    int64_t error = TruncToInt64(fraction * slope + static_cast<double>(TruncToInt64(2.0 * minor - major)));
+    const int64_t diagonal = TruncToInt64(2.0 * (minor - major));
+
+    const int64_t majorLimit = yMajor ? limitY : limitX;
+    int64_t lastMajor = TruncToInt64(endMajor);
+    if (lastMajor > majorLimit - 1)
+    {
+        lastMajor = majorLimit - 1;
+    }
+    const int64_t firstMajor = TruncToInt64(startMajor);
+    const int64_t secondMajor =
+        Rules.stepFromTruncatedStart ? firstMajor + 1 : TruncToInt64(startMajor + 1.0);
+    int64_t position = firstMinor;
+    plot(yMajor ? position : firstMajor, yMajor ? firstMajor : position);
+    for (int64_t k = secondMajor; k <= lastMajor; ++k)
+    {
+        if (error < 1)
+        {
+            error += straight;
+        }
+        else
+        {
+            position += minorStep;
+            error += diagonal;
+            if (position < minorLow || position > minorHigh)
+            {
+                break;
+            }
+        }
+        plot(yMajor ? position : k, yMajor ? k : position);
+    }
+}
+
+} // namespace Tern
