@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <csignal>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <signal.h>
@@ -15,6 +14,7 @@
 #include "platform/win32/EventTranslator.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/internal/DriverTable.h"
 
 namespace
 {
@@ -97,12 +97,6 @@ void PostToAll(UINT message, WPARAM wParam, LPARAM lParam)
     {
         PostMessageA(windows[i], message, wParam, lParam);
     }
-}
-
-bool IsHeadlessVideo()
-{
-    const char* const driver = SDL_GetCurrentVideoDriver();
-    return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
 void Remember(MessageQueue& queue, const MSG& msg)
@@ -205,7 +199,7 @@ void PumpEvents()
     // the display server, so not on every pump.
     static Uint32 lastAsked = 0;
     const Uint32 ticks = SDL_GetTicks();
-    if (GetMouseOverWindow() == nullptr && ticks - lastAsked >= kGlobalMouseIntervalMs && !IsHeadlessVideo())
+    if (GetMouseOverWindow() == nullptr && ticks - lastAsked >= kGlobalMouseIntervalMs && !IsVideoHeadless())
     {
         lastAsked = ticks;
         int x = 0;
