@@ -1,14 +1,14 @@
 #include <string>
 
 #include "platform/win32/Cursor.h"
+#include "platform/win32/internal/SdlEvents.h"
 #include "tests/platform/window/WindowTestFixture.h"
-#include "tests/support/SdlTestEvents.h"
 
 namespace
 {
 
 using WindowTest::WindowFixture;
-using namespace SdlTestEvents;
+using namespace Platform::SdlEvents;
 
 bool Down(int vk)
 {
