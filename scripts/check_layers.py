@@ -69,8 +69,7 @@ def family_of(header):
 
 
 def layer_of(path):
-    found = longest_prefix(LAYERS, path)
-    return found[1] if found else None
+    return longest_prefix(LAYERS, path)
 
 
 def check_include(path, quote, header):
@@ -85,8 +84,8 @@ def check_include(path, quote, header):
         return None
     own = layer_of(path)
     target = layer_of(header)
-    if own is not None and target is not None and target > own:
-        return f'"{header}" is in a layer above {path.split("/")[0]}/'
+    if own is not None and target is not None and target[1] > own[1]:
+        return f'"{header}" is in {target[0]}, a layer above {own[0]}'
     return None
 
 
