@@ -1,5 +1,5 @@
 #include "platform/win32/SystemInfo.h"
-#include "tests/platform/window/WindowTestFixture.h"
+#include "tests/platform/win32/WindowTestFixture.h"
 
 namespace
 {

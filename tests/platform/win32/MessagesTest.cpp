@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "platform/win32/SingleInstance.h"
-#include "tests/platform/window/WindowTestFixture.h"
+#include "tests/platform/win32/WindowTestFixture.h"
 
 namespace
 {

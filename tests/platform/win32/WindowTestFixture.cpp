@@ -1,4 +1,4 @@
-#include "tests/platform/window/WindowTestFixture.h"
+#include "tests/platform/win32/WindowTestFixture.h"
 
 namespace WindowTest
 {
