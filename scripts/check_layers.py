@@ -40,12 +40,14 @@ ALLOWED = [
 ]
 
 # Layers, lowest first: a file may include its own layer and those below.
+# Inside the platform, win32 is the base the other folders build on.
 LAYERS = [
-    ("platform/", 0),
-    ("framework/rasteriser/", 1),
-    ("framework/", 2),
-    ("engine/", 3),
-    ("game/", 4),
+    ("platform/win32/", 0),
+    ("platform/", 1),
+    ("framework/rasteriser/", 2),
+    ("framework/", 3),
+    ("engine/", 4),
+    ("game/", 5),
 ]
 
 SCANNED = ("platform", "framework", "engine", "game", "tests", "bench", "tools")

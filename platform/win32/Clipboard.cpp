@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/EventTranslator.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/DesktopClipboard.h"
+#include "platform/win32/internal/EventTranslator.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace
 {

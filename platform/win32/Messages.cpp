@@ -1,6 +1,7 @@
 #include "platform/win32/Messages.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <csignal>
 #include <deque>
 #include <mutex>
@@ -8,16 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/ddraw/VirtualScreen.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
-#include "platform/win32/EventTranslator.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/internal/CursorBridge.h"
 #include "platform/win32/internal/DriverTable.h"
+#include "platform/win32/internal/EventTranslator.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace
 {
+
+std::atomic<Platform::PresentHook> gPresentHook{nullptr};
 
 struct Timer
 {
@@ -173,7 +178,10 @@ void PumpEvents()
     // The cursor thread redraws the software cursor into the virtual screen
     // between frames; it only marks the screen changed, and the main thread
     // shows it here.
-    PresentScreenIfChanged();
+    if (const Platform::PresentHook present = gPresentHook.load())
+    {
+        present();
+    }
 
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
     {
@@ -241,6 +249,11 @@ void ForgetWindowMessages(HWND hwnd)
     {
         it = (it->hwnd == hwnd) ? queue.timers.erase(it) : it + 1;
     }
+}
+
+void SetPresentHook(PresentHook hook)
+{
+    gPresentHook.store(hook);
 }
 
 void ResetMessageQueue()

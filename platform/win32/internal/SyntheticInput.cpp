@@ -5,6 +5,7 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/internal/SdlEvents.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace
 {

@@ -20,6 +20,8 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/internal/DesktopClipboard.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/support/FakeClock.h"
 

@@ -1,7 +1,9 @@
 #include <string>
 
 #include "platform/win32/Cursor.h"
+#include "platform/win32/internal/KeyboardState.h"
 #include "platform/win32/internal/SdlEvents.h"
+#include "platform/win32/internal/WindowBridge.h"
 #include "tests/platform/win32/WindowTestFixture.h"
 
 namespace

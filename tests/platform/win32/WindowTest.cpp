@@ -1,4 +1,7 @@
 #include "platform/win32/SystemInfo.h"
+#include "platform/win32/internal/KeyboardState.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
 #include "tests/platform/win32/WindowTestFixture.h"
 
 namespace
