@@ -2,6 +2,7 @@
 
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace Platform
 {

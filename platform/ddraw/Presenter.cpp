@@ -1,15 +1,10 @@
 #include "platform/ddraw/Presenter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <mutex>
 
 #include "platform/ddraw/MemoryPresenter.h"
 #include "platform/ddraw/SDLPresenter.h"
-#include "platform/win32/DebugOutput.h"
-#include "platform/win32/MessageBox.h"
+#include "platform/win32/internal/DriverTable.h"
 
 namespace Platform
 {
@@ -17,69 +12,49 @@ namespace Platform
 namespace
 {
 
-struct PresenterDriver
+// Never destroyed: SDL may be shut down before static destructors run.
+Presenter& CreateSDL()
 {
-    const char* name;
-    std::unique_ptr<Presenter> (*create)();
-};
-
-std::unique_ptr<Presenter> CreateSDL()
-{
-    return std::make_unique<SDLPresenter>();
+    static Presenter* const presenter = new SDLPresenter();
+    return *presenter;
 }
 
-std::unique_ptr<Presenter> CreateMemory()
+Presenter& CreateMemory()
 {
-    return std::make_unique<MemoryPresenter>();
+    static Presenter* const presenter = new MemoryPresenter();
+    return *presenter;
 }
 
-const PresenterDriver kDrivers[] = {
+const DriverTable<Presenter>::Driver kDrivers[] = {
     {"sdl", CreateSDL},
     {"memory", CreateMemory},
 };
 
-std::atomic<Presenter*> gInstalled{nullptr};
+DriverTable<Presenter> gPresenters("KESTROVA_PRESENTER", kDrivers);
 std::once_flag gDefaultOnce;
-// Never destroyed: SDL may be shut down before static destructors run.
 Presenter* gDefault = nullptr;
-
-std::unique_ptr<Presenter> CreateFromEnvironment()
-{
-    const char* const wanted = getenv("KESTROVA_PRESENTER");
-    if (wanted != nullptr && wanted[0] != '\0')
-    {
-        for (const PresenterDriver& driver : kDrivers)
-        {
-            if (strcmp(driver.name, wanted) == 0)
-            {
-                return driver.create();
-            }
-        }
-        OutputDebugStringA("KESTROVA_PRESENTER names no presenter (sdl, memory); choosing by the display\n");
-    }
-    return IsDisplayAvailable() ? CreateSDL() : CreateMemory();
-}
 
 } // namespace
 
 Presenter* GetPresenter()
 {
-    if (Presenter* const installed = gInstalled.load())
+    if (Presenter* const installed = gPresenters.GetInstalled())
     {
         return installed;
     }
-    std::call_once(gDefaultOnce, [] { gDefault = CreateFromEnvironment().release(); });
+    // Chosen once: the picture must not move between backends mid-run.
+    std::call_once(gDefaultOnce, [] { gDefault = &gPresenters.Choose(); });
     return gDefault;
 }
 
 void SetPresenter(Presenter* presenter)
 {
-    gInstalled.store(presenter);
+    gPresenters.Install(presenter);
 }
 
 Presenter* GetInstalledPresenter()
 {
-    return gInstalled.load();
+    return gPresenters.GetInstalled();
 }
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include "platform/ddraw/Presenter.h"
 #include "platform/ddraw/SurfaceBlit.h"
 #include "platform/ddraw/SurfaceMemoryLock.h"
+#include "platform/win32/internal/MessagePump.h"
 
 namespace Platform
 {
@@ -40,6 +41,14 @@ void CopyArea(const BltSurface& screen, const RECT& area, uint8_t* pixels, int p
                inside);
         memset(out + before + inside, 0, rowBytes - before - inside);
     }
+}
+
+// The pump shows the screen from the moment there is one.
+VirtualScreen* MakeVirtualScreen()
+{
+    VirtualScreen* const screen = new VirtualScreen();
+    SetPresentHook(PresentScreenIfChanged);
+    return screen;
 }
 
 } // namespace
@@ -149,7 +158,7 @@ bool VirtualScreen::Present()
 
 VirtualScreen& GetVirtualScreen()
 {
-    static VirtualScreen* const screen = new VirtualScreen();
+    static VirtualScreen* const screen = MakeVirtualScreen();
     return *screen;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// The GDI handle types, colours and rectangles shared by the drawing layers.
+// The GDI handle types and colours shared by the drawing layers; rectangles,
+// points and device contexts come with the Windows types.
 
 #include "platform/win32/Win32Types.h"
 
-struct HDC__;
-typedef HDC__* HDC;
 struct HFONT__;
 typedef HFONT__* HFONT;
 typedef void* HGDIOBJ;
@@ -28,27 +27,3 @@ constexpr BYTE GetBValue(COLORREF c)
 {
     return BYTE((c >> 16) & 0xFF);
 }
-
-struct RECT
-{
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-typedef RECT* LPRECT;
-typedef const RECT* LPCRECT;
-
-struct POINT
-{
-    LONG x;
-    LONG y;
-};
-typedef POINT* LPPOINT;
-
-struct SIZE
-{
-    LONG cx;
-    LONG cy;
-};
-typedef SIZE* LPSIZE;

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/EventTranslator.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Windows1252.h"
+#include "platform/win32/internal/DesktopClipboard.h"
+#include "platform/win32/internal/EventTranslator.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace
 {
@@ -173,19 +175,35 @@ HANDLE DesktopText(ClipboardState& state, UINT format)
     {
         return nullptr;
     }
-    char* const utf8 = SDL_GetClipboardText();
-    if (utf8 == nullptr)
+    std::string utf8;
+    if (!Platform::ReadDesktopClipboard(utf8))
     {
         return nullptr;
     }
-    const std::string text = Platform::Utf8ToWindows1252(utf8);
-    SDL_free(utf8);
+    const std::string text = Platform::Utf8ToWindows1252(utf8.c_str());
     const HANDLE memory = (format == CF_UNICODETEXT) ? WideBlock(text) : TextBlock(text);
     state.data[format] = memory;
     return memory;
 }
 
 } // namespace
+
+namespace Platform
+{
+
+bool ReadDesktopClipboard(std::string& utf8)
+{
+    char* const text = SDL_GetClipboardText();
+    if (text == nullptr)
+    {
+        return false;
+    }
+    utf8 = text;
+    SDL_free(text);
+    return true;
+}
+
+} // namespace Platform
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
 {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/win32/SystemInfo.h"
+#include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 struct HICON__
 {

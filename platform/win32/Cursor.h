@@ -48,15 +48,3 @@ BOOL SetCursorPos(int x, int y);
 // over one of our windows; null frees it.
 BOOL ClipCursor(const RECT* rect);
 BOOL GetClipCursor(RECT* rect);
-
-namespace Platform
-{
-
-// Written by the pump; read by any thread.
-void NoteMousePosition(int x, int y);
-
-// SDL's data and mask planes for Windows' AND and XOR planes (same layout,
-// byteCount bytes each).
-void ConvertCursorPlanes(const BYTE* andPlane, const BYTE* xorPlane, int byteCount, BYTE* data, BYTE* mask);
-
-} // namespace Platform

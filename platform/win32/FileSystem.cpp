@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/PathLookup.h"
+#include "platform/win32/internal/ErrnoToWin32.h"
 
 namespace
 {
@@ -202,68 +203,6 @@ void FailFromErrno(const std::string& path)
 }
 
 } // namespace
-
-namespace Platform
-{
-
-DWORD Win32ErrorFromErrno(int error, const char* path)
-{
-    switch (error)
-    {
-    case 0:
-        return ERROR_SUCCESS;
-    case ENOENT:
-    {
-        // Windows tells a missing file from a missing folder on the way to it.
-        if (path != nullptr)
-        {
-            std::string parent = path;
-            while (!parent.empty() && parent.back() == '/')
-            {
-                parent.pop_back();
-            }
-            const size_t slash = parent.rfind('/');
-            if (slash != std::string::npos && slash > 0)
-            {
-                parent.resize(slash);
-                struct stat info;
-                if (stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-                {
-                    return ERROR_PATH_NOT_FOUND;
-                }
-            }
-        }
-        return ERROR_FILE_NOT_FOUND;
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EBUSY:
-        return ERROR_ACCESS_DENIED;
-    case EEXIST:
-        return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY:
-        return ERROR_DIR_NOT_EMPTY;
-    case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EBADF:
-        return ERROR_INVALID_HANDLE;
-    case EINVAL:
-        return ERROR_INVALID_PARAMETER;
-    default:
-        return ERROR_ACCESS_DENIED;
-    }
-}
-
-} // namespace Platform
 
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)
 {

@@ -58,11 +58,3 @@ BOOL RemoveDirectoryA(LPCSTR name);
 BOOL CreateDirectoryA(LPCSTR name, void* security);
 // The attributes of the entry itself (a symbolic link is not followed).
 DWORD GetFileAttributesA(LPCSTR name);
-
-namespace Platform
-{
-
-// The system error code for an errno value from a call on the given path.
-DWORD Win32ErrorFromErrno(int error, const char* path);
-
-} // namespace Platform

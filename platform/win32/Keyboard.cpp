@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/win32/internal/KeyboardState.h"
+
 namespace
 {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The key and mouse-button state the engine polls: the state as of the last
-// event pump. The pump (or a test) drives it through the Platform calls below.
+// event pump. The pump and tests set it (internal/KeyboardState.h).
 //
 // Presses and releases are latched: a key pressed since GetAsyncKeyState last
 // read it reads as down once, even when it was released again within the same
@@ -96,15 +96,3 @@ BOOL GetKeyboardState(BYTE* keys);
 // Lock), Backspace, Tab, Return, Esc and Space. Returns 1 with the character
 // in out[0], else 0. Alt, or a null state or out, gives 0.
 int ToAscii(UINT vk, UINT scanCode, const BYTE* keyState, WORD* out, UINT flags);
-
-namespace Platform
-{
-
-// Shift, Ctrl and Alt may be given as the left or right code (the generic
-// code then reads down while either side is down) or as the generic code.
-void SetKeyDown(int vk, bool down);
-void SetKeyToggle(int vk, bool on);
-// Every key up, no latches, no toggles: focus loss and tests.
-void ClearKeyState();
-
-} // namespace Platform

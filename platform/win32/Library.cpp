@@ -1,22 +1,19 @@
 #include "platform/win32/Library.h"
 
-#include <cstring>
 #include <strings.h>
 
-#include "platform/ddraw/DirectDrawEntryPoints.h"
+#include "platform/win32/internal/LibraryExports.h"
 
 namespace
 {
 
-struct BuiltInLibrary
+// An entry of the table stands for its library: its address is the handle.
+HMODULE HandleOf(const Platform::LibraryExports& library)
 {
-    const char* name;
-    char handle; // only its address is used
-};
+    return reinterpret_cast<HMODULE>(const_cast<Platform::LibraryExports*>(&library));
+}
 
-BuiltInLibrary gLibraries[] = {{"ddraw.dll", 0}, {"dsound.dll", 0}};
-
-BuiltInLibrary* FindByName(LPCSTR name)
+const Platform::LibraryExports* FindByName(LPCSTR name)
 {
     if (name == nullptr)
     {
@@ -31,7 +28,7 @@ BuiltInLibrary* FindByName(LPCSTR name)
             base = p + 1;
         }
     }
-    for (BuiltInLibrary& library : gLibraries)
+    for (const Platform::LibraryExports& library : Platform::GetBuiltInLibraries())
     {
         if (strcasecmp(base, library.name) == 0)
         {
@@ -41,11 +38,11 @@ BuiltInLibrary* FindByName(LPCSTR name)
     return nullptr;
 }
 
-BuiltInLibrary* FindByHandle(HMODULE module)
+const Platform::LibraryExports* FindByHandle(HMODULE module)
 {
-    for (BuiltInLibrary& library : gLibraries)
+    for (const Platform::LibraryExports& library : Platform::GetBuiltInLibraries())
     {
-        if (reinterpret_cast<HMODULE>(&library.handle) == module)
+        if (HandleOf(library) == module)
         {
             return &library;
         }
@@ -57,13 +54,13 @@ BuiltInLibrary* FindByHandle(HMODULE module)
 
 HMODULE LoadLibraryA(LPCSTR name)
 {
-    BuiltInLibrary* const library = FindByName(name);
+    const Platform::LibraryExports* const library = FindByName(name);
     if (library == nullptr)
     {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    return reinterpret_cast<HMODULE>(&library->handle);
+    return HandleOf(*library);
 }
 
 BOOL FreeLibrary(HMODULE module)
@@ -78,11 +75,11 @@ BOOL FreeLibrary(HMODULE module)
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 {
-    const BuiltInLibrary* const library = FindByHandle(module);
+    const Platform::LibraryExports* const library = FindByHandle(module);
     FARPROC proc = nullptr;
-    if (library != nullptr && name != nullptr && strcmp(library->name, "ddraw.dll") == 0)
+    if (library != nullptr && name != nullptr && library->lookup != nullptr)
     {
-        proc = Platform::GetDirectDrawProc(name);
+        proc = library->lookup(name);
     }
     if (proc == nullptr)
     {

@@ -1,73 +1,12 @@
 #include "platform/win32/MessageBox.h"
 
 #include <SDL.h>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/win32/internal/DriverTable.h"
 
 namespace
 {
-
-bool EqualsNoCase(const char* a, size_t aLength, const char* b)
-{
-    const size_t bLength = strlen(b);
-    if (aLength != bLength)
-    {
-        return false;
-    }
-    for (size_t i = 0; i < aLength; ++i)
-    {
-        char ca = a[i];
-        char cb = b[i];
-        if (ca >= 'A' && ca <= 'Z')
-        {
-            ca = static_cast<char>(ca - 'A' + 'a');
-        }
-        if (cb >= 'A' && cb <= 'Z')
-        {
-            cb = static_cast<char>(cb - 'A' + 'a');
-        }
-        if (ca != cb)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// SDL accepts a comma-separated list of video drivers; it is headless only
-// when every one named is.
-bool IsHeadlessDriverList(const char* drivers)
-{
-    const char* p = drivers;
-    bool any = false;
-    while (*p != '\0')
-    {
-        const char* end = strchr(p, ',');
-        const size_t length = end ? static_cast<size_t>(end - p) : strlen(p);
-        if (length > 0)
-        {
-            any = true;
-            if (!EqualsNoCase(p, length, "dummy") && !EqualsNoCase(p, length, "offscreen"))
-            {
-                return false;
-            }
-        }
-        p += length;
-        if (*p == ',')
-        {
-            ++p;
-        }
-    }
-    return any;
-}
-
-bool IsSet(const char* name)
-{
-    const char* value = getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
 
 const char* AnswerName(int answer)
 {
@@ -180,32 +119,19 @@ private:
 
 HeadlessMessageBox gHeadless;
 SdlMessageBox gSdl(gHeadless);
-std::atomic<Platform::MessageBoxProvider*> gInstalled{nullptr};
 
-Platform::MessageBoxProvider& ChooseProvider()
-{
-    Platform::MessageBoxProvider* const installed = gInstalled.load();
-    if (installed != nullptr)
-    {
-        return *installed;
-    }
-    const char* const choice = getenv("KESTROVA_MESSAGEBOX");
-    if (choice != nullptr && strcmp(choice, "sdl") == 0)
-    {
-        return gSdl;
-    }
-    if (choice != nullptr && strcmp(choice, "stderr") == 0)
-    {
-        return gHeadless;
-    }
-    return Platform::IsDisplayAvailable() ? static_cast<Platform::MessageBoxProvider&>(gSdl) : gHeadless;
-}
+const Platform::DriverTable<Platform::MessageBoxProvider>::Driver kDrivers[] = {
+    {"sdl", Platform::StaticDriver<Platform::MessageBoxProvider, gSdl>},
+    {"stderr", Platform::StaticDriver<Platform::MessageBoxProvider, gHeadless>},
+};
+
+Platform::DriverTable<Platform::MessageBoxProvider> gProviders("KESTROVA_MESSAGEBOX", kDrivers);
 
 } // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    return ChooseProvider().Show(owner, text ? text : "", caption ? caption : "Error", type);
+    return gProviders.Get().Show(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
 namespace Platform
@@ -213,7 +139,7 @@ namespace Platform
 
 void SetMessageBoxProvider(MessageBoxProvider* provider)
 {
-    gInstalled.store(provider);
+    gProviders.Install(provider);
 }
 
 MessageBoxLayout GetMessageBoxLayout(UINT type)
@@ -263,25 +189,6 @@ int GetMessageBoxDefaultAnswer(UINT type)
 {
     const MessageBoxLayout layout = GetMessageBoxLayout(type);
     return layout.buttons[layout.defaultIndex].id;
-}
-
-bool IsDisplayAvailable()
-{
-    const char* driver = nullptr;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-    {
-        driver = SDL_GetCurrentVideoDriver();
-    }
-    if (driver == nullptr)
-    {
-        // Reads SDL_VIDEODRIVER from the environment when no hint was set.
-        driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    }
-    if (driver != nullptr && IsHeadlessDriverList(driver))
-    {
-        return false;
-    }
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
 } // namespace Platform

@@ -91,8 +91,4 @@ MessageBoxLayout GetMessageBoxLayout(UINT type);
 // The answer a box of this type gives when nobody is there to choose.
 int GetMessageBoxDefaultAnswer(UINT type);
 
-// True when a real display is there to show windows on: SDL's video driver is
-// not a headless one and an X11 or Wayland display is named.
-bool IsDisplayAvailable();
-
 } // namespace Platform

@@ -1,23 +1,28 @@
 #include "platform/win32/Messages.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <csignal>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <signal.h>
 #include <string>
 #include <vector>
 
-#include "platform/ddraw/VirtualScreen.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
-#include "platform/win32/EventTranslator.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/DriverTable.h"
+#include "platform/win32/internal/EventTranslator.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace
 {
+
+std::atomic<Platform::PresentHook> gPresentHook{nullptr};
 
 struct Timer
 {
@@ -99,12 +104,6 @@ void PostToAll(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool IsHeadlessVideo()
-{
-    const char* const driver = SDL_GetCurrentVideoDriver();
-    return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
-}
-
 void Remember(MessageQueue& queue, const MSG& msg)
 {
     queue.lastTime = LONG(msg.time);
@@ -179,7 +178,10 @@ void PumpEvents()
     // The cursor thread redraws the software cursor into the virtual screen
     // between frames; it only marks the screen changed, and the main thread
     // shows it here.
-    PresentScreenIfChanged();
+    if (const Platform::PresentHook present = gPresentHook.load())
+    {
+        present();
+    }
 
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
     {
@@ -205,7 +207,7 @@ void PumpEvents()
     // the display server, so not on every pump.
     static Uint32 lastAsked = 0;
     const Uint32 ticks = SDL_GetTicks();
-    if (GetMouseOverWindow() == nullptr && ticks - lastAsked >= kGlobalMouseIntervalMs && !IsHeadlessVideo())
+    if (GetMouseOverWindow() == nullptr && ticks - lastAsked >= kGlobalMouseIntervalMs && !IsVideoHeadless())
     {
         lastAsked = ticks;
         int x = 0;
@@ -247,6 +249,11 @@ void ForgetWindowMessages(HWND hwnd)
     {
         it = (it->hwnd == hwnd) ? queue.timers.erase(it) : it + 1;
     }
+}
+
+void SetPresentHook(PresentHook hook)
+{
+    gPresentHook.store(hook);
 }
 
 void ResetMessageQueue()

@@ -196,24 +196,4 @@ namespace Platform
 // message to every top-level window.
 void SetInstanceNotice(UINT message, HANDLE mutex, LPCSTR mutexName);
 
-// A message stamped with the current time and cursor position.
-MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Appends a message made by the pump, with its time and position.
-void PostInputMessage(const MSG& msg);
-// Turns waiting SDL events into messages. PeekMessageA does this first.
-void PumpEvents();
-
-// SIGTERM and SIGINT become WM_ENDSESSION (wParam TRUE) to every top-level
-// window at the next pump. Installed with the first window; safe to call
-// again.
-void InstallEndSessionSignals();
-// What the signal handler does: only sets a flag. Tests call it directly.
-void RequestEndSession();
-
-// Drops a destroyed window's queued messages and timers.
-void ForgetWindowMessages(HWND hwnd);
-
-// Drops every queued message, timer, paint request and quit flag (tests).
-void ResetMessageQueue();
-
 } // namespace Platform

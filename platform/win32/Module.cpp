@@ -5,6 +5,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/win32/internal/ErrnoToWin32.h"
+
 namespace
 {
 
@@ -16,23 +18,6 @@ HMODULE ProgramHandle()
     return reinterpret_cast<HMODULE>(&gProgramModule);
 }
 
-DWORD ErrorFromErrno(int error)
-{
-    switch (error)
-    {
-    case ENOENT:
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL:
-    case ENAMETOOLONG:
-        return ERROR_INVALID_PARAMETER;
-    default:
-        return ERROR_ACCESS_DENIED;
-    }
-}
-
 // Paths have no fixed limit here, so grow the buffer until the answer fits.
 bool ReadProgramPath(std::string& path)
 {
@@ -42,7 +27,7 @@ bool ReadProgramPath(std::string& path)
         const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (length < 0)
         {
-            SetLastError(ErrorFromErrno(errno));
+            SetLastError(Platform::Win32ErrorFromErrno(errno, nullptr, Platform::kModuleErrnoRows));
             return false;
         }
         if (static_cast<size_t>(length) < buffer.size())
@@ -66,7 +51,7 @@ bool ReadWorkingDirectory(std::string& path)
         }
         if (errno != ERANGE)
         {
-            SetLastError(ErrorFromErrno(errno));
+            SetLastError(Platform::Win32ErrorFromErrno(errno, nullptr, Platform::kModuleErrnoRows));
             return false;
         }
         buffer.resize(buffer.size() * 2);
@@ -151,7 +136,7 @@ BOOL SetCurrentDirectoryA(LPCSTR path)
     }
     if (chdir(converted.c_str()) != 0)
     {
-        SetLastError(ErrorFromErrno(errno));
+        SetLastError(Platform::Win32ErrorFromErrno(errno, nullptr, Platform::kModuleErrnoRows));
         return FALSE;
     }
     return TRUE;

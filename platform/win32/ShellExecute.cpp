@@ -1,6 +1,5 @@
 #include "platform/win32/ShellExecute.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,7 +11,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/win32/MessageBox.h"
+#include "platform/win32/internal/DriverTable.h"
 
 extern char** environ;
 
@@ -186,26 +185,13 @@ public:
 
 XdgUrlOpener gXdgOpener;
 HeadlessUrlOpener gHeadlessOpener;
-std::atomic<Platform::UrlOpener*> gInstalledOpener{nullptr};
 
-Platform::UrlOpener& ChooseOpener()
-{
-    Platform::UrlOpener* const installed = gInstalledOpener.load();
-    if (installed != nullptr)
-    {
-        return *installed;
-    }
-    const char* const choice = getenv("KESTROVA_URLOPENER");
-    if (choice != nullptr && strcmp(choice, "xdg-open") == 0)
-    {
-        return gXdgOpener;
-    }
-    if (choice != nullptr && strcmp(choice, "stderr") == 0)
-    {
-        return gHeadlessOpener;
-    }
-    return Platform::IsDisplayAvailable() ? static_cast<Platform::UrlOpener&>(gXdgOpener) : gHeadlessOpener;
-}
+const Platform::DriverTable<Platform::UrlOpener>::Driver kDrivers[] = {
+    {"xdg-open", Platform::StaticDriver<Platform::UrlOpener, gXdgOpener>},
+    {"stderr", Platform::StaticDriver<Platform::UrlOpener, gHeadlessOpener>},
+};
+
+Platform::DriverTable<Platform::UrlOpener> gOpeners("KESTROVA_URLOPENER", kDrivers);
 
 } // namespace
 
@@ -221,7 +207,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, INT
     {
         return ShellResult(refused);
     }
-    if (!ChooseOpener().Open(url))
+    if (!gOpeners.Get().Open(url))
     {
         return ShellResult(ERROR_FILE_NOT_FOUND);
     }
@@ -233,7 +219,7 @@ namespace Platform
 
 void SetUrlOpener(UrlOpener* opener)
 {
-    gInstalledOpener.store(opener);
+    gOpeners.Install(opener);
 }
 
 } // namespace Platform

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <unordered_set>
 
+#include "platform/win32/internal/ErrnoToWin32.h"
+
 namespace
 {
 
@@ -115,20 +117,6 @@ std::string NameKey(const char* name)
     return key + hash;
 }
 
-DWORD ErrorFromErrno(int error)
-{
-    switch (error)
-    {
-    case ENOENT:
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return ERROR_ACCESS_DENIED;
-    }
-}
-
 // $XDG_RUNTIME_DIR when it is usable, else a folder of our own under /tmp that
 // nobody else can have planted or can write to.
 bool FindLockFolder(std::string& folder)
@@ -146,7 +134,7 @@ bool FindLockFolder(std::string& folder)
     folder = "/tmp/kestrova-" + std::to_string(uid);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     {
-        SetLastError(ErrorFromErrno(errno));
+        SetLastError(Platform::Win32ErrorFromErrno(errno, nullptr, Platform::kLockFileErrnoRows));
         return false;
     }
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
@@ -183,7 +171,7 @@ LockResult TakeLock(const std::string& path, int& lockFd)
         FileDescriptor fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (fd.Get() < 0)
         {
-            SetLastError(ErrorFromErrno(errno));
+            SetLastError(Platform::Win32ErrorFromErrno(errno, nullptr, Platform::kLockFileErrnoRows));
             return LockResult::Failed;
         }
         if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -196,7 +184,7 @@ LockResult TakeLock(const std::string& path, int& lockFd)
             {
                 continue;
             }
-            SetLastError(ErrorFromErrno(errno));
+            SetLastError(Platform::Win32ErrorFromErrno(errno, nullptr, Platform::kLockFileErrnoRows));
             return LockResult::Failed;
         }
         if (SameFile(fd.Get(), path))

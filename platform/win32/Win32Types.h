@@ -38,6 +38,8 @@ typedef HWND__* HWND;
 struct HKEY__;
 typedef HKEY__* HKEY;
 typedef HKEY* PHKEY;
+struct HDC__;
+typedef HDC__* HDC;
 
 union LARGE_INTEGER
 {
@@ -48,6 +50,30 @@ union LARGE_INTEGER
     } u;
     LONGLONG QuadPart;
 };
+
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
+typedef POINT* LPPOINT;
+
+struct SIZE
+{
+    LONG cx;
+    LONG cy;
+};
+typedef SIZE* LPSIZE;
 
 #ifndef TRUE
 #define TRUE 1

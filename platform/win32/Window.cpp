@@ -13,6 +13,9 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/internal/KeyboardState.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace
 {

@@ -12,11 +12,8 @@
 // ClientToScreen, ScreenToClient, IsIconic and IsWindowVisible, which other
 // threads may call (they read under a lock).
 
-#include "platform/gdi/GdiTypes.h"
 #include "platform/win32/ShellExecute.h"
 #include "platform/win32/Win32Types.h"
-
-struct SDL_Window;
 
 #ifndef CALLBACK
 #define CALLBACK
@@ -227,44 +224,3 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LP
 // SC_MINIMIZE/SC_RESTORE minimise and restore; WM_SETCURSOR, WM_ERASEBKGND
 // and the rest answer 0 and do nothing.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-namespace Platform
-{
-
-// Runs the window's procedure; 0 for an invalid window. The procedure runs
-// without any lock held, so it may create, destroy and message windows.
-LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Brings SDL's video up once (no SDL signal handlers; the pump has its own).
-// False when there is no video driver at all.
-bool EnsureVideo();
-
-// What the pump learns from SDL about a window; each posts the message
-// Windows would send when the state really changes.
-void NoteWindowMoved(HWND hwnd, int x, int y);
-void NoteWindowMinimized(HWND hwnd, bool minimized);
-void NoteWindowFocus(HWND hwnd, bool gained);
-void NoteMouseOver(HWND hwnd);
-HWND GetMouseOverWindow();
-bool WantsDoubleClicks(HWND hwnd);
-// Windows needing WM_PAINT (visible, not minimised, invalidated); the first
-// one matching the filter, which PM_REMOVE validates.
-HWND FindWindowToPaint(HWND filter, bool validate);
-// Every top-level window, in creation order.
-int GetTopLevelWindows(HWND* out, int capacity);
-
-// The SDL window behind a handle; null for a hidden message window, an
-// invalid handle or a window that has not been shown yet.
-SDL_Window* GetSDLWindow(HWND hwnd);
-// The handle whose SDL window has this SDL id, or null.
-HWND FindWindowBySDLId(uint32_t windowId);
-
-// Full screen never changes the desktop mode: SDL's desktop full screen,
-// the client scaled to the window's size (800 x 600 for the game).
-void SetFullScreen(HWND hwnd, bool on);
-bool IsFullScreen(HWND hwnd);
-
-// Every live window (tests and the message pump).
-int GetWindowCount();
-
-} // namespace Platform

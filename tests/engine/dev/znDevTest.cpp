@@ -5,6 +5,7 @@
 
 #include "engine/dev/znMouseSource.h"
 #include "platform/win32/Keyboard.h"
+#include "platform/win32/internal/KeyboardState.h"
 #include "tests/engine/kernel/KernelFakes.h"
 
 namespace

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +19,9 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/internal/DesktopClipboard.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/support/FakeClock.h"
 
@@ -477,18 +479,15 @@ TEST_F(ScreenTest, CopyToClipboardPutsTheTextOutExceptDuringPlayback)
 {
     ASSERT_TRUE(Platform::EnsureVideo());
     mApp->CopyToClipboard("caf\xE9");
-    char* text = SDL_GetClipboardText();
-    ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text, "caf\xC3\xA9");
-    SDL_free(text);
+    std::string text;
+    ASSERT_TRUE(Platform::ReadDesktopClipboard(text));
+    EXPECT_EQ(text, "caf\xC3\xA9");
 
     mApp->mPlayingDemo = true;
     mApp->CopyToClipboard("other");
     mApp->mPlayingDemo = false;
-    text = SDL_GetClipboardText();
-    ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text, "caf\xC3\xA9");
-    SDL_free(text);
+    ASSERT_TRUE(Platform::ReadDesktopClipboard(text));
+    EXPECT_EQ(text, "caf\xC3\xA9");
 }
 
 } // namespace

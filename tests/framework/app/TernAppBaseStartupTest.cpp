@@ -20,6 +20,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/SystemInfo.h"
+#include "platform/win32/internal/MessagePump.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
 

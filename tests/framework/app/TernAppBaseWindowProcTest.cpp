@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -10,15 +9,19 @@
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Cursor.h"
-#include "platform/win32/EventTranslator.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/EventTranslator.h"
+#include "platform/win32/internal/KeyboardState.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/SyntheticInput.h"
+#include "platform/win32/internal/WindowBridge.h"
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/SdlTestEvents.h"
 
 namespace
 {
@@ -595,19 +598,22 @@ TEST_F(WindowProcTest, ScreenSaverEndsOnTheFourthMouseMoveOrAKey)
 
 // ---- Events pushed into SDL, through the translator and the pump ----
 
-using namespace SdlTestEvents;
+using Platform::ButtonInput;
+using Platform::KeyInput;
+using Platform::MouseButton;
+using Platform::TextInput;
+using Platform::WindowChange;
+using Platform::WindowInput;
 
 class WindowProcSdlTest : public WindowProcTest
 {
 protected:
-    uint32_t SdlId() const { return SDL_GetWindowID(Platform::GetSDLWindow(mWindow)); }
-
     // Pushes the events, runs the pump and drains the input queue.
-    void Deliver(std::vector<SDL_Event> events)
+    void Deliver(const std::vector<Platform::SyntheticInput>& events)
     {
-        for (SDL_Event& event : events)
+        for (const Platform::SyntheticInput& event : events)
         {
-            ASSERT_EQ(SDL_PushEvent(&event), 1);
+            ASSERT_TRUE(Platform::PushInput(event));
         }
         PumpWindowMessages();
         mApp->ProcessQueuedInput(false);
@@ -619,21 +625,23 @@ TEST_F(WindowProcSdlTest, ClicksAndDoubleClicksReachTheWidget)
     struct Case
     {
         const char* name;
-        std::vector<SDL_Event> events;
+        std::vector<Platform::SyntheticInput> events;
         std::vector<std::string> downs;
     };
-    const uint32_t id = SdlId();
+    const HWND id = mWindow;
     const Case cases[] = {
         {"one click",
-         {ButtonEvent(true, SDL_BUTTON_LEFT, 50, 60, id), ButtonEvent(false, SDL_BUTTON_LEFT, 50, 60, id)},
+         {ButtonInput(id, true, MouseButton::Left, 50, 60),
+          ButtonInput(id, false, MouseButton::Left, 50, 60)},
          {"w Down 50,60 b0 c1"}},
         {"a double click",
-         {ButtonEvent(true, SDL_BUTTON_LEFT, 50, 60, id), ButtonEvent(false, SDL_BUTTON_LEFT, 50, 60, id),
-          ButtonEvent(true, SDL_BUTTON_LEFT, 50, 60, id), ButtonEvent(false, SDL_BUTTON_LEFT, 50, 60, id)},
+         {ButtonInput(id, true, MouseButton::Left, 50, 60), ButtonInput(id, false, MouseButton::Left, 50, 60),
+          ButtonInput(id, true, MouseButton::Left, 50, 60),
+          ButtonInput(id, false, MouseButton::Left, 50, 60)},
          {"w Down 50,60 b0 c1", "w Down 50,60 b0 c2"}},
         {"a right double click",
-         {ButtonEvent(true, SDL_BUTTON_RIGHT, 7, 8, id), ButtonEvent(false, SDL_BUTTON_RIGHT, 7, 8, id),
-          ButtonEvent(true, SDL_BUTTON_RIGHT, 7, 8, id), ButtonEvent(false, SDL_BUTTON_RIGHT, 7, 8, id)},
+         {ButtonInput(id, true, MouseButton::Right, 7, 8), ButtonInput(id, false, MouseButton::Right, 7, 8),
+          ButtonInput(id, true, MouseButton::Right, 7, 8), ButtonInput(id, false, MouseButton::Right, 7, 8)},
          {"w Down 7,8 b1 c1", "w Down 7,8 b1 c2"}},
     };
     for (const Case& c : cases)
@@ -651,11 +659,9 @@ TEST_F(WindowProcSdlTest, ClicksAndDoubleClicksReachTheWidget)
 
 TEST_F(WindowProcSdlTest, TypingReachesTheWidgetAsKeysAndCharacters)
 {
-    const uint32_t id = SdlId();
-    Deliver({KeyEvent(true, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, id), TextEvent("a", id),
-             KeyEvent(false, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, id),
-             KeyEvent(true, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, id),
-             KeyEvent(false, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, id)});
+    const HWND id = mWindow;
+    Deliver({KeyInput(id, true, 'A'), TextInput(id, "a"), KeyInput(id, false, 'A'),
+             KeyInput(id, true, VK_RETURN), KeyInput(id, false, VK_RETURN)});
     const std::vector<std::string> expected = {"w KeyDown 65", "w KeyChar 97", "w KeyUp 65",
                                                "w KeyDown 13", "w KeyChar 13", "w KeyUp 13"};
     std::vector<std::string> keys;
@@ -672,12 +678,11 @@ TEST_F(WindowProcSdlTest, TypingReachesTheWidgetAsKeysAndCharacters)
 
 TEST_F(WindowProcSdlTest, AltEnterSwitchesAndAltF4Closes)
 {
-    const uint32_t id = SdlId();
+    const HWND id = mWindow;
     mApp->mWindowed = true;
-    Deliver({KeyEvent(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, id),
-             KeyEvent(true, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, id),
-             KeyEvent(false, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, id),
-             KeyEvent(false, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, id)});
+    Deliver({KeyInput(id, true, VK_LMENU, Platform::kInputAlt),
+             KeyInput(id, true, VK_RETURN, Platform::kInputAlt),
+             KeyInput(id, false, VK_RETURN, Platform::kInputAlt), KeyInput(id, false, VK_LMENU)});
     EXPECT_EQ(mApp->mWindowModes, std::vector<bool>{false});
     EXPECT_TRUE(Logged("KeyDown 13").empty());
     EXPECT_TRUE(Logged("KeyChar").empty());
@@ -685,8 +690,8 @@ TEST_F(WindowProcSdlTest, AltEnterSwitchesAndAltF4Closes)
     EXPECT_EQ(mApp->mShutdowns, 0);
 
     // Alt+F4 goes through the system's close command to WM_CLOSE.
-    Deliver({KeyEvent(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, id),
-             KeyEvent(true, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT, id)});
+    Deliver(
+        {KeyInput(id, true, VK_LMENU, Platform::kInputAlt), KeyInput(id, true, VK_F4, Platform::kInputAlt)});
     PumpWindowMessages();
     mApp->ProcessQueuedInput(false);
     EXPECT_EQ(mApp->mCloseRequests, 1);
@@ -696,22 +701,22 @@ TEST_F(WindowProcSdlTest, AltEnterSwitchesAndAltF4Closes)
 
 TEST_F(WindowProcSdlTest, MinimiseAndFocusLossMuteInPairs)
 {
-    const uint32_t id = SdlId();
+    const HWND id = mWindow;
     for (const bool playerMute : {false, true})
     {
         SCOPED_TRACE(playerMute);
         mApp->mMuteCount = playerMute ? 1 : 0;
         mApp->mAutoMuteCount = 0;
-        Deliver({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id)});
+        Deliver({WindowInput(id, WindowChange::FocusGained)});
         ASSERT_TRUE(mApp->mHasFocus);
 
-        Deliver({WindowEvent(SDL_WINDOWEVENT_MINIMIZED, id), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id)});
+        Deliver({WindowInput(id, WindowChange::Minimized), WindowInput(id, WindowChange::FocusLost)});
         EXPECT_TRUE(mApp->mMinimized);
         EXPECT_FALSE(mApp->mHasFocus);
         EXPECT_TRUE(mApp->IsMuted());
         EXPECT_GE(mApp->mAutoMuteCount, 1);
 
-        Deliver({WindowEvent(SDL_WINDOWEVENT_RESTORED, id), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id)});
+        Deliver({WindowInput(id, WindowChange::Restored), WindowInput(id, WindowChange::FocusGained)});
         EXPECT_FALSE(mApp->mMinimized);
         EXPECT_TRUE(mApp->mHasFocus);
         EXPECT_EQ(mApp->mAutoMuteCount, 0);

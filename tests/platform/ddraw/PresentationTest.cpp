@@ -4,6 +4,7 @@
 
 #include "platform/ddraw/VirtualScreen.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/internal/WindowBridge.h"
 #include "tests/platform/ddraw/DDrawTestSupport.h"
 
 namespace

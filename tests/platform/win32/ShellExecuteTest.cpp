@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -14,6 +13,7 @@
 
 #include "tests/support/FakeUrlOpener.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -96,21 +96,6 @@ TEST(ShellExecute, AnOpenerThatCannotStartIsAFailure)
 class XdgOpenerTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/krv-shell-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(folder));
-        mFolder = folder;
-        mReport = mFolder + "/report";
-    }
-
-    void TearDown() override
-    {
-        unlink((mFolder + "/xdg-open").c_str());
-        unlink(mReport.c_str());
-        rmdir(mFolder.c_str());
-    }
-
     void InstallOpener()
     {
         // Reports its argument count, its arguments and its pid; the report
@@ -140,8 +125,9 @@ protected:
         return false;
     }
 
-    std::string mFolder;
-    std::string mReport;
+    const TempDir mDir;
+    const std::string mFolder = mDir.Str();
+    const std::string mReport = mFolder + "/report";
 };
 
 TEST_F(XdgOpenerTest, TheAddressArrivesAsOneArgumentAndTheOpenerIsReaped)

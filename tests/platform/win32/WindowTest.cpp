@@ -1,5 +1,8 @@
 #include "platform/win32/SystemInfo.h"
-#include "tests/platform/window/WindowTestFixture.h"
+#include "platform/win32/internal/KeyboardState.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
+#include "tests/platform/win32/WindowTestFixture.h"
 
 namespace
 {

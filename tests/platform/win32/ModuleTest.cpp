@@ -1,13 +1,14 @@
 #include "platform/win32/Module.h"
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -77,20 +78,11 @@ protected:
         char here[PATH_MAX];
         ASSERT_NE(nullptr, getcwd(here, sizeof(here)));
         mStart = here;
-        char folder[] = "/tmp/krv-module-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(folder));
-        mFolder = folder;
         ASSERT_EQ(0, mkdir((mFolder + "/Game Data").c_str(), 0700));
         ASSERT_EQ(0, mkdir((mFolder + "/Game Data/sub").c_str(), 0700));
     }
 
-    void TearDown() override
-    {
-        EXPECT_EQ(0, chdir(mStart.c_str()));
-        rmdir((mFolder + "/Game Data/sub").c_str());
-        rmdir((mFolder + "/Game Data").c_str());
-        rmdir(mFolder.c_str());
-    }
+    void TearDown() override { EXPECT_EQ(0, chdir(mStart.c_str())); }
 
     std::string Current()
     {
@@ -102,7 +94,8 @@ protected:
     }
 
     std::string mStart;
-    std::string mFolder;
+    const TempDir mDir;
+    const std::string mFolder = mDir.Str();
 };
 
 TEST_F(WorkingDirectoryTest, BackslashPathsRoundTripAndFailuresChangeNothing)

@@ -1,6 +1,5 @@
 #include "platform/win32/FileSystem.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -9,16 +8,12 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string MakeTempDir(const char* tag)
-{
-    std::string pattern = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
-    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
 
 void WriteFile(const std::string& path, const std::string& text)
 {
@@ -32,10 +27,6 @@ class FileSystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mRoot = MakeTempDir("krv-filesystem");
-        mOutside = MakeTempDir("krv-filesystem-outside");
-        ASSERT_FALSE(mRoot.empty());
-        ASSERT_FALSE(mOutside.empty());
         WriteFile(mOutside + "/keep.txt", "keep");
 
         WriteFile(mRoot + "/Main.itf", "hello");
@@ -52,12 +43,6 @@ protected:
         fs::create_symlink(mRoot + "/nowhere", mRoot + "/dangling");
         // Reachable through these calls only by misreading it as "..\..\keep.txt".
         WriteFile(mRoot + "/..\\..\\keep.txt", "");
-    }
-
-    void TearDown() override
-    {
-        fs::remove_all(mRoot);
-        fs::remove_all(mOutside);
     }
 
     // The root in the form content writes names: backslashes, other case kept.
@@ -98,8 +83,10 @@ protected:
         return names;
     }
 
-    std::string mRoot;
-    std::string mOutside;
+    const TempDir mRootDir;
+    const TempDir mOutsideDir;
+    const std::string mRoot = mRootDir.Str();
+    const std::string mOutside = mOutsideDir.Str();
 };
 
 TEST_F(FileSystemTest, FindMatchesWildcardsAsWindowsDoes)

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include "platform/win32/SingleInstance.h"
-#include "tests/platform/window/WindowTestFixture.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
+#include "tests/platform/win32/WindowTestFixture.h"
 
 namespace
 {

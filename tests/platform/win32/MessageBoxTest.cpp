@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/internal/DriverTable.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessageBox.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/Window.h"
+#include "platform/win32/internal/CursorBridge.h"
 
 namespace
 {

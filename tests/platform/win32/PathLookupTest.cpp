@@ -1,11 +1,12 @@
 #include "platform/win32/PathLookup.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +18,6 @@ class PathLookupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "krv-pathlookup-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mRoot = pattern;
         fs::create_directories(mRoot + "/data/itf");
         fs::create_directories(mRoot + "/Fonts");
         WriteFile("/data/itf/Main.itf", "main");
@@ -32,7 +30,6 @@ protected:
         {
             fs::current_path(mSavedDir);
         }
-        fs::remove_all(mRoot);
     }
 
     void WriteFile(const std::string& relative, const std::string& text)
@@ -46,7 +43,8 @@ protected:
         fs::current_path(mRoot);
     }
 
-    std::string mRoot;
+    const TempDir mDir;
+    const std::string mRoot = mDir.Str();
     fs::path mSavedDir;
 };
 

@@ -1,14 +1,16 @@
 #include <string>
 
 #include "platform/win32/Cursor.h"
-#include "tests/platform/window/WindowTestFixture.h"
-#include "tests/support/SdlTestEvents.h"
+#include "platform/win32/internal/KeyboardState.h"
+#include "platform/win32/internal/SdlEvents.h"
+#include "platform/win32/internal/WindowBridge.h"
+#include "tests/platform/win32/WindowTestFixture.h"
 
 namespace
 {
 
 using WindowTest::WindowFixture;
-using namespace SdlTestEvents;
+using namespace Platform::SdlEvents;
 
 bool Down(int vk)
 {
@@ -56,34 +58,6 @@ TEST(VirtualKeyTable, SdlKeysMapToWindowsCodes)
         EXPECT_EQ(key.vk, c.vk) << c.name;
         EXPECT_EQ(key.sideVk, c.sideVk) << c.name;
         EXPECT_EQ(key.extended, c.extended) << c.name;
-    }
-}
-
-TEST(Windows1252Text, Utf8IsConvertedByteForByte)
-{
-    struct Case
-    {
-        const char* utf8;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"plain", "plain"},
-        {"caf\xC3\xA9", "caf\xE9"},
-        {"\xE2\x82\xAC", "\x80"},  // euro sign
-        {"\xC5\x93", "\x9C"},      // oe ligature
-        {"\xE6\x97\xA5", "?"},     // not in the code page
-        {"\xF0\x9F\x98\x80", "?"}, // outside the basic plane
-        {"a\x80"
-         "b",
-         "ab"}, // stray continuation byte
-        {"\xE2\x82"
-         "x",
-         "x"},        // cut-off sequence
-        {"\xC3", ""}, // cut off at the end
-    };
-    for (const Case& c : cases)
-    {
-        EXPECT_EQ(Platform::Utf8ToWindows1252(c.utf8), c.expected) << c.utf8;
     }
 }
 

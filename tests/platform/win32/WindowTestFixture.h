@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/win32/Cursor.h"
-#include "platform/win32/EventTranslator.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/internal/EventTranslator.h"
+#include "platform/win32/internal/WindowBridge.h"
 #include "tests/support/FakeClock.h"
 
 namespace WindowTest

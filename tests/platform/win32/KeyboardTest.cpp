@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/internal/KeyboardState.h"
+
 namespace
 {
 

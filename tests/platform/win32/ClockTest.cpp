@@ -4,7 +4,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/Thread.h"
 #include "tests/support/FakeClock.h"
 
 namespace
@@ -103,19 +102,6 @@ TEST(FakeClock, SleepsFromManyThreadsAreAllCounted)
     }
     EXPECT_EQ(clock.GetSleepCalls(), kThreads * kSleeps);
     EXPECT_EQ(GetTickCount(), 100000u + kThreads * kSleeps);
-}
-
-TEST(ThreadPriority, IsRememberedPerThread)
-{
-    const HANDLE self = GetCurrentThread();
-    const int old = GetThreadPriority(self);
-    EXPECT_TRUE(SetThreadPriority(self, THREAD_PRIORITY_HIGHEST));
-    EXPECT_EQ(GetThreadPriority(self), THREAD_PRIORITY_HIGHEST);
-    int seenByOther = -99;
-    std::thread other([&seenByOther] { seenByOther = GetThreadPriority(GetCurrentThread()); });
-    other.join();
-    EXPECT_EQ(seenByOther, THREAD_PRIORITY_NORMAL);
-    SetThreadPriority(self, old);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/win32/EventTranslator.h"
+#include "platform/win32/internal/EventTranslator.h"
 
 #include <SDL.h>
 
@@ -7,6 +7,10 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Windows1252.h"
+#include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/KeyboardState.h"
+#include "platform/win32/internal/MessagePump.h"
+#include "platform/win32/internal/WindowBridge.h"
 
 namespace
 {

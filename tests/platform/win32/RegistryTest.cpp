@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -16,6 +14,8 @@
 
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/RegistryStore.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -32,17 +32,6 @@ Bytes ToBytes(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWhole(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 bool CrashBeforeRename(const std::string&)
 {
     std::_Exit(kCrashExit);
@@ -52,36 +41,7 @@ bool CrashBeforeRename(const std::string&)
 class RegistryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const char* name : {"KESTROVA_REGISTRY", "XDG_CONFIG_HOME", "HOME"})
-        {
-            const char* const value = getenv(name);
-            mSavedEnvironment.push_back({name, value != nullptr, value != nullptr ? value : ""});
-        }
-        std::string pattern = (fs::temp_directory_path() / "kestrova-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        mStore = mFolder + "/store";
-        setenv("KESTROVA_REGISTRY", mStore.c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        Platform::SetAtomicWriteHook(nullptr);
-        for (const SavedVariable& saved : mSavedEnvironment)
-        {
-            if (saved.set)
-            {
-                setenv(saved.name.c_str(), saved.value.c_str(), 1);
-            }
-            else
-            {
-                unsetenv(saved.name.c_str());
-            }
-        }
-        fs::remove_all(mFolder);
-    }
+    void TearDown() override { Platform::SetAtomicWriteHook(nullptr); }
 
     std::string LocalMachineFile() const { return mStore + "/local_machine.reg"; }
 
@@ -112,15 +72,13 @@ protected:
         return result;
     }
 
-    struct SavedVariable
-    {
-        std::string name;
-        bool set;
-        std::string value;
-    };
-    std::vector<SavedVariable> mSavedEnvironment;
-    std::string mFolder;
-    std::string mStore;
+    const TempDir mDir;
+    const std::string mFolder = mDir.Str();
+    const std::string mStore = mFolder + "/store";
+    // Tests change these freely; each is put back afterwards.
+    const ScopedEnv mOwnFolder{"KESTROVA_REGISTRY", mStore.c_str()};
+    const ScopedEnv mConfigHome{"XDG_CONFIG_HOME", getenv("XDG_CONFIG_HOME")};
+    const ScopedEnv mHome{"HOME", getenv("HOME")};
 };
 
 using RegistryDeathTest = RegistryTest;
@@ -294,7 +252,7 @@ TEST_F(RegistryTest, NamesMatchWithoutCaseAndKeepTheirFirstCase)
     EXPECT_EQ(data, (Bytes{50, 0, 0, 0}));
     RegCloseKey(other);
 
-    const std::string text = ReadWhole(LocalMachineFile());
+    const std::string text = ReadWholeFile(LocalMachineFile());
     EXPECT_NE(text.find("\"SOFTWARE\\Vantrel Games\\Kestrova\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"MusicVolume\" dword 50"), std::string::npos) << text;
     EXPECT_EQ(text.find("MUSICVOLUME"), std::string::npos) << text;
@@ -409,8 +367,8 @@ TEST_F(RegistryTest, EachRootKeyHasItsOwnFile)
     RegCloseKey(machine);
     RegCloseKey(user);
 
-    EXPECT_NE(ReadWhole(LocalMachineFile()).find("\"machine\""), std::string::npos);
-    EXPECT_NE(ReadWhole(mStore + "/current_user.reg").find("\"user\""), std::string::npos);
+    EXPECT_NE(ReadWholeFile(LocalMachineFile()).find("\"machine\""), std::string::npos);
+    EXPECT_NE(ReadWholeFile(mStore + "/current_user.reg").find("\"user\""), std::string::npos);
 }
 
 TEST_F(RegistryTest, StoreFolderComesFromTheEnvironment)
@@ -469,7 +427,7 @@ TEST_F(RegistryTest, DamagedStoreIsReadAsFarAsPossibleAndKeptBeforeOverwrite)
                                 "key \"Broken\n"
                                 "value \"Stray\" dword 1\n";
     fs::create_directories(mStore);
-    WriteWhole(LocalMachineFile(), damaged);
+    WriteWholeFile(LocalMachineFile(), damaged);
 
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGameKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
@@ -484,18 +442,18 @@ TEST_F(RegistryTest, DamagedStoreIsReadAsFarAsPossibleAndKeptBeforeOverwrite)
     EXPECT_FALSE(fs::exists(LocalMachineFile() + ".bad"));
 
     ASSERT_EQ(Set(key, "New", REG_DWORD, Bytes{9, 0, 0, 0}), ERROR_SUCCESS);
-    EXPECT_EQ(ReadWhole(LocalMachineFile() + ".bad"), damaged);
+    EXPECT_EQ(ReadWholeFile(LocalMachineFile() + ".bad"), damaged);
     for (const char* name : {"Good", "Text", "New"})
     {
         EXPECT_EQ(Query(key, name, nullptr, nullptr), ERROR_SUCCESS) << name;
     }
     Platform::RegistryStore rewritten;
-    EXPECT_TRUE(rewritten.Parse(ReadWhole(LocalMachineFile())));
+    EXPECT_TRUE(rewritten.Parse(ReadWholeFile(LocalMachineFile())));
 
     // The copy is made once, not over again by later writes.
-    WriteWhole(LocalMachineFile() + ".bad", "older copy");
+    WriteWholeFile(LocalMachineFile() + ".bad", "older copy");
     ASSERT_EQ(Set(key, "New", REG_DWORD, Bytes{10, 0, 0, 0}), ERROR_SUCCESS);
-    EXPECT_EQ(ReadWhole(LocalMachineFile() + ".bad"), "older copy");
+    EXPECT_EQ(ReadWholeFile(LocalMachineFile() + ".bad"), "older copy");
     RegCloseKey(key);
 }
 
@@ -503,11 +461,11 @@ TEST_F(RegistryTest, StoreThatCannotBeReadIsNeverOverwritten)
 {
     // A folder where the file should be: unreadable as a file, and not ours to replace.
     fs::create_directories(LocalMachineFile());
-    WriteWhole(LocalMachineFile() + "/inside", "player data");
+    WriteWholeFile(LocalMachineFile() + "/inside", "player data");
     EXPECT_EQ(RegSetValueExA(HKEY_LOCAL_MACHINE, "V", 0, REG_BINARY, reinterpret_cast<const BYTE*>("x"), 1),
               ERROR_WRITE_FAULT);
     EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "V", nullptr, nullptr), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(ReadWhole(LocalMachineFile() + "/inside"), "player data");
+    EXPECT_EQ(ReadWholeFile(LocalMachineFile() + "/inside"), "player data");
 
     // A store folder that is a file cannot be written either.
     setenv("KESTROVA_REGISTRY", (LocalMachineFile() + "/inside").c_str(), 1);
@@ -515,7 +473,7 @@ TEST_F(RegistryTest, StoreThatCannotBeReadIsNeverOverwritten)
     EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_WRITE_FAULT);
     EXPECT_EQ(key, nullptr);
-    EXPECT_EQ(ReadWhole(LocalMachineFile() + "/inside"), "player data");
+    EXPECT_EQ(ReadWholeFile(LocalMachineFile() + "/inside"), "player data");
 }
 
 // Run in a child process: the exit code tells whether the record was stored.
@@ -551,7 +509,7 @@ TEST_F(RegistryDeathTest, CrashBeforeRenameKeepsTheOldStore)
 {
     HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kGameKey);
     ASSERT_EQ(Set(key, "InProgress", REG_DWORD, Bytes{0, 0, 0, 0}), ERROR_SUCCESS);
-    const std::string before = ReadWhole(LocalMachineFile());
+    const std::string before = ReadWholeFile(LocalMachineFile());
 
     EXPECT_EXIT(
         {
@@ -561,7 +519,7 @@ TEST_F(RegistryDeathTest, CrashBeforeRenameKeepsTheOldStore)
         },
         ::testing::ExitedWithCode(kCrashExit), "");
 
-    EXPECT_EQ(ReadWhole(LocalMachineFile()), before);
+    EXPECT_EQ(ReadWholeFile(LocalMachineFile()), before);
     Bytes data;
     ASSERT_EQ(Query(key, "InProgress", nullptr, &data), ERROR_SUCCESS);
     EXPECT_EQ(data, (Bytes{0, 0, 0, 0}));

@@ -1,11 +1,11 @@
 #pragma once
-// SDL events as the video driver would queue them, for tests that feed the
-// event translator directly or push events through SDL.
+// SDL events as the video driver would queue them: made up input for the
+// event translator and for SDL's own queue.
 
 #include <SDL.h>
 #include <cstdint>
 
-namespace SdlTestEvents
+namespace Platform::SdlEvents
 {
 
 inline SDL_Event KeyEvent(bool down, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod, uint32_t windowId,
@@ -64,4 +64,4 @@ inline SDL_Event WindowEvent(Uint8 kind, uint32_t windowId, int data1 = 0, int d
     return event;
 }
 
-} // namespace SdlTestEvents
+} // namespace Platform::SdlEvents

@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -26,28 +27,10 @@ bool RefuseRename(const std::string&)
     return false;
 }
 
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class AtomicFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kestrova-atomic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        mPath = mFolder + "/save.dat";
-    }
-
-    void TearDown() override
-    {
-        Platform::SetAtomicWriteHook(nullptr);
-        fs::remove_all(mFolder);
-    }
+    void TearDown() override { Platform::SetAtomicWriteHook(nullptr); }
 
     bool Write(const std::string& path, const std::string& bytes)
     {
@@ -65,8 +48,9 @@ protected:
         return names;
     }
 
-    std::string mFolder;
-    std::string mPath;
+    const TempDir mDir;
+    const std::string mFolder = mDir.Str();
+    const std::string mPath = mFolder + "/save.dat";
 };
 
 TEST_F(AtomicFileTest, EachWriteReplacesTheWholeFile)
@@ -80,7 +64,7 @@ TEST_F(AtomicFileTest, EachWriteReplacesTheWholeFile)
     for (const std::string& bytes : versions)
     {
         ASSERT_TRUE(Write(mPath, bytes));
-        EXPECT_EQ(ReadWhole(mPath), bytes);
+        EXPECT_EQ(ReadWholeFile(mPath), bytes);
         EXPECT_EQ(Entries(), std::vector<std::string>{"save.dat"});
     }
 }
@@ -120,9 +104,9 @@ TEST_F(AtomicFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
         Platform::SetAtomicWriteHook(c.hook);
         EXPECT_FALSE(Platform::WriteFileAtomically(c.path, c.data, c.size));
         Platform::SetAtomicWriteHook(nullptr);
-        EXPECT_EQ(ReadWhole(mPath), "old");
+        EXPECT_EQ(ReadWholeFile(mPath), "old");
         EXPECT_EQ(Entries(), (std::vector<std::string>{"folder", "save.dat"}));
-        EXPECT_EQ(ReadWhole(mFolder + "/folder/inside"), "x");
+        EXPECT_EQ(ReadWholeFile(mFolder + "/folder/inside"), "x");
     }
 }
 
@@ -141,15 +125,15 @@ TEST_F(AtomicFileDeathTest, CrashBeforeRenameKeepsTheOldFile)
         },
         ::testing::ExitedWithCode(kCrashExit), "");
 
-    EXPECT_EQ(ReadWhole(mPath), "old");
+    EXPECT_EQ(ReadWholeFile(mPath), "old");
     std::vector<std::string> entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
     const std::string leftover = entries[0] == "save.dat" ? entries[1] : entries[0];
-    EXPECT_EQ(ReadWhole(mFolder + "/" + leftover), "new");
+    EXPECT_EQ(ReadWholeFile(mFolder + "/" + leftover), "new");
 
     // The next write neither trips over the leftover nor reads it.
     ASSERT_TRUE(Write(mPath, "newer"));
-    EXPECT_EQ(ReadWhole(mPath), "newer");
+    EXPECT_EQ(ReadWholeFile(mPath), "newer");
 
     // Only temporary files of this very name are swept away.
     const std::vector<std::string> keep = {"other.dat.1.2.tmp", "save.dat", "save.dat.1.tmp", "save.dat.bak",
@@ -163,7 +147,7 @@ TEST_F(AtomicFileDeathTest, CrashBeforeRenameKeepsTheOldFile)
     }
     Platform::RemoveStaleTempFiles(mPath);
     EXPECT_EQ(Entries(), keep);
-    EXPECT_EQ(ReadWhole(mPath), "newer");
+    EXPECT_EQ(ReadWholeFile(mPath), "newer");
 }
 
 } // namespace

@@ -1,4 +1,8 @@
-#include "tests/platform/window/WindowTestFixture.h"
+#include "tests/platform/win32/WindowTestFixture.h"
+
+#include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/KeyboardState.h"
+#include "platform/win32/internal/MessagePump.h"
 
 namespace WindowTest
 {

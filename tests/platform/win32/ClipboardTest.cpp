@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/win32/internal/WindowBridge.h"
+
 namespace
 {
 

@@ -1,41 +1,21 @@
 #include "platform/win32/DebugOutput.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/ScopedEnv.h"
+
 namespace
 {
 
-// Restores the environment variable and drops the capture after each test.
+// Drops the capture after each test.
 class DebugOutputTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* const value = std::getenv("KESTROVA_DEBUG_OUTPUT");
-        mHadValue = value != nullptr;
-        mOldValue = mHadValue ? value : "";
-    }
-
-    void TearDown() override
-    {
-        Platform::SetDebugOutputCapture(nullptr);
-        if (mHadValue)
-        {
-            setenv("KESTROVA_DEBUG_OUTPUT", mOldValue.c_str(), 1);
-        }
-        else
-        {
-            unsetenv("KESTROVA_DEBUG_OUTPUT");
-        }
-    }
-
-    bool mHadValue = false;
-    std::string mOldValue;
+    void TearDown() override { Platform::SetDebugOutputCapture(nullptr); }
 };
 
 TEST_F(DebugOutputTest, StderrOnlyWhenTheVariableSaysSo)
@@ -48,14 +28,7 @@ TEST_F(DebugOutputTest, StderrOnlyWhenTheVariableSaysSo)
     const Case cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
     for (const Case& c : cases)
     {
-        if (c.value == nullptr)
-        {
-            unsetenv("KESTROVA_DEBUG_OUTPUT");
-        }
-        else
-        {
-            setenv("KESTROVA_DEBUG_OUTPUT", c.value, 1);
-        }
+        const ScopedEnv variable("KESTROVA_DEBUG_OUTPUT", c.value);
         ::testing::internal::CaptureStderr();
         OutputDebugStringA("probe\n");
         const std::string written = ::testing::internal::GetCapturedStderr();
