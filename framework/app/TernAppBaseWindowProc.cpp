@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "framework/app/MouseCode.h"
 #include "framework/app/PerfTimer.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
@@ -50,41 +51,32 @@ bool IsQueuedMessage(UINT message)
     }
 }
 
-// Button codes of the widget manager: left 1, left double 2, right -1, right
-// double -2, middle 3; 0 for anything that is no button press.
-int ButtonDownCode(UINT message)
+// What each button message tells the widgets; anything else is no press.
+struct ButtonMessage
 {
-    switch (message)
-    {
-    case WM_LBUTTONDOWN:
-        return 1;
-    case WM_LBUTTONDBLCLK:
-        return 2;
-    case WM_RBUTTONDOWN:
-        return -1;
-    case WM_RBUTTONDBLCLK:
-        return -2;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        return 3;
-    default:
-        return 0;
-    }
-}
+    UINT message;
+    int32_t code;
+    bool down;
+};
 
-int ButtonUpCode(UINT message)
+constexpr ButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, MouseCode::LEFT, true},   {WM_LBUTTONDBLCLK, MouseCode::LEFT_DOUBLE, true},
+    {WM_RBUTTONDOWN, MouseCode::RIGHT, true},  {WM_RBUTTONDBLCLK, MouseCode::RIGHT_DOUBLE, true},
+    {WM_MBUTTONDOWN, MouseCode::MIDDLE, true}, {WM_MBUTTONDBLCLK, MouseCode::MIDDLE, true},
+    {WM_LBUTTONUP, MouseCode::LEFT, false},    {WM_RBUTTONUP, MouseCode::RIGHT, false},
+    {WM_MBUTTONUP, MouseCode::MIDDLE, false},
+};
+
+const ButtonMessage* FindButtonMessage(UINT message)
 {
-    switch (message)
+    for (const ButtonMessage& entry : kButtonMessages)
     {
-    case WM_LBUTTONUP:
-        return 1;
-    case WM_RBUTTONUP:
-        return -1;
-    case WM_MBUTTONUP:
-        return 3;
-    default:
-        return 0;
+        if (entry.message == message)
+        {
+            return &entry;
+        }
     }
+    return nullptr;
 }
 
 // Milliseconds from `since` to `now`, correct across the 49-day wrap.
@@ -489,16 +481,15 @@ void TernAppBase::RouteQueuedInput(const MSG& msg)
             UpdateSystemCursor();
         }
 
-        const int down = ButtonDownCode(message);
-        const int up = ButtonUpCode(message);
-        if (down != 0)
+        const ButtonMessage* const button = FindButtonMessage(message);
+        if (button != nullptr && button->down)
         {
             SetCapture(msg.hwnd);
-            mWidgetManager->MouseDown(x, y, down);
+            mWidgetManager->MouseDown(x, y, button->code);
         }
-        else if (up != 0)
+        else if (button != nullptr)
         {
-            mWidgetManager->MouseUp(x, y, up);
+            mWidgetManager->MouseUp(x, y, button->code);
             if (mWidgetManager->mActualDownButtons == 0)
             {
                 ReleaseCapture();
