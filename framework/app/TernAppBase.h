@@ -3,6 +3,42 @@
 // widget manager, the sound, music and resource managers, the settings, the
 // demo recorder and player, the dialogs and the fixed-step loop. Everything
 // else reaches it through gAppBase.
+//
+// Where the members are defined:
+//   TernAppBase.cpp             construction, properties, the dialog
+//                               buttons and table look-ups, the volume
+//                               getters, SetWindowedMode, ReapplyScreenMode,
+//                               the demo sync of strings and flags,
+//                               ConsumeSysChar, GetLoadingProgress.
+//   TernAppBaseStartup.cpp      the command line, Init, the main window, the
+//                               loading and cursor threads, Start.
+//   TernAppBaseShutdown.cpp     Shutdown, HideForExit, the destructor.
+//   TernAppBaseLoop.cpp         the main loop, ProcessTimeStep and its steps,
+//                               updates, DrawFrame, the overlay, PresentScreen,
+//                               the idle watch, the run statistics.
+//   TernAppBaseWindowProc.cpp   WindowProc and its per-message handlers, the
+//                               input queue and its routing to the widgets,
+//                               the focus state.
+//   TernAppBaseDebugKeys.cpp    HandleDebugKey, BuildVideoStats.
+//   TernAppBaseDemoControls.cpp the keys that steer demo playback.
+//   TernAppBaseScreenSaver.cpp  ScreenSaverInputHook.
+//   TernAppBaseRegistry.cpp     the registry values, LoadSettings,
+//                               SaveSettings and their demo hooks.
+//   TernAppBasePopups.cpp       message boxes, fatal errors, deferred widget
+//                               deletion, opening web addresses.
+//   TernAppBaseVolume.cpp       volumes, mute, PlaySound.
+//   TernAppBaseScreen.cpp       screen mode, 3D, rebuilding and dropping the
+//                               images, image loading and copies, clipboard.
+//   TernAppBaseImages.cpp       the ImageServices overrides.
+//   TernAppBaseDisplay.cpp      the display device as the images see it.
+//   TernAppBaseCursor.cpp       cursors and the hand over widgets.
+//   TernAppBaseAborts.cpp       the operations that stop the program: the
+//                               dialog factory and table changes, the music
+//                               interface, the crash header, the demo record
+//                               head and buffer sync.
+// Declared with no body and no caller: LoadDemoFile, SaveDemoFile,
+// ReplayDueDemoCommands, ReadBufferFromFile, RecordDisplayState,
+// ShowMarkerList, ShowJumpToTime, SaveScreenshot, WriteImageDump.
 
 #include <atomic>
 #include <cstdint>
