@@ -3,6 +3,42 @@
 // widget manager, the sound, music and resource managers, the settings, the
 // demo recorder and player, the dialogs and the fixed-step loop. Everything
 // else reaches it through gAppBase.
+//
+// Where the members are defined:
+//   TernAppBase.cpp             construction, properties, the dialog
+//                               buttons and table look-ups, the volume
+//                               getters, SetWindowedMode, ReapplyScreenMode,
+//                               the demo sync of strings and flags,
+//                               ConsumeSysChar, GetLoadingProgress.
+//   TernAppBaseStartup.cpp      the command line, Init, the main window, the
+//                               loading and cursor threads, Start.
+//   TernAppBaseShutdown.cpp     Shutdown, HideForExit, the destructor.
+//   TernAppBaseLoop.cpp         the main loop, ProcessTimeStep and its steps,
+//                               updates, DrawFrame, the overlay, PresentScreen,
+//                               the idle watch, the run statistics.
+//   TernAppBaseWindowProc.cpp   WindowProc and its per-message handlers, the
+//                               input queue and its routing to the widgets,
+//                               the focus state.
+//   TernAppBaseDebugKeys.cpp    HandleDebugKey, BuildVideoStats.
+//   TernAppBaseDemoControls.cpp the keys that steer demo playback.
+//   TernAppBaseScreenSaver.cpp  ScreenSaverInputHook.
+//   TernAppBaseRegistry.cpp     the registry values, LoadSettings,
+//                               SaveSettings and their demo hooks.
+//   TernAppBasePopups.cpp       message boxes, fatal errors, deferred widget
+//                               deletion, opening web addresses.
+//   TernAppBaseVolume.cpp       volumes, mute, PlaySound.
+//   TernAppBaseScreen.cpp       screen mode, 3D, rebuilding and dropping the
+//                               images, image loading and copies, clipboard.
+//   TernAppBaseImages.cpp       the ImageServices overrides.
+//   TernAppBaseDisplay.cpp      the display device as the images see it.
+//   TernAppBaseCursor.cpp       cursors and the hand over widgets.
+//   TernAppBaseAborts.cpp       the operations that stop the program: the
+//                               dialog factory and table changes, the music
+//                               interface, the crash header, the demo record
+//                               head and buffer sync.
+// Declared with no body and no caller: LoadDemoFile, SaveDemoFile,
+// ReplayDueDemoCommands, ReadBufferFromFile, RecordDisplayState,
+// ShowMarkerList, ShowJumpToTime, SaveScreenshot, WriteImageDump.
 
 #include <atomic>
 #include <cstdint>
@@ -125,6 +161,15 @@ public:
     int32_t mScreenBltTime;
     int32_t mPresentCount;
     double mUpdateSpeed;
+    // Where the loop stands in a pass: pump and input, a timed step, the
+    // catch-up after an update, or the pass done (back to the pump next).
+    enum StepState
+    {
+        STEP_PUMP = 0,
+        STEP_TIMED = 1,
+        STEP_CATCH_UP = 2,
+        STEP_DONE = 3
+    };
     int32_t mStepState;
     int32_t mUpdateBurst;
     double mTimeAccumulator;
@@ -505,8 +550,39 @@ private:
     bool IsMainThread() const;
     void HandOverLoading();
     void CheckVSyncMisses();
+    // The parts of ProcessTimeStep: a demo's fast forward, the three step
+    // states and the yield to the loading thread.
+    bool IsDemoJumping() const;
+    bool FastForwardDemo();
+    bool TimedStepDrawsInstead(double stepMs, bool vsyncTimed) const;
+    void RunTimedUpdate();
+    void CatchUpAfterUpdate(double stepMs, double share, bool vsyncTimed);
+    bool DrawOrSleep(double stepMs, uint32_t passStart, bool allowSleep);
+    bool YieldToLoader(uint32_t passStart, int32_t slept, bool allowSleep);
     void WriteRunStatistics();
     void DrawOverlay();
+
+    // The window procedure's handlers.
+    LRESULT OnDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT OnCaptionButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    void BringMainWindowBack();
+    LRESULT OnQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool TrackModifierKeys(UINT message, WPARAM wParam);
+    void HandlePlaybackControl(UINT message, WPARAM wParam);
+    bool QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysKeyDown(HWND hwnd, bool queued, WPARAM wParam, LPARAM lParam);
+
+    // Queued input on its way to the widgets.
+    void RouteMove(const MSG& msg);
+    void RouteSize(const MSG& msg);
+    void RouteActivateApp(const MSG& msg);
+    void RouteKeyDown(const MSG& msg);
+    void RouteTimer();
+    void CheckURLOpenTimeout(uint32_t now);
+    bool IsMouseInMainWindow() const;
+    void RouteMouse(const MSG& msg);
 
     TernAppBase(const TernAppBase&) = delete;
     TernAppBase& operator=(const TernAppBase&) = delete;

@@ -77,13 +77,13 @@ bool TernAppBase::PumpAndStep(bool& updated)
     {
         return false;
     }
-    if (mStepState == 3)
+    if (mStepState == STEP_DONE)
     {
-        mStepState = 0;
+        mStepState = STEP_PUMP;
     }
     ++mUpdateDepth;
 
-    if (mStepState == 0)
+    if (mStepState == STEP_PUMP)
     {
         MSG msg;
         while (!mShutdown && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -96,7 +96,7 @@ bool TernAppBase::PumpAndStep(bool& updated)
         ProcessQueuedInput(true);
         if (mInputQueue.empty())
         {
-            mStepState = 1;
+            mStepState = STEP_TIMED;
         }
     }
     else
@@ -196,38 +196,11 @@ bool TernAppBase::ProcessTimeStep(bool allowSleep)
     const bool vsyncTimed = !mPlayingDemo && mVSyncUpdates && !mLastDrawWasEmpty && !mVSyncBroken &&
                             mRefreshRate > 0 && (!mIsWindowedNow || (mWaitForVSync && !mSoftVSyncWait));
 
-    if (mPlayingDemo && (mUpdateCount < mDemoJumpTarget || mDemoFastForward))
+    if (mPlayingDemo && IsDemoJumping() && FastForwardDemo())
     {
-        if (!mFastForwardMuted && !mDemoStep)
-        {
-            Mute(true);
-            mFastForwardMuted = true;
-        }
-        for (;;)
-        {
-            RestartTimeAccumulator(false);
-            if (!RunUpdate())
-            {
-                return true;
-            }
-            // Playback is never paced by the display, so a step is worth
-            // exactly one update.
-            UpdateFraction(1.0f);
-            const uint32_t now = timeGetTime();
-            if (now - mFastForwardDrawTime >= 1000u || mDemoStep)
-            {
-                mDemoStep = false;
-                mFastForwardDrawTime = now;
-                DrawFrame();
-                return true;
-            }
-            if (!(mUpdateCount < mDemoJumpTarget || mDemoFastForward))
-            {
-                break;
-            }
-        }
+        return true;
     }
-    if (mPlayingDemo && mFastForwardMuted && !(mUpdateCount < mDemoJumpTarget || mDemoFastForward))
+    if (mPlayingDemo && mFastForwardMuted && !IsDemoJumping())
     {
         mFastForwardMuted = false;
         Unmute(true);
@@ -257,72 +230,129 @@ bool TernAppBase::ProcessTimeStep(bool allowSleep)
         AccumulateFrameTime();
     }
 
-    if (mStepState == 1)
+    if (mStepState == STEP_TIMED)
     {
         ++mUpdateBurst;
-        bool drawInstead = false;
-        if (mUpdateBurst >= static_cast<int32_t>(std::ceil(mUpdateSpeed * 10.0)) && mLoaded)
+        if (!TimedStepDrawsInstead(stepMs, vsyncTimed))
         {
-            drawInstead = true;
-        }
-        else if (vsyncTimed)
-        {
-            drawInstead = mHasPendingDraw && static_cast<int32_t>(stepMs * 0.75) > mTimeAccumulator;
-        }
-        else
-        {
-            drawInstead = mTimeAccumulator < stepMs;
-        }
-        if (!drawInstead)
-        {
-            if (!mPlayingDemo && mUpdateSpeed == 1.0)
-            {
-                CheckVSyncMisses();
-            }
-            if (RunUpdate())
-            {
-                mStepState = 2;
-            }
-            mHasPendingDraw = true;
-            DeleteDeferredWidgets();
+            RunTimedUpdate();
             return true;
         }
     }
-    else if (mStepState == 2)
+    else if (mStepState == STEP_CATCH_UP)
     {
-        mStepState = 3;
-        mFractionAccumulator += share - 1.0;
-        DeleteDeferredWidgets();
-        while (mFractionAccumulator >= 1.0)
+        CatchUpAfterUpdate(stepMs, share, vsyncTimed);
+        return true;
+    }
+    return DrawOrSleep(stepMs, passStart, allowSleep);
+}
+
+bool TernAppBase::IsDemoJumping() const
+{
+    return mUpdateCount < mDemoJumpTarget || mDemoFastForward;
+}
+
+// Runs updates without waiting, muted, drawing about once a second (or once
+// per single step). True when the pass ends here; false once the jump is
+// over and the pass goes on as usual.
+bool TernAppBase::FastForwardDemo()
+{
+    if (!mFastForwardMuted && !mDemoStep)
+    {
+        Mute(true);
+        mFastForwardMuted = true;
+    }
+    do
+    {
+        RestartTimeAccumulator(false);
+        if (!RunUpdate())
         {
-            ++mUpdateBurst;
-            if (!RunUpdate())
-            {
-                break;
-            }
-            DeleteDeferredWidgets();
-            mFractionAccumulator -= 1.0;
+            return true;
         }
-        UpdateFraction(static_cast<float>(share));
-        DeleteDeferredWidgets();
-        mTimeAccumulator -= stepMs;
-        if (vsyncTimed)
+        // Playback is never paced by the display, so a step is worth
+        // exactly one update.
+        UpdateFraction(1.0f);
+        const uint32_t now = timeGetTime();
+        if (now - mFastForwardDrawTime >= 1000u || mDemoStep)
         {
-            mTimeAccumulator -= 0.2;
-            if (mTimeAccumulator < 0.0)
-            {
-                mTimeAccumulator = 0.0;
-            }
+            mDemoStep = false;
+            mFastForwardDrawTime = now;
+            DrawFrame();
+            return true;
         }
-        if (mGraceMs > 0)
+    } while (IsDemoJumping());
+    return false;
+}
+
+// A burst of updates gives way to a draw so the screen keeps up; otherwise
+// a draw comes first while the accumulated time does not fill a step.
+bool TernAppBase::TimedStepDrawsInstead(double stepMs, bool vsyncTimed) const
+{
+    if (mUpdateBurst >= static_cast<int32_t>(std::ceil(mUpdateSpeed * 10.0)) && mLoaded)
+    {
+        return true;
+    }
+    if (vsyncTimed)
+    {
+        return mHasPendingDraw && static_cast<int32_t>(stepMs * 0.75) > mTimeAccumulator;
+    }
+    return mTimeAccumulator < stepMs;
+}
+
+void TernAppBase::RunTimedUpdate()
+{
+    if (!mPlayingDemo && mUpdateSpeed == 1.0)
+    {
+        CheckVSyncMisses();
+    }
+    if (RunUpdate())
+    {
+        mStepState = STEP_CATCH_UP;
+    }
+    mHasPendingDraw = true;
+    DeleteDeferredWidgets();
+}
+
+// After an update: the whole updates a refresh is worth beyond the first,
+// then the fractional one, and the step's time taken off the accumulator.
+void TernAppBase::CatchUpAfterUpdate(double stepMs, double share, bool vsyncTimed)
+{
+    mStepState = STEP_DONE;
+    mFractionAccumulator += share - 1.0;
+    DeleteDeferredWidgets();
+    while (mFractionAccumulator >= 1.0)
+    {
+        ++mUpdateBurst;
+        if (!RunUpdate())
+        {
+            break;
+        }
+        DeleteDeferredWidgets();
+        mFractionAccumulator -= 1.0;
+    }
+    UpdateFraction(static_cast<float>(share));
+    DeleteDeferredWidgets();
+    mTimeAccumulator -= stepMs;
+    if (vsyncTimed)
+    {
+        mTimeAccumulator -= 0.2;
+        if (mTimeAccumulator < 0.0)
         {
             mTimeAccumulator = 0.0;
         }
-        DeleteDeferredWidgets();
-        return true;
     }
+    if (mGraceMs > 0)
+    {
+        mTimeAccumulator = 0.0;
+    }
+    DeleteDeferredWidgets();
+}
 
-    mStepState = 3;
+// Ends the pass with the pending draw, or sleeps out the rest of the step.
+// False when it would have to sleep and may not.
+bool TernAppBase::DrawOrSleep(double stepMs, uint32_t passStart, bool allowSleep)
+{
+    mStepState = STEP_DONE;
     mUpdateBurst = 0;
     int32_t slept = 0;
     if (mHasPendingDraw)
@@ -343,27 +373,33 @@ bool TernAppBase::ProcessTimeStep(bool allowSleep)
             slept = sleepMs;
         }
     }
-
-    if (mYieldMainThread)
+    if (mYieldMainThread && !YieldToLoader(passStart, slept, allowSleep))
     {
-        // Give the loading thread about twice the time this pass worked.
-        const int32_t worked = TimeDiff(timeGetTime(), passStart) - slept;
-        int32_t extra = 2 * worked - slept;
-        if (extra > 250)
-        {
-            extra = 250;
-        }
-        if (extra > 0)
-        {
-            if (!allowSleep)
-            {
-                return false;
-            }
-            Sleep(static_cast<DWORD>(extra));
-        }
+        return false;
     }
-
     DeleteDeferredWidgets();
+    return true;
+}
+
+// Gives the loading thread about twice the time this pass worked, at most
+// a quarter second. False when it would have to sleep and may not.
+bool TernAppBase::YieldToLoader(uint32_t passStart, int32_t slept, bool allowSleep)
+{
+    const int32_t worked = TimeDiff(timeGetTime(), passStart) - slept;
+    int32_t extra = 2 * worked - slept;
+    if (extra > 250)
+    {
+        extra = 250;
+    }
+    if (extra <= 0)
+    {
+        return true;
+    }
+    if (!allowSleep)
+    {
+        return false;
+    }
+    Sleep(static_cast<DWORD>(extra));
     return true;
 }
 

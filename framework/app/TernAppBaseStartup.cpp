@@ -319,8 +319,6 @@ void TernAppBase::Init()
     mStartTick = GetTickCount();
     SeedRandom(mStartTick);
 
-    // Demo playback comes with the demo files; until then nothing turns it on.
-
     OnBeforeSettings();
     std::srand(GetTickCount());
     LoadSettings();

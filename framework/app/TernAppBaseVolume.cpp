@@ -1,9 +1,7 @@
 // Music and sound-effect volumes and the mute count. Mutes made on minimise
 // and focus loss are counted apart from the player's own, so that the
 // automatic unmutes that follow them never cancel the player's mute.
-//
-// The sound manager and the music interface do not exist in this build yet:
-// the volumes are kept and take effect once they do.
+// The volumes are kept here; nothing plays through them.
 
 #include "framework/app/TernAppBase.h"
 
@@ -12,7 +10,6 @@ namespace Tern
 
 double TernAppBase::GetMasterVolume()
 {
-    // The master volume lives in the sound manager.
     return 0.0;
 }
 
@@ -24,13 +21,11 @@ void TernAppBase::SetMasterVolume(double volume)
 void TernAppBase::SetMusicVolume(double volume)
 {
     mMusicVolume = volume;
-    // The music interface gets IsMuted() ? 0 : volume.
 }
 
 void TernAppBase::SetSfxVolume(double volume)
 {
     mSfxVolume = volume;
-    // The sound manager gets IsMuted() ? 0 : volume.
 }
 
 void TernAppBase::Mute(bool automatic)
@@ -63,7 +58,6 @@ void TernAppBase::Unmute(bool automatic)
 
 void TernAppBase::PlaySound(int soundId)
 {
-    // Nothing without a sound manager.
     (void)soundId;
 }
 

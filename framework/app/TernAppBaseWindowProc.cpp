@@ -8,15 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "framework/app/PerfTimer.h"
+#include "framework/app/MouseCode.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
-#include "framework/display/DDInterface.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/Keyboard.h"
-#include "platform/win32/MessageBox.h"
 
 namespace Tern
 {
@@ -27,6 +25,11 @@ namespace
 bool IsKeyMessage(UINT message)
 {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+bool IsMouseMessage(UINT message)
+{
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
 }
 
 bool IsQueuedMessage(UINT message)
@@ -46,45 +49,36 @@ bool IsQueuedMessage(UINT message)
     case WM_MOUSEWHEEL:
         return true;
     default:
-        return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+        return IsMouseMessage(message);
     }
 }
 
-// Button codes of the widget manager: left 1, left double 2, right -1, right
-// double -2, middle 3; 0 for anything that is no button press.
-int ButtonDownCode(UINT message)
+// What each button message tells the widgets; anything else is no press.
+struct ButtonMessage
 {
-    switch (message)
-    {
-    case WM_LBUTTONDOWN:
-        return 1;
-    case WM_LBUTTONDBLCLK:
-        return 2;
-    case WM_RBUTTONDOWN:
-        return -1;
-    case WM_RBUTTONDBLCLK:
-        return -2;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        return 3;
-    default:
-        return 0;
-    }
-}
+    UINT message;
+    int32_t code;
+    bool down;
+};
 
-int ButtonUpCode(UINT message)
+constexpr ButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, MouseCode::LEFT, true},   {WM_LBUTTONDBLCLK, MouseCode::LEFT_DOUBLE, true},
+    {WM_RBUTTONDOWN, MouseCode::RIGHT, true},  {WM_RBUTTONDBLCLK, MouseCode::RIGHT_DOUBLE, true},
+    {WM_MBUTTONDOWN, MouseCode::MIDDLE, true}, {WM_MBUTTONDBLCLK, MouseCode::MIDDLE, true},
+    {WM_LBUTTONUP, MouseCode::LEFT, false},    {WM_RBUTTONUP, MouseCode::RIGHT, false},
+    {WM_MBUTTONUP, MouseCode::MIDDLE, false},
+};
+
+const ButtonMessage* FindButtonMessage(UINT message)
 {
-    switch (message)
+    for (const ButtonMessage& entry : kButtonMessages)
     {
-    case WM_LBUTTONUP:
-        return 1;
-    case WM_RBUTTONUP:
-        return -1;
-    case WM_MBUTTONUP:
-        return 3;
-    default:
-        return 0;
+        if (entry.message == message)
+        {
+            return &entry;
+        }
     }
+    return nullptr;
 }
 
 // Milliseconds from `since` to `now`, correct across the 49-day wrap.
@@ -107,199 +101,210 @@ LRESULT CALLBACK TernAppBase::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
 
 LRESULT TernAppBase::HandleWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (mIsScreenSaver)
+    LRESULT result = 0;
+    if (mIsScreenSaver && ScreenSaverInputHook(hwnd, message, wParam, lParam, &result))
     {
-        LRESULT result = 0;
-        if (ScreenSaverInputHook(hwnd, message, wParam, lParam, &result))
-        {
-            return result;
-        }
+        return result;
     }
-
-    if (message == WM_DESTROY)
-    {
-        char text[64];
-        std::snprintf(text, sizeof(text), "DESTROYED HWND: %d\r\n",
-                      static_cast<int>(reinterpret_cast<intptr_t>(hwnd)));
-        OutputDebugStringA(text);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    if (message == WM_PAINT)
-    {
-        if (mInitDone && !mHidden)
-        {
-            PAINTSTRUCT paint;
-            BeginPaint(hwnd, &paint);
-            if (mRunning)
-            {
-                PresentScreen(0);
-            }
-            EndPaint(hwnd, &paint);
-            return 0;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    if (message == WM_ENDSESSION)
-    {
-        Shutdown();
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-
     if (IsQueuedMessage(message))
     {
-        if (message == WM_ACTIVATEAPP && !mPlayingDemo && hwnd == mMainWindow)
-        {
-            mActive = wParam != 0;
-        }
-        if (mInputBlocked)
-        {
-            return DefWindowProcA(hwnd, message, wParam, lParam);
-        }
-
-        if (IsKeyMessage(message))
-        {
-            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-            if (wParam == static_cast<WPARAM>(VK_CONTROL))
-            {
-                mCtrlDown = down;
-            }
-            else if (wParam == static_cast<WPARAM>(VK_MENU))
-            {
-                mAltDown = down;
-            }
-            if (down && HandleKeyWithModifiers(static_cast<int>(wParam), mCtrlDown, mAltDown))
-            {
-                return 0;
-            }
-        }
-
-        if (mPlayingDemo)
-        {
-            if (message == WM_CHAR)
-            {
-                HandleDemoControlChar(static_cast<char>(wParam));
-            }
-            else if (message == WM_KEYDOWN)
-            {
-                HandleDebugKey(static_cast<int>(wParam));
-            }
-        }
-
-        // Nothing counts after a close; timer ticks that pile up while the
-        // loop is busy are worth one.
-        bool queued = false;
-        const bool afterClose = !mInputQueue.empty() && mInputQueue.back().message == WM_CLOSE;
-        const bool repeatTimer =
-            message == WM_TIMER && !mInputQueue.empty() && mInputQueue.back().message == WM_TIMER;
-        if (!afterClose && !repeatTimer)
-        {
-            MSG msg = {};
-            msg.hwnd = hwnd;
-            msg.message = message;
-            msg.wParam = wParam;
-            msg.lParam = lParam;
-            mInputQueue.push_back(msg);
-            queued = true;
-        }
-
-        if (message == WM_SYSKEYDOWN)
-        {
-            if (wParam == static_cast<WPARAM>(VK_RETURN) && !mForceFullscreen && !mForceWindowed)
-            {
-                // Alt+Enter is the window's, not the widgets'.
-                if (queued)
-                {
-                    mInputQueue.pop_back();
-                }
-                SetWindowedMode(!mWindowed);
-                if (mWidgetManager != nullptr)
-                {
-                    for (int key = 0; key < WidgetManager::NUM_KEYS; ++key)
-                    {
-                        mWidgetManager->mKeyDown[key] = false;
-                    }
-                }
-                return 0;
-            }
-            if (wParam != static_cast<WPARAM>(VK_F4))
-            {
-                return 0;
-            }
-            return DefWindowProcA(hwnd, message, wParam, lParam);
-        }
-        if (message == WM_CLOSE)
-        {
-            // The queued copy shuts the application down.
-            OnCloseRequested();
-            return 0;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return OnQueuedMessage(hwnd, message, wParam, lParam);
     }
 
-    if (message == WM_SETCURSOR)
+    switch (message)
     {
+    case WM_DESTROY:
+        return OnDestroy(hwnd, wParam, lParam);
+    case WM_PAINT:
+        return OnPaint(hwnd, wParam, lParam);
+    case WM_ENDSESSION:
+        Shutdown();
+        break;
+    case WM_SETCURSOR:
         if (!mHidden)
         {
             UpdateSystemCursor();
         }
         return 1;
-    }
-    if (message == WM_ERASEBKGND)
-    {
+    case WM_ERASEBKGND:
         return 1;
-    }
-    if (message == WM_NCLBUTTONDOWN)
-    {
-        // Returns once a drag of the window ends; that time is not caught up.
-        const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
-        RestartTimeAccumulator(false);
-        return result;
-    }
-    if (message == WM_SYSCHAR)
-    {
+    case WM_NCLBUTTONDOWN:
+        return OnCaptionButtonDown(hwnd, wParam, lParam);
+    case WM_SYSCHAR:
         if (ConsumeSysChar(static_cast<char>(wParam)))
         {
             return 0;
         }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    if (message == WM_SYSCOMMAND)
-    {
-        const WPARAM command = wParam & 0xFFF0;
-        if (command == SC_MONITORPOWER)
+        break;
+    case WM_SYSCOMMAND:
+        return OnSysCommand(hwnd, wParam, lParam);
+    default:
+        if (mNotifyMessage != 0 && message == mNotifyMessage)
         {
-            mMonitorPowerTime = timeGetTime();
-            mMonitorPowerSeen = true;
-            if (mAllowMonitorPowersave && mLoaded)
-            {
-                return DefWindowProcA(hwnd, message, wParam, lParam);
-            }
+            BringMainWindowBack();
             return 0;
         }
-        if (command == SC_SCREENSAVE)
-        {
-            if (!mLoaded || !mIsWindowedNow)
-            {
-                return 0;
-            }
-            return DefWindowProcA(hwnd, message, wParam, lParam);
-        }
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT TernAppBase::OnDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "DESTROYED HWND: %d\r\n",
+                  static_cast<int>(reinterpret_cast<intptr_t>(hwnd)));
+    OutputDebugStringA(text);
+    return DefWindowProcA(hwnd, WM_DESTROY, wParam, lParam);
+}
+
+LRESULT TernAppBase::OnPaint(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    if (!mInitDone || mHidden)
+    {
+        return DefWindowProcA(hwnd, WM_PAINT, wParam, lParam);
+    }
+    PAINTSTRUCT paint;
+    BeginPaint(hwnd, &paint);
+    if (mRunning)
+    {
+        PresentScreen(0);
+    }
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+LRESULT TernAppBase::OnCaptionButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    // Returns once a drag of the window ends; that time is not caught up.
+    const LRESULT result = DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
+    RestartTimeAccumulator(false);
+    return result;
+}
+
+LRESULT TernAppBase::OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    const WPARAM command = wParam & 0xFFF0;
+    bool passOn = true;
+    if (command == SC_MONITORPOWER)
+    {
+        mMonitorPowerTime = timeGetTime();
+        mMonitorPowerSeen = true;
+        passOn = mAllowMonitorPowersave && mLoaded;
+    }
+    else if (command == SC_SCREENSAVE)
+    {
+        passOn = mLoaded && mIsWindowedNow;
+    }
+    return passOn ? DefWindowProcA(hwnd, WM_SYSCOMMAND, wParam, lParam) : 0;
+}
+
+// A second instance was started: this one comes to the front.
+void TernAppBase::BringMainWindowBack()
+{
+    if (mMainWindow == nullptr)
+    {
+        return;
+    }
+    if (IsIconic(mMainWindow))
+    {
+        ShowWindow(mMainWindow, SW_RESTORE);
+    }
+    SetForegroundWindow(mMainWindow);
+}
+
+LRESULT TernAppBase::OnQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ACTIVATEAPP && !mPlayingDemo && hwnd == mMainWindow)
+    {
+        mActive = wParam != 0;
+    }
+    if (mInputBlocked)
+    {
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    if (mNotifyMessage != 0 && message == mNotifyMessage)
+    if (IsKeyMessage(message) && TrackModifierKeys(message, wParam))
     {
-        // A second instance was started: this one comes to the front.
-        if (mMainWindow != nullptr)
+        return 0;
+    }
+    if (mPlayingDemo)
+    {
+        HandlePlaybackControl(message, wParam);
+    }
+
+    const bool queued = QueueInput(hwnd, message, wParam, lParam);
+    switch (message)
+    {
+    case WM_SYSKEYDOWN:
+        return OnSysKeyDown(hwnd, queued, wParam, lParam);
+    case WM_CLOSE:
+        // The queued copy shuts the application down.
+        OnCloseRequested();
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+// Notes Ctrl and Alt; true when the subclass took the key press.
+bool TernAppBase::TrackModifierKeys(UINT message, WPARAM wParam)
+{
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    if (wParam == static_cast<WPARAM>(VK_CONTROL))
+    {
+        mCtrlDown = down;
+    }
+    else if (wParam == static_cast<WPARAM>(VK_MENU))
+    {
+        mAltDown = down;
+    }
+    return down && HandleKeyWithModifiers(static_cast<int>(wParam), mCtrlDown, mAltDown);
+}
+
+// Nothing counts after a close; timer ticks that pile up while the loop is
+// busy are worth one. True when the message went into the queue.
+bool TernAppBase::QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool afterClose = !mInputQueue.empty() && mInputQueue.back().message == WM_CLOSE;
+    const bool repeatTimer =
+        message == WM_TIMER && !mInputQueue.empty() && mInputQueue.back().message == WM_TIMER;
+    if (afterClose || repeatTimer)
+    {
+        return false;
+    }
+    MSG msg = {};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    mInputQueue.push_back(msg);
+    return true;
+}
+
+LRESULT TernAppBase::OnSysKeyDown(HWND hwnd, bool queued, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == static_cast<WPARAM>(VK_RETURN) && !mForceFullscreen && !mForceWindowed)
+    {
+        // Alt+Enter is the window's, not the widgets'.
+        if (queued)
         {
-            if (IsIconic(mMainWindow))
+            mInputQueue.pop_back();
+        }
+        SetWindowedMode(!mWindowed);
+        if (mWidgetManager != nullptr)
+        {
+            for (int key = 0; key < WidgetManager::NUM_KEYS; ++key)
             {
-                ShowWindow(mMainWindow, SW_RESTORE);
+                mWidgetManager->mKeyDown[key] = false;
             }
-            SetForegroundWindow(mMainWindow);
         }
         return 0;
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (wParam != static_cast<WPARAM>(VK_F4))
+    {
+        return 0;
+    }
+    return DefWindowProcA(hwnd, WM_SYSKEYDOWN, wParam, lParam);
 }
 
 bool TernAppBase::ProcessQueuedInput(bool oneOnly)
@@ -319,8 +324,7 @@ bool TernAppBase::ProcessQueuedInput(bool oneOnly)
 
 void TernAppBase::RouteQueuedInput(const MSG& msg)
 {
-    const UINT message = msg.message;
-    if (message == WM_CLOSE)
+    if (msg.message == WM_CLOSE)
     {
         mDemoClosed = true;
         Shutdown();
@@ -332,178 +336,208 @@ void TernAppBase::RouteQueuedInput(const MSG& msg)
         return;
     }
 
-    switch (message)
+    switch (msg.message)
     {
     case WM_MOVE:
-        if (msg.hwnd == mMainWindow && mIsWindowedNow)
-        {
-            WINDOWPLACEMENT placement = {};
-            placement.length = sizeof(placement);
-            if (GetWindowPlacement(mMainWindow, &placement) && placement.showCmd == SW_SHOWNORMAL)
-            {
-                mPreferredX = placement.rcNormalPosition.left;
-                mPreferredY = placement.rcNormalPosition.top;
-            }
-        }
-        return;
-
+        RouteMove(msg);
+        break;
     case WM_SIZE:
-        if (msg.hwnd == mMainWindow && !mShutdown)
-        {
-            const bool minimized = msg.wParam == SIZE_MINIMIZED;
-            if (minimized != mMinimized)
-            {
-                mMinimized = minimized;
-                if (minimized)
-                {
-                    if (mMuteOnLostFocus)
-                    {
-                        Mute(true);
-                    }
-                }
-                else
-                {
-                    if (mMuteOnLostFocus)
-                    {
-                        Unmute(true);
-                    }
-                    mWidgetManager->MarkAllDirty();
-                }
-            }
-            UpdateFocusState();
-        }
-        return;
-
+        RouteSize(msg);
+        break;
     case WM_ACTIVATEAPP:
-        if (msg.hwnd == mMainWindow && !mHidden && !mShutdown)
-        {
-            UpdateFocusState();
-            if (mActive && !mIsWindowedNow)
-            {
-                mWidgetManager->MarkAllDirty();
-            }
-            if (!mActive && mURLOpenPending)
-            {
-                FinishURLOpen();
-            }
-        }
-        return;
-
+        RouteActivateApp(msg);
+        break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-    {
-        mLastInputTime = mLastTimerTick;
-        const int key = static_cast<int>(msg.wParam);
-        if (key == 'D' && mWidgetManager->mKeyDown[VK_CONTROL] && mWidgetManager->mKeyDown[VK_MENU])
-        {
-            // The confirmation sound of the original system has no
-            // counterpart here.
-            mDebugKeysEnabled = !mDebugKeysEnabled;
-        }
-        if (mDebugKeysEnabled && HandleDebugKey(key))
-        {
-            return;
-        }
-        mWidgetManager->KeyDown(key);
-        return;
-    }
-
+        RouteKeyDown(msg);
+        break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
         mLastInputTime = mLastTimerTick;
         mWidgetManager->KeyUp(static_cast<int>(msg.wParam));
-        return;
-
+        break;
     case WM_CHAR:
         mLastInputTime = mLastTimerTick;
         mWidgetManager->KeyChar(static_cast<char>(msg.wParam));
-        return;
-
+        break;
     case WM_TIMER:
-    {
-        if (mHidden || !mRunning)
-        {
-            return;
-        }
-        const uint32_t now = GetTickCount();
-        if (Elapsed(now, mLastTimerTick) > 500)
-        {
-            mTimerGapStart = now;
-        }
-        mLastTimerTick = now;
-
-        if (mURLOpenPending && Elapsed(now, mTimerGapStart) > 5000)
-        {
-            if (!mActive && Elapsed(now, mURLOpenTime) > 8000)
-            {
-                FinishURLOpen();
-            }
-            else if (mActive && Elapsed(now, mURLOpenTime) > 12000)
-            {
-                OnURLOpenFailed(mPendingURL);
-            }
-        }
-
-        POINT point = {0, 0};
-        bool inside = false;
-        if (mMainWindow != nullptr && GetCursorPos(&point))
-        {
-            const HWND under = WindowFromPoint(point);
-            RECT client = {0, 0, 0, 0};
-            if (under == mMainWindow && ScreenToClient(mMainWindow, &point) &&
-                GetClientRect(mMainWindow, &client))
-            {
-                inside = point.x >= 0 && point.y >= 0 && point.x < client.right - client.left &&
-                         point.y < client.bottom - client.top;
-            }
-        }
-        if (inside != mMouseIn)
-        {
-            if (!inside)
-            {
-                mWidgetManager->MouseExit();
-            }
-            mMouseIn = inside;
-            UpdateSystemCursor();
-        }
-        return;
-    }
-
+        RouteTimer();
+        break;
     case WM_MOUSEWHEEL:
         mWidgetManager->MouseWheel(static_cast<int8_t>(GET_WHEEL_DELTA_WPARAM(msg.wParam) / WHEEL_DELTA));
-        return;
-
+        break;
     default:
+        if (IsMouseMessage(msg.message) && !mHidden)
+        {
+            RouteMouse(msg);
+        }
         break;
     }
+}
 
-    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK && !mHidden)
+// Remembers where the window stands, for the next start.
+void TernAppBase::RouteMove(const MSG& msg)
+{
+    if (msg.hwnd != mMainWindow || !mIsWindowedNow)
     {
-        mLastInputTime = mLastTimerTick;
-        const int x = GET_X_LPARAM(msg.lParam);
-        const int y = GET_Y_LPARAM(msg.lParam);
-        mWidgetManager->MouseMotion(x, y);
-        if (!mMouseIn)
-        {
-            mMouseIn = true;
-            UpdateSystemCursor();
-        }
+        return;
+    }
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    if (GetWindowPlacement(mMainWindow, &placement) && placement.showCmd == SW_SHOWNORMAL)
+    {
+        mPreferredX = placement.rcNormalPosition.left;
+        mPreferredY = placement.rcNormalPosition.top;
+    }
+}
 
-        const int down = ButtonDownCode(message);
-        const int up = ButtonUpCode(message);
-        if (down != 0)
+void TernAppBase::RouteSize(const MSG& msg)
+{
+    if (msg.hwnd != mMainWindow || mShutdown)
+    {
+        return;
+    }
+    const bool minimized = msg.wParam == SIZE_MINIMIZED;
+    if (minimized != mMinimized)
+    {
+        mMinimized = minimized;
+        if (minimized && mMuteOnLostFocus)
         {
-            SetCapture(msg.hwnd);
-            mWidgetManager->MouseDown(x, y, down);
+            Mute(true);
         }
-        else if (up != 0)
+        else if (!minimized)
         {
-            mWidgetManager->MouseUp(x, y, up);
-            if (mWidgetManager->mActualDownButtons == 0)
+            if (mMuteOnLostFocus)
             {
-                ReleaseCapture();
+                Unmute(true);
             }
+            mWidgetManager->MarkAllDirty();
         }
+    }
+    UpdateFocusState();
+}
+
+void TernAppBase::RouteActivateApp(const MSG& msg)
+{
+    if (msg.hwnd != mMainWindow || mHidden || mShutdown)
+    {
+        return;
+    }
+    UpdateFocusState();
+    if (mActive && !mIsWindowedNow)
+    {
+        mWidgetManager->MarkAllDirty();
+    }
+    if (!mActive && mURLOpenPending)
+    {
+        FinishURLOpen();
+    }
+}
+
+void TernAppBase::RouteKeyDown(const MSG& msg)
+{
+    mLastInputTime = mLastTimerTick;
+    const int key = static_cast<int>(msg.wParam);
+    if (key == 'D' && mWidgetManager->mKeyDown[VK_CONTROL] && mWidgetManager->mKeyDown[VK_MENU])
+    {
+        mDebugKeysEnabled = !mDebugKeysEnabled;
+    }
+    if (mDebugKeysEnabled && HandleDebugKey(key))
+    {
+        return;
+    }
+    mWidgetManager->KeyDown(key);
+}
+
+// The update timer's tick: it times out a web address that never opened and
+// notices the mouse leaving the window.
+void TernAppBase::RouteTimer()
+{
+    if (mHidden || !mRunning)
+    {
+        return;
+    }
+    const uint32_t now = GetTickCount();
+    if (Elapsed(now, mLastTimerTick) > 500)
+    {
+        mTimerGapStart = now;
+    }
+    mLastTimerTick = now;
+    CheckURLOpenTimeout(now);
+
+    const bool inside = IsMouseInMainWindow();
+    if (inside != mMouseIn)
+    {
+        if (!inside)
+        {
+            mWidgetManager->MouseExit();
+        }
+        mMouseIn = inside;
+        UpdateSystemCursor();
+    }
+}
+
+// Leaving the program means the browser came up; still holding the focus
+// long after means it did not.
+void TernAppBase::CheckURLOpenTimeout(uint32_t now)
+{
+    if (!mURLOpenPending || Elapsed(now, mTimerGapStart) <= 5000)
+    {
+        return;
+    }
+    if (!mActive && Elapsed(now, mURLOpenTime) > 8000)
+    {
+        FinishURLOpen();
+    }
+    else if (mActive && Elapsed(now, mURLOpenTime) > 12000)
+    {
+        OnURLOpenFailed(mPendingURL);
+    }
+}
+
+bool TernAppBase::IsMouseInMainWindow() const
+{
+    POINT point = {0, 0};
+    if (mMainWindow == nullptr || !GetCursorPos(&point) || WindowFromPoint(point) != mMainWindow)
+    {
+        return false;
+    }
+    RECT client = {0, 0, 0, 0};
+    if (!ScreenToClient(mMainWindow, &point) || !GetClientRect(mMainWindow, &client))
+    {
+        return false;
+    }
+    return point.x >= 0 && point.y >= 0 && point.x < client.right - client.left &&
+           point.y < client.bottom - client.top;
+}
+
+void TernAppBase::RouteMouse(const MSG& msg)
+{
+    mLastInputTime = mLastTimerTick;
+    const int x = GET_X_LPARAM(msg.lParam);
+    const int y = GET_Y_LPARAM(msg.lParam);
+    mWidgetManager->MouseMotion(x, y);
+    if (!mMouseIn)
+    {
+        mMouseIn = true;
+        UpdateSystemCursor();
+    }
+
+    const ButtonMessage* const button = FindButtonMessage(msg.message);
+    if (button == nullptr)
+    {
+        return;
+    }
+    if (button->down)
+    {
+        SetCapture(msg.hwnd);
+        mWidgetManager->MouseDown(x, y, button->code);
+        return;
+    }
+    mWidgetManager->MouseUp(x, y, button->code);
+    if (mWidgetManager->mActualDownButtons == 0)
+    {
+        ReleaseCapture();
     }
 }
 
@@ -545,291 +579,6 @@ void TernAppBase::UpdateFocusState()
             mWidgetManager->mActualDownButtons = 0;
         }
     }
-}
-
-bool TernAppBase::HandleDebugKey(int key)
-{
-    const bool shift = mWidgetManager != nullptr && mWidgetManager->mKeyDown[VK_SHIFT];
-    switch (key)
-    {
-    case 'R':
-        return mAltDown;
-
-    case VK_F2:
-        if (!IsPerfRecording())
-        {
-            StartPerfRecords();
-        }
-        else
-        {
-            StopPerfRecords();
-            ShowMessageBox(GetPerfResults(), "Perf Results", MB_OK);
-            RestartTimeAccumulator(false);
-        }
-        return false;
-
-    case VK_F3:
-    {
-        const bool wasOn = mOverlaysOn;
-        if (shift)
-        {
-            mOverlaysOn = true;
-            mOverlayMode = mOverlayMode == 0 ? 1 : 0;
-        }
-        else
-        {
-            mOverlaysOn = !mOverlaysOn;
-        }
-        if (mOverlaysOn && !wasOn)
-        {
-            if (mWidgetManager != nullptr)
-            {
-                mWidgetManager->MarkAllDirty();
-            }
-            mFPSFrameCount = 0;
-            mFPSStartTime = timeGetTime();
-        }
-        return false;
-    }
-
-    case VK_F8:
-        if (shift)
-        {
-            Set3DAcceleration(!Is3DAccelerated(), true);
-            ShowMessageBox(std::string("3D-Mode: ") + (Is3DAccelerated() ? "ON" : "OFF"), "Mode Switch",
-                           MB_OK);
-        }
-        else
-        {
-            ShowMessageBox(BuildVideoStats(), "Video Stats", MB_OK);
-        }
-        return true;
-
-    case VK_F10:
-        return true;
-
-    case VK_F11:
-        // Screenshots and the image dump are not in this build yet.
-        return true;
-
-    default:
-        return false;
-    }
-}
-
-std::string TernAppBase::BuildVideoStats()
-{
-    std::string text;
-    char line[128];
-    if (mDDInterface == nullptr)
-    {
-        return "No display.";
-    }
-    std::snprintf(line, sizeof(line), "Mode: %s %dx%d, %d bits, %u Hz\r\n",
-                  mIsWindowedNow ? "Windowed" : "Full Screen", static_cast<int>(mDDInterface->mWidth),
-                  static_cast<int>(mDDInterface->mHeight), static_cast<int>(mDDInterface->mBitCount),
-                  static_cast<unsigned>(mDDInterface->mRefreshRate));
-    text += line;
-    std::snprintf(line, sizeof(line), "3D: %s (supported: %s, recommended: %s)\r\n",
-                  Is3DAccelerated() ? "ON" : "OFF", Is3DSupported() ? "Yes" : "No",
-                  Is3DRecommended() ? "Yes" : "No");
-    text += line;
-    std::snprintf(line, sizeof(line), "Draw in video memory: %s\r\n", mDrawInVideoMemory ? "Yes" : "No");
-    text += line;
-    size_t images = 0;
-    {
-        CritSectLock lock(GetDisplayLock());
-        images = mMemoryImages.size();
-    }
-    std::snprintf(line, sizeof(line), "Images: %zu\r\nSurface images: %zu\r\n", images,
-                  mDDInterface->mDDImages.size());
-    text += line;
-    return text;
-}
-
-bool TernAppBase::HandleDemoControlChar(char character)
-{
-    const int32_t frameMs = mFrameTimeMs > 0 ? mFrameTimeMs : 1;
-    int32_t secondsBeforeEnd = -1;
-    switch (character)
-    {
-    case '+':
-        mUpdateSpeed *= 1.5;
-        return true;
-    case '-':
-        mUpdateSpeed *= 2.0 / 3.0;
-        return true;
-    case '=':
-        mUpdateSpeed = 1.0;
-        return true;
-    case '0':
-        secondsBeforeEnd = 0;
-        break;
-    case '4':
-        secondsBeforeEnd = 120;
-        break;
-    case '5':
-        secondsBeforeEnd = 90;
-        break;
-    case '6':
-        secondsBeforeEnd = 60;
-        break;
-    case '7':
-        secondsBeforeEnd = 30;
-        break;
-    case '8':
-        secondsBeforeEnd = 10;
-        break;
-    case '9':
-        secondsBeforeEnd = 5;
-        break;
-    case 'J':
-    case 'j':
-    case 'L':
-    case 'l':
-        // The jump and marker dialogs come with the dialogs.
-        return true;
-    case 'M':
-    case 'm':
-        mDemoFastForward = true;
-        return true;
-    case 'N':
-    case 'n':
-        mDemoStep = true;
-        mDemoJumpTarget = mUpdateCount + 1;
-        return true;
-    case 'P':
-    case 'p':
-        mDemoPaused = !mDemoPaused;
-        RestartTimeAccumulator(false);
-        return true;
-    case 'S':
-    case 's':
-        if (mMusicVolume != 0.0)
-        {
-            mDemoMusicVolume = mMusicVolume;
-            SetMusicVolume(0.0);
-        }
-        else
-        {
-            SetMusicVolume(mDemoMusicVolume);
-        }
-        if (mSfxVolume != 0.0)
-        {
-            mDemoSfxVolume = mSfxVolume;
-            SetSfxVolume(0.0);
-        }
-        else
-        {
-            SetSfxVolume(mDemoSfxVolume);
-        }
-        return true;
-    default:
-        return false;
-    }
-    const int64_t target =
-        static_cast<int64_t>(mDemoEndUpdate) - static_cast<int64_t>(secondsBeforeEnd) * 1000 / frameMs;
-    mDemoJumpTarget = static_cast<int32_t>(target > 0 ? target : 0);
-    return true;
-}
-
-bool TernAppBase::ScreenSaverInputHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    (void)lParam;
-    // Once the screen saver is ending its close goes the ordinary way.
-    if (mScreenSaverEnding)
-    {
-        return false;
-    }
-    const bool afterMonitorPower = mMonitorPowerSeen && Elapsed(timeGetTime(), mMonitorPowerTime) < 1000;
-    bool end = false;
-    bool consume = false;
-
-    switch (message)
-    {
-    case WM_CREATE:
-        GetCursorPos(&mScreenSaverMousePos);
-        mScreenSaverMouseMoves = 0;
-        return false;
-
-    case WM_SYSCOMMAND:
-    {
-        const WPARAM command = wParam & 0xFFF0;
-        if (command == SC_NEXTWINDOW || command == SC_PREVWINDOW || command == SC_CLOSE ||
-            command == SC_SCREENSAVE)
-        {
-            *result = 0;
-            return true;
-        }
-        return false;
-    }
-
-    case WM_MOUSEMOVE:
-    {
-        if (afterMonitorPower)
-        {
-            return false;
-        }
-        POINT point = {0, 0};
-        GetCursorPos(&point);
-        if (point.x == mScreenSaverMousePos.x && point.y == mScreenSaverMousePos.y)
-        {
-            return false;
-        }
-        mScreenSaverMousePos = point;
-        ++mScreenSaverMouseMoves;
-        if (mScreenSaverMouseMoves <= 3)
-        {
-            *result = 0;
-            return true;
-        }
-        end = true;
-        break;
-    }
-
-    case WM_ACTIVATE:
-    case WM_ACTIVATEAPP:
-    case WM_NCACTIVATE:
-        end = wParam == 0 && !afterMonitorPower;
-        break;
-
-    case WM_CLOSE:
-        end = true;
-        break;
-
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        end = true;
-        consume = true;
-        break;
-
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        end = !afterMonitorPower;
-        consume = end;
-        break;
-
-    default:
-        break;
-    }
-
-    if (!end)
-    {
-        return false;
-    }
-    // No password check here: the desktop's own locker guards the session.
-    mScreenSaverEnding = true;
-    if (message != WM_CLOSE)
-    {
-        PostMessageA(hwnd, WM_CLOSE, 0, 0);
-    }
-    if (consume)
-    {
-        *result = 0;
-        return true;
-    }
-    return false;
 }
 
 } // namespace Tern

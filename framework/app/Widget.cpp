@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/app/MouseCode.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/graphics/Font.h"
@@ -283,38 +284,10 @@ void Widget::MouseDownButton(int x, int y, int button, int clickCount)
     (void)clickCount;
 }
 
-namespace
-{
-
-// The manager's signed count to a button (0 left, 1 right, 2 middle) and a
-// click count.
-void MapClick(int count, int* button, int* clickCount)
-{
-    if (count == 3)
-    {
-        *button = 2;
-        *clickCount = 1;
-    }
-    else if (count < 0)
-    {
-        *button = 1;
-        *clickCount = count == INT32_MIN ? INT32_MAX : -count;
-    }
-    else
-    {
-        *button = 0;
-        *clickCount = count;
-    }
-}
-
-} // namespace
-
 void Widget::MouseDown(int x, int y, int count)
 {
-    int button = 0;
-    int clickCount = 0;
-    MapClick(count, &button, &clickCount);
-    MouseDownButton(x, y, button, clickCount);
+    const MouseCode code(count);
+    MouseDownButton(x, y, code.GetButton(), code.GetClickCount());
 }
 
 void Widget::MouseUpButton(int x, int y, int button, int clickCount)
@@ -328,10 +301,8 @@ void Widget::MouseUpButton(int x, int y, int button, int clickCount)
 void Widget::MouseUp(int x, int y, int count)
 {
     MouseUpAt(x, y);
-    int button = 0;
-    int clickCount = 0;
-    MapClick(count, &button, &clickCount);
-    MouseUpButton(x, y, button, clickCount);
+    const MouseCode code(count);
+    MouseUpButton(x, y, code.GetButton(), code.GetClickCount());
 }
 
 void Widget::MouseUpAt(int x, int y)

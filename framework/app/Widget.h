@@ -71,9 +71,10 @@ public:
     virtual void MouseEnter();
     virtual void MouseLeave();
     virtual void MouseMove(int x, int y);
-    // button: 0 left, 1 right, 2 middle; clickCount 2 for a double click.
+    // button: a MouseCode::Button; clickCount 2 for a double click.
     virtual void MouseDownButton(int x, int y, int button, int clickCount);
-    // count: 1 left, 2 left double, -1 right, -2 right double, 3 middle.
+    // count: a MouseCode, split into button and click count for
+    // MouseDownButton; MouseUp does the same for MouseUpButton.
     virtual void MouseDown(int x, int y, int count);
     virtual void MouseUpButton(int x, int y, int button, int clickCount);
     virtual void MouseUp(int x, int y, int count);

@@ -197,19 +197,6 @@ void WidgetManager::DeferOverlay(Widget* widget, int priority)
     }
 }
 
-int WidgetManager::ButtonBit(int count)
-{
-    if (count < 0)
-    {
-        return BUTTON_RIGHT;
-    }
-    if (count == 3)
-    {
-        return BUTTON_MIDDLE;
-    }
-    return BUTTON_LEFT;
-}
-
 bool WidgetManager::MouseMotion(int x, int y)
 {
     if (mDownButtons != 0)
@@ -224,9 +211,9 @@ bool WidgetManager::MouseMotion(int x, int y)
     return true;
 }
 
-bool WidgetManager::MouseDown(int x, int y, int count)
+bool WidgetManager::MouseDown(int x, int y, MouseCode code)
 {
-    const int bit = ButtonBit(count);
+    const int bit = code.GetButtonBit();
     mActualDownButtons |= bit;
     MouseMove(x, y);
 
@@ -246,7 +233,7 @@ bool WidgetManager::MouseDown(int x, int y, int count)
         target->GlobalToLocal(x, y, &localX, &localY);
     }
 
-    mLastDownButtonId = count < 0 ? -1 : (count == 3 ? 2 : 1);
+    mLastDownButtonId = code.GetButtonId();
     mDownButtons |= bit;
     mLastDownWidget = target;
     if (target == nullptr)
@@ -258,13 +245,13 @@ bool WidgetManager::MouseDown(int x, int y, int count)
         SetFocus(target);
     }
     target->mIsDown = true;
-    target->MouseDown(localX, localY, count);
+    target->MouseDown(localX, localY, code);
     return true;
 }
 
-bool WidgetManager::MouseUp(int x, int y, int count)
+bool WidgetManager::MouseUp(int x, int y, MouseCode code)
 {
-    const int bit = ButtonBit(count);
+    const int bit = code.GetButtonBit();
     mActualDownButtons &= ~bit;
 
     if (mLastDownWidget != nullptr && (mDownButtons & bit) != 0)
@@ -279,7 +266,7 @@ bool WidgetManager::MouseUp(int x, int y, int count)
         // Relative to the widget's own position in its parent, as buttons
         // and dialogs expect.
         widget->MouseUp(static_cast<int>(int64_t(x) - widget->mX), static_cast<int>(int64_t(y) - widget->mY),
-                        count);
+                        code);
     }
     else
     {
@@ -682,15 +669,14 @@ void WidgetManager::LeaveWidget(Widget* widget)
 
 void WidgetManager::SendMouseUps(Widget* widget, int buttons)
 {
-    static const int sBits[3] = {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_MIDDLE};
-    static const int sCounts[3] = {1, -1, 3};
-    for (int i = 0; i < 3; ++i)
+    for (int button = 0; button < MouseCode::NUM_BUTTONS; ++button)
     {
-        if ((buttons & sBits[i]) != 0)
+        const MouseCode click = MouseCode::Click(static_cast<MouseCode::Button>(button));
+        if ((buttons & click.GetButtonBit()) != 0)
         {
             widget->mIsDown = false;
             widget->MouseUp(static_cast<int>(int64_t(mLastMouseX) - widget->mX),
-                            static_cast<int>(int64_t(mLastMouseY) - widget->mY), sCounts[i]);
+                            static_cast<int>(int64_t(mLastMouseY) - widget->mY), click);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/app/MouseCode.h"
 #include "framework/app/PreModalInfo.h"
 #include "framework/app/WidgetContainer.h"
 
@@ -26,9 +27,9 @@ public:
     // Mouse button bits of the two button masks.
     enum
     {
-        BUTTON_LEFT = 1,
-        BUTTON_RIGHT = 2,
-        BUTTON_MIDDLE = 4,
+        BUTTON_LEFT = 1 << MouseCode::BUTTON_LEFT,
+        BUTTON_RIGHT = 1 << MouseCode::BUTTON_RIGHT,
+        BUTTON_MIDDLE = 1 << MouseCode::BUTTON_MIDDLE,
     };
     enum
     {
@@ -80,10 +81,9 @@ public:
     // Queues a widget's DrawOverlay for the current draw pass.
     void DeferOverlay(Widget* widget, int priority);
 
-    // count: 1 left, 2 left double, -1 right, -2 right double, 3 middle.
     bool MouseMotion(int x, int y);
-    bool MouseDown(int x, int y, int count);
-    bool MouseUp(int x, int y, int count);
+    bool MouseDown(int x, int y, MouseCode code);
+    bool MouseUp(int x, int y, MouseCode code);
     bool MouseExit();
     void MouseWheel(int delta);
     bool KeyChar(char c);
@@ -117,7 +117,6 @@ public:
     void SendMouseUps(Widget* widget, int buttons);
 
 private:
-    static int ButtonBit(int count);
     void ClearOverWidget();
 };
 

@@ -249,8 +249,8 @@ bool WithClippedSurfaceBlit(DDImage& image, const SurfaceDraw::Call& c, bool mir
     int x = c.x;
     int y = c.y;
     Rect area = c.srcRect;
-    if (!ClipBlit(BoundsOf(src), target.GetBounds(), mirrored ? BlitFacing::Mirrored : BlitFacing::Straight, x,
-                  y, area))
+    if (!ClipBlit(BoundsOf(src), target.GetBounds(), mirrored ? BlitFacing::Mirrored : BlitFacing::Straight,
+                  x, y, area))
     {
         return false;
     }

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
+
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -111,28 +112,11 @@ TEST(PathUtilsTest, SlashHelpersSplitOnEitherSlash)
 class PathUtilsDiskTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Two folders side by side in the temporary folder: the one the
+    // operations work in and one that must stay untouched.
+    PathUtilsDiskTest() : mRoot(mRootDir.Str()), mOutside(mOutsideDir.Str())
     {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && mRoot.empty(); ++attempt)
-        {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("krv-pathutils-" + std::to_string(random()));
-            if (fs::create_directory(candidate))
-            {
-                mRoot = candidate.string();
-            }
-        }
-        ASSERT_FALSE(mRoot.empty());
-        mOutside = mRoot + "-outside";
-        fs::create_directory(mOutside);
         std::ofstream(mOutside + "/precious.txt") << "keep";
-    }
-
-    void TearDown() override
-    {
-        fs::remove_all(mRoot);
-        fs::remove_all(mOutside);
     }
 
     // A tree with files, nested folders and links that lead out of it.
@@ -157,6 +141,8 @@ protected:
         EXPECT_EQ(text, "keep");
     }
 
+    TempDir mRootDir;
+    TempDir mOutsideDir;
     std::string mRoot;
     std::string mOutside;
 };

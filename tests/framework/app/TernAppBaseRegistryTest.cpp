@@ -1,6 +1,4 @@
-#include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -9,11 +7,10 @@
 #include "framework/app/TernAppBase.h"
 #include "platform/win32/Registry.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
-
-namespace fs = std::filesystem;
 
 const char kAppKey[] = "Vantrel Games\\Kestrova Test";
 const char kFullKey[] = "SOFTWARE\\Vantrel Games\\Kestrova Test";
@@ -69,29 +66,12 @@ class TernAppBaseRegistryTest : public ::testing::Test
 {
 protected:
     TernAppBaseRegistryTest()
-        : mFolder(MakeFolder()), mStoreEnv("KESTROVA_REGISTRY", mFolder.c_str()), mApp(new Tern::TernAppBase)
+        : mFolder(mStore.Str()), mStoreEnv("KESTROVA_REGISTRY", mFolder.c_str()), mApp(new Tern::TernAppBase)
     {
         mApp->mRegistryKey = kAppKey;
     }
 
-    ~TernAppBaseRegistryTest() override
-    {
-        mApp.reset();
-        std::error_code ignored;
-        fs::remove_all(mFolder, ignored);
-    }
-
-    static std::string MakeFolder()
-    {
-        static std::atomic<int> counter(0);
-        const fs::path folder =
-            fs::temp_directory_path() /
-            ("krv_appbase_registry_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + std::to_string(counter++) + "_" + std::to_string(reinterpret_cast<uintptr_t>(&counter)));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        return folder.string();
-    }
+    ~TernAppBaseRegistryTest() override { mApp.reset(); }
 
     // A second run of the program against the same store.
     // The previous run ends as a crash would: without saving its settings
@@ -108,6 +88,7 @@ protected:
         return app;
     }
 
+    TempDir mStore;
     std::string mFolder;
     ScopedEnv mStoreEnv;
     std::unique_ptr<Tern::TernAppBase> mApp;

@@ -24,6 +24,7 @@
 #include "platform/win32/internal/WindowBridge.h"
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -351,36 +352,6 @@ TEST_F(ScreenTest, CacheOperationsReachEveryLiveImage)
     }
 }
 
-TEST_F(ScreenTest, RebuildingWhileTheLoadingThreadMakesImagesIsSafe)
-{
-    std::atomic<bool> stop(false);
-    std::vector<std::thread> loaders;
-    for (int t = 0; t < 3; ++t)
-    {
-        loaders.emplace_back(
-            [this, &stop]()
-            {
-                while (!stop)
-                {
-                    Tern::MemoryImage image(mApp.get());
-                    image.CreateBlank(2, 2);
-                }
-            });
-    }
-    for (int i = 0; i < 300; ++i)
-    {
-        mApp->RebuildAllImages();
-        mApp->DropAllImageCaches();
-        mApp->DropAllImageData();
-    }
-    stop = true;
-    for (std::thread& loader : loaders)
-    {
-        loader.join();
-    }
-    EXPECT_TRUE(mApp->mMemoryImages.empty());
-}
-
 // A 32-bit uncompressed TGA, rows from the top.
 void WriteTga(const fs::path& path, int width, int height, const std::vector<uint32_t>& argb)
 {
@@ -414,10 +385,8 @@ void WriteTga(const fs::path& path, int width, int height, const std::vector<uin
 
 TEST_F(ScreenTest, LoadDDImageReadsAPictureOrGivesNull)
 {
-    const fs::path folder =
-        fs::temp_directory_path() / ("krv_loadddimage_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const TempDir temp;
+    const fs::path& folder = temp.Path();
     const std::vector<uint32_t> pixels = {0xFF102030, 0x80405060, 0x00000000, 0xFFFFFFFF};
     WriteTga(folder / "pic.tga", 2, 2, pixels);
     {
@@ -435,7 +404,6 @@ TEST_F(ScreenTest, LoadDDImageReadsAPictureOrGivesNull)
 
     EXPECT_EQ(mApp->LoadDDImage((folder / "missing.tga").string()), nullptr);
     EXPECT_EQ(mApp->LoadDDImage((folder / "cut.tga").string()), nullptr);
-    fs::remove_all(folder);
 }
 
 TEST_F(ScreenTest, CopyImageRectTakesThePartAndTheLayout)

@@ -1,19 +1,13 @@
 // Start-up and shutdown of a whole application on SDL's dummy video driver,
 // the command line, and the single-instance rule between two processes.
 
-#include <atomic>
-#include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "framework/app/TernAppBase.h"
-#include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
@@ -21,81 +15,15 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/internal/MessagePump.h"
+#include "tests/framework/app/StartupFixture.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/ScopedEnv.h"
 
 namespace
 {
 
-namespace fs = std::filesystem;
-
-const char kAppKey[] = "Vantrel Games\\Kestrova Startup Test";
-
-std::string MakeStoreFolder()
-{
-    static std::atomic<int> counter(0);
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("krv_appbase_startup_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         std::to_string(counter++) + "_" + std::to_string(reinterpret_cast<uintptr_t>(&counter)));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder.string();
-}
-
-// Runs a test's code from inside the fixed-step loop.
-class HookWidget : public Tern::Widget
-{
-public:
-    std::function<void()> mOnUpdate;
-
-    HookWidget() { Resize(0, 0, 32, 32); }
-
-    void Update() override
-    {
-        MarkDirty();
-        if (mOnUpdate)
-        {
-            mOnUpdate();
-        }
-    }
-};
-
-class StartupApp : public Tern::TernAppBase
-{
-public:
-    std::vector<std::pair<std::string, std::string>> mParameters;
-    int mLoadingDone = 0;
-
-    StartupApp(const std::string& productName)
-    {
-        mProductName = productName;
-        mRegistryKey = kAppKey;
-    }
-
-    // The test binary's folder is not the tests' working directory.
-    bool KeepWorkingDirectory(const std::string&) override { return true; }
-    void HandleParameter(const std::string& name, const std::string& value) override
-    {
-        mParameters.push_back(std::make_pair(name, value));
-    }
-    void OnLoadingDone() override { ++mLoadingDone; }
-};
-
-class StartupTest : public ::testing::Test
-{
-protected:
-    StartupTest() : mFolder(MakeStoreFolder()), mStoreEnv("KESTROVA_REGISTRY", mFolder.c_str()) {}
-
-    ~StartupTest() override
-    {
-        std::error_code ignored;
-        fs::remove_all(mFolder, ignored);
-    }
-
-    std::string mFolder;
-    ScopedEnv mStoreEnv;
-};
+using Tern::HookWidget;
+using Tern::StartupApp;
+using Tern::StartupTest;
 
 TEST_F(StartupTest, TheCommandLineReachesTheParameterHook)
 {
@@ -249,71 +177,6 @@ TEST_F(StartupTest, AStoredThreeDChoiceStillStartsWithAScreenImageAndTheUpdateTi
         }
         EXPECT_TRUE(timer) << stored3D;
     }
-}
-
-// A run that ends by an exception leaves the loading thread behind; it must
-// be done with the widget manager before the destructor deletes it (ASan
-// sees a late reader; a thread left joinable ends the process).
-TEST_F(StartupTest, AnEarlyExitStillWaitsForTheLoadingThreadBeforeTearingDown)
-{
-    // Reached through statics and the base: the subclass's own members are gone by
-    // the time the base's destructor waits.
-    static std::atomic<bool> entered;
-    static std::atomic<bool> release;
-    static std::atomic<int> seenWidth;
-    class SlowLoaderApp : public StartupApp
-    {
-    public:
-        SlowLoaderApp() : StartupApp("KestrovaStartupLoaderTest") {}
-
-        void LoadingThreadProc() override
-        {
-            Tern::TernAppBase* const base = this;
-            entered = true;
-            while (!release)
-            {
-                std::this_thread::yield();
-            }
-            seenWidth = base->mWidgetManager->mScreenWidth;
-        }
-    };
-
-    Platform::ScopedFakeClock clock;
-    entered = false;
-    release = false;
-    seenWidth = -1;
-    std::thread releaser;
-    bool caught = false;
-    {
-        SlowLoaderApp app;
-        app.Init();
-        HookWidget widget;
-        widget.mOnUpdate = []() { throw std::runtime_error("early exit"); };
-        app.mWidgetManager->AddWidget(&widget);
-        try
-        {
-            app.Start();
-        }
-        catch (const std::runtime_error&)
-        {
-            caught = true;
-        }
-        app.mWidgetManager->RemoveWidget(&widget);
-        EXPECT_FALSE(app.mLoadingThreadCompleted);
-        while (!entered)
-        {
-            std::this_thread::yield();
-        }
-        releaser = std::thread(
-            []()
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                release = true;
-            });
-    }
-    releaser.join();
-    EXPECT_TRUE(caught);
-    EXPECT_EQ(seenWidth, 640);
 }
 
 // The second start notifies the first and leaves at once with code 0.

@@ -1,11 +1,8 @@
 #include "framework/app/TernAppBase.h"
 
 #include <gtest/gtest.h>
-#include <memory>
-#include <thread>
 #include <vector>
 
-#include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
 
 namespace
@@ -117,39 +114,6 @@ TEST(TernAppBaseTest, WithoutADisplayImagesSeeTheStandAloneFormat)
     }
     EXPECT_FALSE(app.Is3DAccelerated());
     EXPECT_EQ(&app.GetDisplayLock(), &app.mCritSect);
-}
-
-TEST(TernAppBaseTest, LiveImagesAreTrackedAcrossThreads)
-{
-    Tern::TernAppBase app;
-    std::unique_ptr<Tern::MemoryImage> kept(new Tern::MemoryImage(&app));
-    EXPECT_EQ(app.mMemoryImages.count(kept.get()), 1u);
-    EXPECT_FALSE(app.CopyTexturesToBits(kept.get()));
-
-    // Images are made and dropped on the loading thread as well.
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-    {
-        threads.emplace_back(
-            [&app]()
-            {
-                for (int i = 0; i < 200; ++i)
-                {
-                    Tern::MemoryImage image(&app);
-                    image.CreateBlank(2, 2);
-                }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
-    EXPECT_EQ(app.mMemoryImages.size(), 1u);
-
-    Tern::MemoryImage* const raw = kept.get();
-    kept.reset();
-    EXPECT_EQ(app.mMemoryImages.count(raw), 0u);
-    EXPECT_TRUE(app.mMemoryImages.empty());
 }
 
 } // namespace

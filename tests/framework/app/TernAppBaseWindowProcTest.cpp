@@ -22,6 +22,7 @@
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -248,12 +249,8 @@ TEST_F(WindowProcTest, AltEnterSwitchesTheModeWithoutReachingAnyWidget)
 
 TEST_F(WindowProcTest, AutomaticMutesComeInPairsAndThePlayersMuteSurvivesThem)
 {
-    const std::string folder = (fs::temp_directory_path() /
-                                ("krv_winproc_mute_" + std::to_string(reinterpret_cast<uintptr_t>(this))))
-                                   .string();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    ScopedEnv store("KESTROVA_REGISTRY", folder.c_str());
+    const TempDir folder;
+    ScopedEnv store("KESTROVA_REGISTRY", folder.Str().c_str());
 
     // mute/unmute: the player's; startunmute: the unmute start-up makes
     // when the window was minimised; min/restore/deact/act: window messages.
@@ -327,7 +324,6 @@ TEST_F(WindowProcTest, AutomaticMutesComeInPairsAndThePlayersMuteSurvivesThem)
         EXPECT_EQ(stored, c.storedMuted ? 1 : 0);
     }
     mApp->mRegistryKey.clear();
-    fs::remove_all(folder);
 }
 
 TEST_F(WindowProcTest, VolumesSetWhileMutedAreKept)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/MouseCode.h"
 #include "framework/app/Widget.h"
 #include "tests/framework/app/LoggingWidget.h"
 #include "tests/framework/graphics/RecordingImage.h"
@@ -13,13 +14,10 @@ namespace
 {
 
 using Tern::LoggingWidget;
+using Tern::MouseCode;
 using Tern::Widget;
 using Tern::WidgetFlag;
 using Tern::WidgetManager;
-
-constexpr int kLeft = 1;
-constexpr int kRight = -1;
-constexpr int kMiddle = 3;
 
 std::string Joined(const std::vector<std::string>& lines)
 {
@@ -158,7 +156,7 @@ TEST_F(ManagerInput, HoverFollowsTheMouse)
 
 TEST_F(ManagerInput, ASecondButtonGoesToTheWidgetHoldingTheFirst)
 {
-    mManager.MouseDown(30, 20, kLeft);
+    mManager.MouseDown(30, 20, MouseCode::LEFT);
     EXPECT_EQ(TakeLog(), "A Enter | A Finger on | A Move 10,10 | A Down 10,10 b0 c1");
     EXPECT_TRUE(mA.mIsDown);
 
@@ -168,15 +166,15 @@ TEST_F(ManagerInput, ASecondButtonGoesToTheWidgetHoldingTheFirst)
     EXPECT_FALSE(mB.mIsOver);
 
     // The right press lands on A, in A's own coordinates.
-    mManager.MouseDown(250, 50, kRight);
+    mManager.MouseDown(250, 50, MouseCode::RIGHT);
     EXPECT_EQ(TakeLog(), "B Enter | B Move 50,50 | A Down 230,40 b1 c1");
     EXPECT_EQ(mManager.mDownButtons, 3);
     EXPECT_EQ(mManager.mLastDownButtonId, -1);
 
-    mManager.MouseUp(250, 50, kLeft);
+    mManager.MouseUp(250, 50, MouseCode::LEFT);
     EXPECT_EQ(TakeLog(), "A Up 230,40 b0 c1");
     EXPECT_EQ(mManager.mLastDownWidget, &mA); // the right button still holds it
-    mManager.MouseUp(250, 50, kRight);
+    mManager.MouseUp(250, 50, MouseCode::RIGHT);
     EXPECT_EQ(TakeLog(), "A Up 230,40 b1 c1");
     EXPECT_EQ(mManager.mLastDownWidget, nullptr);
     EXPECT_EQ(mManager.mDownButtons, 0);
@@ -187,26 +185,26 @@ TEST_F(ManagerInput, ADragHoversOnlyTheCapturedWidget)
 {
     mA.mLogMoves = false;
     mB.mLogMoves = false;
-    mManager.MouseDown(30, 20, kMiddle);
+    mManager.MouseDown(30, 20, MouseCode::MIDDLE);
     mManager.MouseMotion(250, 50);
     mManager.MouseMotion(260, 60);
     mManager.MouseMotion(40, 40); // back over A
     EXPECT_EQ(TakeLog(),
               "A Enter | A Finger on | A Down 10,10 b2 c1 | A Leave | A Finger off | A Enter | A Finger on");
-    mManager.MouseUp(250, 50, kMiddle);
+    mManager.MouseUp(250, 50, MouseCode::MIDDLE);
     // Released over B: A gets the release, then the hover moves on.
     EXPECT_EQ(TakeLog(), "A Up 230,40 b2 c1 | A Leave | A Finger off | B Enter");
 }
 
 TEST_F(ManagerInput, APressOutsideEveryWidgetIsStillRecorded)
 {
-    mManager.MouseDown(500, 500, kLeft);
+    mManager.MouseDown(500, 500, MouseCode::LEFT);
     EXPECT_EQ(mManager.mLastDownWidget, nullptr);
     EXPECT_EQ(mManager.mDownButtons, 1);
     EXPECT_EQ(mManager.mActualDownButtons, 1);
     mManager.MouseMotion(30, 20); // a drag with nothing captured hovers nothing
     EXPECT_EQ(mManager.mOverWidget, nullptr);
-    mManager.MouseUp(30, 20, kLeft);
+    mManager.MouseUp(30, 20, MouseCode::LEFT);
     EXPECT_EQ(mManager.mDownButtons, 0);
     EXPECT_EQ(mManager.mActualDownButtons, 0);
     EXPECT_EQ(mManager.mOverWidget, &mA);
@@ -218,12 +216,12 @@ TEST_F(ManagerInput, APressOutsideThePopupRemovesItFirst)
     LoggingWidget popup("P", &mLog, 0, 0, 50, 50);
     mManager.AddWidget(&popup);
     mManager.mPopupWidget = &popup;
-    mManager.MouseDown(10, 10, kLeft); // inside: it stays and takes the press
-    mManager.MouseUp(10, 10, kLeft);
+    mManager.MouseDown(10, 10, MouseCode::LEFT); // inside: it stays and takes the press
+    mManager.MouseUp(10, 10, MouseCode::LEFT);
     EXPECT_EQ(popup.mParent, &mManager);
     mLog.clear();
 
-    mManager.MouseDown(70, 20, kLeft); // outside: gone, and the press still lands
+    mManager.MouseDown(70, 20, MouseCode::LEFT); // outside: gone, and the press still lands
     EXPECT_EQ(popup.mParent, nullptr);
     EXPECT_EQ(mManager.mPopupWidget, nullptr);
     EXPECT_EQ(mManager.mLastDownWidget, &mA);
@@ -231,8 +229,8 @@ TEST_F(ManagerInput, APressOutsideThePopupRemovesItFirst)
 
 TEST_F(ManagerInput, ReleasingTheCaptureSendsAReleasePerHeldButton)
 {
-    mManager.MouseDown(30, 20, kLeft);
-    mManager.MouseDown(30, 20, kMiddle);
+    mManager.MouseDown(30, 20, MouseCode::LEFT);
+    mManager.MouseDown(30, 20, MouseCode::MIDDLE);
     mLog.clear();
     mManager.ReleaseMouseCapture();
     EXPECT_EQ(TakeLog(), "A Up 10,10 b0 c1 | A Up 10,10 b2 c1");
@@ -245,13 +243,13 @@ TEST_F(ManagerInput, DisablingTheWidgetUnderTheMouseAndEnablingItAgain)
 {
     mA.mLogMoves = false;
     mManager.MouseMotion(30, 20);
-    mManager.MouseDown(30, 20, kLeft);
+    mManager.MouseDown(30, 20, MouseCode::LEFT);
     mLog.clear();
     mA.SetDisabled(true);
     EXPECT_EQ(TakeLog(), "A Leave | A Finger off | A Up 10,10 b0 c1");
     EXPECT_EQ(mManager.mOverWidget, nullptr);
     EXPECT_EQ(mManager.mLastDownWidget, nullptr);
-    mManager.MouseUp(30, 20, kLeft);
+    mManager.MouseUp(30, 20, MouseCode::LEFT);
     EXPECT_EQ(TakeLog(), "");
     mA.SetDisabled(false);
     EXPECT_EQ(TakeLog(), "A Enter | A Finger on");
@@ -291,17 +289,17 @@ TEST_F(ManagerInput, TheTreeChangingUnderAStillMouseMovesTheHover)
 TEST_F(ManagerInput, FocusFollowsPressesAndTheApplication)
 {
     mA.mWantsFocus = true;
-    mManager.MouseDown(30, 20, kLeft);
-    mManager.MouseUp(30, 20, kLeft);
+    mManager.MouseDown(30, 20, MouseCode::LEFT);
+    mManager.MouseUp(30, 20, MouseCode::LEFT);
     EXPECT_EQ(mManager.mFocusWidget, &mA);
     EXPECT_TRUE(mA.mHasFocus);
-    mManager.MouseDown(250, 20, kLeft); // B does not want it
-    mManager.MouseUp(250, 20, kLeft);
+    mManager.MouseDown(250, 20, MouseCode::LEFT); // B does not want it
+    mManager.MouseUp(250, 20, MouseCode::LEFT);
     EXPECT_EQ(mManager.mFocusWidget, &mA);
 
     mManager.KeyDown(65);
     mManager.KeyDown(16);
-    mManager.MouseDown(250, 20, kLeft);
+    mManager.MouseDown(250, 20, MouseCode::LEFT);
     mLog.clear();
     mManager.LostAppFocus();
     // Every held key comes up, in code order, before the focus goes.
@@ -411,8 +409,8 @@ TEST_F(ManagerModal, WidgetsUnderAModalDialogAreUpdatedAndDrawnButNotTouchable)
 {
     Tern::RecordingImage screen(800, 600);
     mManager.mImage = &screen;
-    mManager.MouseDown(30, 20, kLeft);
-    mManager.MouseUp(30, 20, kLeft);
+    mManager.MouseDown(30, 20, MouseCode::LEFT);
+    mManager.MouseUp(30, 20, MouseCode::LEFT);
     mLog.clear();
 
     mManager.AddWidget(&mD);
@@ -421,11 +419,11 @@ TEST_F(ManagerModal, WidgetsUnderAModalDialogAreUpdatedAndDrawnButNotTouchable)
     EXPECT_EQ(mManager.mFocusWidget, nullptr);
 
     mManager.MouseMotion(250, 50);
-    mManager.MouseDown(250, 50, kLeft);
-    mManager.MouseUp(250, 50, kLeft);
+    mManager.MouseDown(250, 50, MouseCode::LEFT);
+    mManager.MouseUp(250, 50, MouseCode::LEFT);
     EXPECT_EQ(TakeLog(), "");
-    mManager.MouseDown(420, 20, kLeft);
-    mManager.MouseUp(420, 20, kLeft);
+    mManager.MouseDown(420, 20, MouseCode::LEFT);
+    mManager.MouseUp(420, 20, MouseCode::LEFT);
     EXPECT_EQ(TakeLog(), "K Enter | K GotFocus | K Down 10,10 b0 c1 | K Up 410,10 b0 c1");
 
     mManager.UpdateFrame();
@@ -530,7 +528,7 @@ TEST_F(ManagerInput, RemovingAWidgetForgetsEveryRoleItHad)
 {
     mA.mWantsFocus = true;
     mA.mLogMoves = false;
-    mManager.MouseDown(30, 20, kLeft);
+    mManager.MouseDown(30, 20, MouseCode::LEFT);
     mManager.mDefaultTab = &mA;
     mManager.PushBaseModal(&mA);
     mLog.clear();
@@ -543,7 +541,7 @@ TEST_F(ManagerInput, RemovingAWidgetForgetsEveryRoleItHad)
     EXPECT_EQ(mManager.mDefaultTab, nullptr);
     EXPECT_EQ(mManager.mDownButtons, 0);
     EXPECT_EQ(mA.mWidgetManager, nullptr);
-    mManager.MouseUp(30, 20, kLeft);
+    mManager.MouseUp(30, 20, MouseCode::LEFT);
     mManager.KeyChar('\t');
     EXPECT_EQ(TakeLog(), "");
 }
