@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <cstdio>
 
+#include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/DriverTable.h"
+#include "platform/win32/internal/MessageBoxProvider.h"
 
 namespace
 {

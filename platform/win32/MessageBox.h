@@ -3,10 +3,7 @@
 // when there is a display, a line on stderr answering with the default button
 // when there is none, or whatever a test installs.
 
-#include <string>
-
 #include "platform/win32/Win32Types.h"
-#include "platform/win32/Windows1252.h"
 
 // Buttons (the low four bits of the type).
 constexpr UINT MB_OK = 0x0;
@@ -53,42 +50,3 @@ constexpr int IDNO = 7;
 // Shows a modal box and returns the button chosen. A null text is shown as
 // empty, a null caption as "Error". Texts are Windows-1252.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-
-namespace Platform
-{
-
-class MessageBoxProvider
-{
-public:
-    virtual ~MessageBoxProvider() = default;
-    // text and caption are never null here.
-    virtual int Show(HWND owner, const char* text, const char* caption, UINT type) = 0;
-};
-
-// Installs the provider every later MessageBoxA uses; null goes back to the
-// one chosen from the environment (KESTROVA_MESSAGEBOX=sdl|stderr, otherwise
-// SDL when there is a display, stderr when there is not).
-void SetMessageBoxProvider(MessageBoxProvider* provider);
-
-struct MessageBoxButton
-{
-    int id;
-    const char* text;
-};
-
-// The buttons a box type shows, left to right, with the one Return picks and
-// the one Escape picks (-1: Escape does nothing).
-struct MessageBoxLayout
-{
-    MessageBoxButton buttons[3];
-    int count;
-    int defaultIndex;
-    int escapeIndex;
-};
-
-MessageBoxLayout GetMessageBoxLayout(UINT type);
-
-// The answer a box of this type gives when nobody is there to choose.
-int GetMessageBoxDefaultAnswer(UINT type);
-
-} // namespace Platform

@@ -16,6 +16,7 @@
 #include "platform/win32/internal/CursorBridge.h"
 #include "platform/win32/internal/DriverTable.h"
 #include "platform/win32/internal/EventTranslator.h"
+#include "platform/win32/internal/InstanceNotice.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
 

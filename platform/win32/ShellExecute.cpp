@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/win32/internal/DriverTable.h"
+#include "platform/win32/internal/UrlOpener.h"
 
 extern char** environ;
 

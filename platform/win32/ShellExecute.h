@@ -3,7 +3,7 @@
 // https address is carried out; everything else is refused before anything is
 // started.
 
-#include <string>
+#include <cstddef>
 
 #include "platform/win32/Win32Types.h"
 
@@ -34,22 +34,3 @@ constexpr size_t kMaxUrlLength = 2048;
 // showCmd mean nothing for an address and are ignored.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         INT showCmd);
-
-namespace Platform
-{
-
-class UrlOpener
-{
-public:
-    virtual ~UrlOpener() = default;
-    // Called only with an address that passed the checks. True when the
-    // browser could be started.
-    virtual bool Open(const std::string& url) = 0;
-};
-
-// Installs the opener later calls use; null goes back to the one chosen from
-// the environment (KESTROVA_URLOPENER=xdg-open|stderr, otherwise xdg-open when
-// there is a display, stderr when there is not).
-void SetUrlOpener(UrlOpener* opener);
-
-} // namespace Platform

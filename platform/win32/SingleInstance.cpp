@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "platform/win32/internal/ErrnoToWin32.h"
+#include "platform/win32/internal/InstanceNotice.h"
 
 namespace
 {

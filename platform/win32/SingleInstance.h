@@ -25,16 +25,3 @@ BOOL CloseHandle(HANDLE handle);
 // The same name, compared without case, always gives the same id, from 0xC000
 // up. 0 for a null or empty name.
 UINT RegisterWindowMessageA(LPCSTR name);
-
-namespace Platform
-{
-
-// Sends the notice to whoever holds the named mutex. True when it was
-// delivered or one is already waiting there.
-bool SendInstanceNotice(LPCSTR mutexName);
-
-// True when one or more notices arrived for this mutex since the last call.
-// Never blocks; false for a handle that does not hold its lock.
-bool TakeInstanceNotice(HANDLE mutex);
-
-} // namespace Platform

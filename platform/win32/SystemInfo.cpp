@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/internal/InputActivity.h"
 #include "platform/win32/internal/WindowBridge.h"
 
 namespace

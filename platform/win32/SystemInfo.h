@@ -42,11 +42,3 @@ struct LASTINPUTINFO
 BOOL GetLastInputInfo(LASTINPUTINFO* info);
 
 UINT GetDoubleClickTime();
-
-namespace Platform
-{
-
-// Called by the pump for every input event.
-void NoteInput();
-
-} // namespace Platform

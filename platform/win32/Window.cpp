@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,69 +11,25 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/KeyboardState.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
+#include "platform/win32/internal/WindowTable.h"
 
 namespace
 {
 
-struct WindowClass
-{
-    UINT style = 0;
-    WNDPROC proc = nullptr;
-    HCURSOR cursor = nullptr;
-};
-
-struct WindowObject
-{
-    std::string className;
-    UINT classStyle = 0;
-    WNDPROC proc = nullptr;
-    HCURSOR classCursor = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    std::string title;
-    // Client rectangle in desktop coordinates; while minimised it keeps the
-    // restored position.
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool visible = false;
-    bool minimized = false;
-    bool fullScreen = false;
-    bool needsPaint = false;
-    bool destroying = false;
-    LONG_PTR userData = 0;
-    SDL_Window* sdl = nullptr;
-    uint32_t sdlId = 0;
-};
-
-// Handles are numbers, never addresses, so a stale handle finds nothing
-// instead of freed memory.
-constexpr uintptr_t kFirstHandle = 0x10000;
-constexpr uintptr_t kHandleStep = 0x10;
-
-struct WindowTable
-{
-    std::mutex lock;
-    std::map<std::string, WindowClass> classes;
-    std::map<uintptr_t, std::unique_ptr<WindowObject>> windows;
-    uintptr_t nextHandle = kFirstHandle;
-    HWND active = nullptr;
-    HWND focus = nullptr;
-    HWND capture = nullptr;
-    HWND mouseOver = nullptr;
-};
-
-WindowTable& Table()
-{
-    // Lives for the whole run: other threads may still ask for a client
-    // rectangle while static objects are being torn down.
-    static WindowTable* const table = new WindowTable;
-    return *table;
-}
+using Platform::Activate;
+using Platform::ApplySDLGeometry;
+using Platform::FindLocked;
+using Platform::GetWindowTable;
+using Platform::kHandleStep;
+using Platform::PackPoint;
+using Platform::PostToWindow;
+using Platform::WindowClass;
+using Platform::WindowObject;
+using Platform::WindowTable;
 
 std::string ClassKey(LPCSTR name)
 {
@@ -90,14 +44,6 @@ std::string ClassKey(LPCSTR name)
     return key;
 }
 
-// Caller holds the lock.
-WindowObject* FindLocked(WindowTable& table, HWND hwnd)
-{
-    // A window in its WM_DESTROY is still a window, as callers expect.
-    const auto found = table.windows.find(reinterpret_cast<uintptr_t>(hwnd));
-    return found != table.windows.end() ? found->second.get() : nullptr;
-}
-
 // Caller holds the lock. A remembered handle may have been destroyed since.
 HWND LiveLocked(WindowTable& table, HWND hwnd)
 {
@@ -107,14 +53,14 @@ HWND LiveLocked(WindowTable& table, HWND hwnd)
 // The focus, active or capture window, if it still exists.
 HWND Tracked(HWND WindowTable::*which)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     return LiveLocked(table, table.*which);
 }
 
 BOOL MarkNeedsPaint(HWND hwnd, bool needsPaint)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     WindowObject* const window = FindLocked(table, hwnd);
     if (window == nullptr)
@@ -129,7 +75,7 @@ BOOL MarkNeedsPaint(HWND hwnd, bool needsPaint)
 // the way every query reports it.
 template <typename Read> BOOL ReadWindow(HWND hwnd, Read read)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     const WindowObject* const window = FindLocked(table, hwnd);
     if (window == nullptr)
@@ -152,320 +98,7 @@ bool IsFullScreenRequest(DWORD style, DWORD exStyle)
     return (style & WS_POPUP) != 0 && (exStyle & WS_EX_TOPMOST) != 0;
 }
 
-void PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    PostMessageA(hwnd, message, wParam, lParam);
-}
-
-LPARAM PackPoint(int x, int y)
-{
-    return MAKELPARAM(WORD(int16_t(x < -32768 ? -32768 : (x > 32767 ? 32767 : x))),
-                      WORD(int16_t(y < -32768 ? -32768 : (y > 32767 ? 32767 : y))));
-}
-
-// Moves activation and focus to hwnd (null: the program loses them), with the
-// messages that go with it. Main thread.
-void Activate(HWND hwnd)
-{
-    WindowTable& table = Table();
-    HWND previous = nullptr;
-    std::vector<HWND> all;
-    {
-        const std::lock_guard<std::mutex> guard(table.lock);
-        if (hwnd != nullptr && FindLocked(table, hwnd) == nullptr)
-        {
-            return;
-        }
-        if (FindLocked(table, table.active) == nullptr)
-        {
-            table.active = nullptr;
-        }
-        previous = table.active;
-        if (previous == hwnd)
-        {
-            return;
-        }
-        table.active = hwnd;
-        table.focus = hwnd;
-        for (const auto& entry : table.windows)
-        {
-            if (!entry.second->destroying)
-            {
-                all.push_back(reinterpret_cast<HWND>(entry.first));
-            }
-        }
-    }
-    if (previous != nullptr)
-    {
-        PostToWindow(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-        PostToWindow(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
-    }
-    if ((previous == nullptr) != (hwnd == nullptr))
-    {
-        for (HWND each : all)
-        {
-            PostToWindow(each, WM_ACTIVATEAPP, hwnd != nullptr ? TRUE : FALSE, 0);
-        }
-    }
-    if (hwnd != nullptr)
-    {
-        PostToWindow(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
-        PostToWindow(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-    }
-    else
-    {
-        Platform::ClearKeyState();
-    }
-}
-
-void ApplySDLGeometry(const WindowObject& window)
-{
-    if (window.sdl == nullptr)
-    {
-        return;
-    }
-    if (window.fullScreen)
-    {
-        SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return;
-    }
-    SDL_SetWindowFullscreen(window.sdl, 0);
-    SDL_SetWindowSize(window.sdl, window.width, window.height);
-    SDL_SetWindowPosition(window.sdl, window.x, window.y);
-}
-
 } // namespace
-
-namespace Platform
-{
-
-bool EnsureVideo()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-    {
-        return true;
-    }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The click that brings the window to the front is also a click, as on
-    // the system this program was made for.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        return false;
-    }
-    return true;
-}
-
-LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    WNDPROC proc = nullptr;
-    {
-        WindowTable& table = Table();
-        const std::lock_guard<std::mutex> guard(table.lock);
-        const auto found = table.windows.find(reinterpret_cast<uintptr_t>(hwnd));
-        // A window being destroyed still gets its WM_DESTROY.
-        if (found != table.windows.end())
-        {
-            proc = found->second->proc;
-        }
-    }
-    if (proc == nullptr)
-    {
-        return 0;
-    }
-    return proc(hwnd, message, wParam, lParam);
-}
-
-void NoteWindowMoved(HWND hwnd, int x, int y)
-{
-    WindowTable& table = Table();
-    {
-        const std::lock_guard<std::mutex> guard(table.lock);
-        WindowObject* const window = FindLocked(table, hwnd);
-        if (window == nullptr || window->fullScreen || window->minimized ||
-            (window->x == x && window->y == y))
-        {
-            return;
-        }
-        window->x = x;
-        window->y = y;
-    }
-    PostToWindow(hwnd, WM_MOVE, 0, PackPoint(x, y));
-}
-
-void NoteWindowMinimized(HWND hwnd, bool minimized)
-{
-    WindowTable& table = Table();
-    int width = 0;
-    int height = 0;
-    {
-        const std::lock_guard<std::mutex> guard(table.lock);
-        WindowObject* const window = FindLocked(table, hwnd);
-        if (window == nullptr || window->minimized == minimized)
-        {
-            return;
-        }
-        window->minimized = minimized;
-        if (!minimized)
-        {
-            window->needsPaint = true;
-        }
-        width = window->width;
-        height = window->height;
-    }
-    if (minimized)
-    {
-        PostToWindow(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-    }
-    else
-    {
-        PostToWindow(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(width), WORD(height)));
-    }
-}
-
-void NoteWindowFocus(HWND hwnd, bool gained)
-{
-    if (gained)
-    {
-        Activate(hwnd);
-        return;
-    }
-    if (GetActiveWindow() == hwnd)
-    {
-        Activate(nullptr);
-    }
-}
-
-void NoteMouseOver(HWND hwnd)
-{
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    table.mouseOver = hwnd;
-}
-
-HWND GetMouseOverWindow()
-{
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    return FindLocked(table, table.mouseOver) != nullptr ? table.mouseOver : nullptr;
-}
-
-bool WantsDoubleClicks(HWND hwnd)
-{
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    return window != nullptr && (window->classStyle & CS_DBLCLKS) != 0;
-}
-
-HWND FindWindowToPaint(HWND filter, bool validate)
-{
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    for (const auto& entry : table.windows)
-    {
-        WindowObject& window = *entry.second;
-        const HWND hwnd = reinterpret_cast<HWND>(entry.first);
-        if (window.destroying || !window.needsPaint || !window.visible || window.minimized)
-        {
-            continue;
-        }
-        if (filter != nullptr && filter != hwnd)
-        {
-            continue;
-        }
-        if (validate)
-        {
-            window.needsPaint = false;
-        }
-        return hwnd;
-    }
-    return nullptr;
-}
-
-int GetTopLevelWindows(HWND* out, int capacity)
-{
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    int count = 0;
-    for (const auto& entry : table.windows)
-    {
-        if (entry.second->destroying)
-        {
-            continue;
-        }
-        if (count < capacity && out != nullptr)
-        {
-            out[count] = reinterpret_cast<HWND>(entry.first);
-        }
-        ++count;
-    }
-    return count;
-}
-
-SDL_Window* GetSDLWindow(HWND hwnd)
-{
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    return window != nullptr ? window->sdl : nullptr;
-}
-
-HWND FindWindowBySDLId(uint32_t windowId)
-{
-    if (windowId == 0)
-    {
-        return nullptr;
-    }
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    for (const auto& entry : table.windows)
-    {
-        if (!entry.second->destroying && entry.second->sdlId == windowId)
-        {
-            return reinterpret_cast<HWND>(entry.first);
-        }
-    }
-    return nullptr;
-}
-
-void SetFullScreen(HWND hwnd, bool on)
-{
-    WindowTable& table = Table();
-    WindowObject snapshot;
-    {
-        const std::lock_guard<std::mutex> guard(table.lock);
-        WindowObject* const window = FindLocked(table, hwnd);
-        if (window == nullptr || window->fullScreen == on)
-        {
-            return;
-        }
-        window->fullScreen = on;
-        if (on)
-        {
-            window->x = 0;
-            window->y = 0;
-        }
-        window->needsPaint = true;
-        snapshot = *window;
-    }
-    ApplySDLGeometry(snapshot);
-}
-
-bool IsFullScreen(HWND hwnd)
-{
-    WindowTable& table = Table();
-    const std::lock_guard<std::mutex> guard(table.lock);
-    const WindowObject* const window = FindLocked(table, hwnd);
-    return window != nullptr && window->fullScreen;
-}
-
-int GetWindowCount()
-{
-    return GetTopLevelWindows(nullptr, 0);
-}
-
-} // namespace Platform
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass)
 {
@@ -475,7 +108,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     const std::string key = ClassKey(windowClass->lpszClassName);
     if (table.classes.count(key) != 0)
@@ -499,7 +132,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     const std::string key = ClassKey(className);
     for (const auto& entry : table.windows)
@@ -528,7 +161,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     auto window = std::make_unique<WindowObject>();
     {
-        WindowTable& table = Table();
+        WindowTable& table = GetWindowTable();
         const std::lock_guard<std::mutex> guard(table.lock);
         const auto found = table.classes.find(ClassKey(className));
         if (found == table.classes.end())
@@ -588,7 +221,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         window->sdlId = SDL_GetWindowID(window->sdl);
     }
 
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     HWND hwnd = nullptr;
     {
         const std::lock_guard<std::mutex> guard(table.lock);
@@ -630,7 +263,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
 BOOL DestroyWindow(HWND hwnd)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     {
         const std::lock_guard<std::mutex> guard(table.lock);
         WindowObject* const window = FindLocked(table, hwnd);
@@ -684,14 +317,14 @@ BOOL DestroyWindow(HWND hwnd)
 
 BOOL IsWindow(HWND hwnd)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     return FindLocked(table, hwnd) != nullptr ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     bool wasVisible = false;
     bool wasMinimized = false;
     SDL_Window* sdl = nullptr;
@@ -790,7 +423,7 @@ BOOL UpdateWindow(HWND hwnd)
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     WindowObject snapshot;
     bool moved = false;
     bool sized = false;
@@ -969,7 +602,7 @@ HWND WindowFromPoint(POINT point)
     const bool atCursor = cursor.x == point.x && cursor.y == point.y;
     const HWND over = atCursor ? Platform::GetMouseOverWindow() : nullptr;
 
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     HWND found = nullptr;
     for (const auto& entry : table.windows)
@@ -1020,7 +653,7 @@ BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam)
 
 BOOL IsIconic(HWND hwnd)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     const WindowObject* const window = FindLocked(table, hwnd);
     return window != nullptr && window->minimized ? TRUE : FALSE;
@@ -1028,7 +661,7 @@ BOOL IsIconic(HWND hwnd)
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     const WindowObject* const window = FindLocked(table, hwnd);
     return window != nullptr && window->visible ? TRUE : FALSE;
@@ -1039,7 +672,7 @@ HWND SetFocus(HWND hwnd)
     const HWND previous = GetFocus();
     if (hwnd == nullptr)
     {
-        WindowTable& table = Table();
+        WindowTable& table = GetWindowTable();
         const std::lock_guard<std::mutex> guard(table.lock);
         table.focus = nullptr;
         return previous;
@@ -1087,7 +720,7 @@ HWND SetCapture(HWND hwnd)
 {
     HWND previous = nullptr;
     {
-        WindowTable& table = Table();
+        WindowTable& table = GetWindowTable();
         const std::lock_guard<std::mutex> guard(table.lock);
         if (FindLocked(table, hwnd) == nullptr)
         {
@@ -1106,7 +739,7 @@ HWND SetCapture(HWND hwnd)
 BOOL ReleaseCapture()
 {
     {
-        WindowTable& table = Table();
+        WindowTable& table = GetWindowTable();
         const std::lock_guard<std::mutex> guard(table.lock);
         table.capture = nullptr;
     }
@@ -1127,7 +760,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
     SDL_Window* sdl = nullptr;
     std::string title = text != nullptr ? text : "";
     {
-        WindowTable& table = Table();
+        WindowTable& table = GetWindowTable();
         const std::lock_guard<std::mutex> guard(table.lock);
         WindowObject* const window = FindLocked(table, hwnd);
         if (window == nullptr)
@@ -1151,7 +784,7 @@ int GetWindowTextA(HWND hwnd, LPSTR text, int maxCount)
     {
         return 0;
     }
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     const WindowObject* const window = FindLocked(table, hwnd);
     if (window == nullptr)
@@ -1195,7 +828,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT*)
 
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     WindowObject* const window = FindLocked(table, hwnd);
     if (window == nullptr)
@@ -1235,7 +868,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
 
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
 {
-    WindowTable& table = Table();
+    WindowTable& table = GetWindowTable();
     const std::lock_guard<std::mutex> guard(table.lock);
     const WindowObject* const window = FindLocked(table, hwnd);
     if (window == nullptr)
@@ -1307,7 +940,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         HCURSOR cursor = nullptr;
         {
-            WindowTable& table = Table();
+            WindowTable& table = GetWindowTable();
             const std::lock_guard<std::mutex> guard(table.lock);
             const WindowObject* const window = FindLocked(table, hwnd);
             if (window != nullptr)

@@ -1,5 +1,7 @@
 #include "tests/support/FakeUrlOpener.h"
 
+#include "platform/win32/internal/UrlOpener.h"
+
 namespace Platform
 {
 

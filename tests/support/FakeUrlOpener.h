@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/ShellExecute.h"
+#include "platform/win32/internal/UrlOpener.h"
 
 namespace Platform
 {

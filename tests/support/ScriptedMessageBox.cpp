@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedMessageBox.h"
 
+#include "platform/win32/internal/MessageBoxProvider.h"
+
 namespace Platform
 {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/internal/MessageBoxProvider.h"
 
 namespace Platform
 {

@@ -8,6 +8,7 @@
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/InputActivity.h"
 #include "platform/win32/internal/KeyboardState.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/DriverTable.h"
+#include "platform/win32/internal/MessageBoxProvider.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedMessageBox.h"
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/internal/InstanceNotice.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
 #include "tests/platform/win32/WindowTestFixture.h"

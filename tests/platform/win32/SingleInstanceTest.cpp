@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/win32/internal/InstanceNotice.h"
+
 extern char** environ;
 
 namespace

@@ -1,4 +1,5 @@
 #include "platform/win32/SystemInfo.h"
+#include "platform/win32/internal/InputActivity.h"
 #include "platform/win32/internal/KeyboardState.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
