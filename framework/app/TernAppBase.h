@@ -570,9 +570,16 @@ private:
     void BringMainWindowBack();
     LRESULT OnQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool TrackModifierKeys(UINT message, WPARAM wParam);
-    void HandlePlaybackControl(UINT message, WPARAM wParam);
     bool QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnSysKeyDown(HWND hwnd, bool queued, WPARAM wParam, LPARAM lParam);
+
+    // The debug keys and the keys that steer demo playback.
+    void TogglePerfRecording();
+    void ToggleOverlays(bool nextMode);
+    void ShowVideoStatsOrSwitch3D(bool switch3D);
+    void HandlePlaybackControl(UINT message, WPARAM wParam);
+    void JumpBeforeDemoEnd(int32_t seconds);
+    void ToggleDemoSilence();
 
     // Queued input on its way to the widgets.
     void RouteMove(const MSG& msg);
