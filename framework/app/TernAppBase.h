@@ -562,6 +562,18 @@ private:
     void WriteRunStatistics();
     void DrawOverlay();
 
+    // What a message does to a running screen saver: passes on, is
+    // swallowed, or ends it and passes on or is swallowed.
+    enum class ScreenSaverAction
+    {
+        Pass,
+        Swallow,
+        End,
+        EndSwallowed
+    };
+    ScreenSaverAction ScreenSaverActionFor(UINT message, WPARAM wParam);
+    ScreenSaverAction ScreenSaverMouseMoved();
+
     // The window procedure's handlers.
     LRESULT OnDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT OnPaint(HWND hwnd, WPARAM wParam, LPARAM lParam);
