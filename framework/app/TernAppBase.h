@@ -562,6 +562,18 @@ private:
     void WriteRunStatistics();
     void DrawOverlay();
 
+    // What a message does to a running screen saver: passes on, is
+    // swallowed, or ends it and passes on or is swallowed.
+    enum class ScreenSaverAction
+    {
+        Pass,
+        Swallow,
+        End,
+        EndSwallowed
+    };
+    ScreenSaverAction ScreenSaverActionFor(UINT message, WPARAM wParam);
+    ScreenSaverAction ScreenSaverMouseMoved();
+
     // The window procedure's handlers.
     LRESULT OnDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT OnPaint(HWND hwnd, WPARAM wParam, LPARAM lParam);
@@ -570,9 +582,16 @@ private:
     void BringMainWindowBack();
     LRESULT OnQueuedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool TrackModifierKeys(UINT message, WPARAM wParam);
-    void HandlePlaybackControl(UINT message, WPARAM wParam);
     bool QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnSysKeyDown(HWND hwnd, bool queued, WPARAM wParam, LPARAM lParam);
+
+    // The debug keys and the keys that steer demo playback.
+    void TogglePerfRecording();
+    void ToggleOverlays(bool nextMode);
+    void ShowVideoStatsOrSwitch3D(bool switch3D);
+    void HandlePlaybackControl(UINT message, WPARAM wParam);
+    void JumpBeforeDemoEnd(int32_t seconds);
+    void ToggleDemoSilence();
 
     // Queued input on its way to the widgets.
     void RouteMove(const MSG& msg);

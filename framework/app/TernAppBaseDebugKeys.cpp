@@ -22,66 +22,71 @@ bool TernAppBase::HandleDebugKey(int key)
     {
     case 'R':
         return mAltDown;
-
     case VK_F2:
-        if (!IsPerfRecording())
-        {
-            StartPerfRecords();
-        }
-        else
-        {
-            StopPerfRecords();
-            ShowMessageBox(GetPerfResults(), "Perf Results", MB_OK);
-            RestartTimeAccumulator(false);
-        }
+        TogglePerfRecording();
         return false;
-
     case VK_F3:
-    {
-        const bool wasOn = mOverlaysOn;
-        if (shift)
-        {
-            mOverlaysOn = true;
-            mOverlayMode = mOverlayMode == 0 ? 1 : 0;
-        }
-        else
-        {
-            mOverlaysOn = !mOverlaysOn;
-        }
-        if (mOverlaysOn && !wasOn)
-        {
-            if (mWidgetManager != nullptr)
-            {
-                mWidgetManager->MarkAllDirty();
-            }
-            mFPSFrameCount = 0;
-            mFPSStartTime = timeGetTime();
-        }
+        ToggleOverlays(shift);
         return false;
-    }
-
     case VK_F8:
-        if (shift)
-        {
-            Set3DAcceleration(!Is3DAccelerated(), true);
-            ShowMessageBox(std::string("3D-Mode: ") + (Is3DAccelerated() ? "ON" : "OFF"), "Mode Switch",
-                           MB_OK);
-        }
-        else
-        {
-            ShowMessageBox(BuildVideoStats(), "Video Stats", MB_OK);
-        }
+        ShowVideoStatsOrSwitch3D(shift);
         return true;
-
     case VK_F10:
-        return true;
-
     case VK_F11:
         return true;
-
     default:
         return false;
     }
+}
+
+// The second press shows what the records measured.
+void TernAppBase::TogglePerfRecording()
+{
+    if (!IsPerfRecording())
+    {
+        StartPerfRecords();
+        return;
+    }
+    StopPerfRecords();
+    ShowMessageBox(GetPerfResults(), "Perf Results", MB_OK);
+    RestartTimeAccumulator(false);
+}
+
+// Plain: overlays on or off. With Shift: on, and the other of the two
+// overlays. Turning them on restarts the frame count.
+void TernAppBase::ToggleOverlays(bool nextMode)
+{
+    const bool wasOn = mOverlaysOn;
+    if (nextMode)
+    {
+        mOverlaysOn = true;
+        mOverlayMode = mOverlayMode == 0 ? 1 : 0;
+    }
+    else
+    {
+        mOverlaysOn = !mOverlaysOn;
+    }
+    if (!mOverlaysOn || wasOn)
+    {
+        return;
+    }
+    if (mWidgetManager != nullptr)
+    {
+        mWidgetManager->MarkAllDirty();
+    }
+    mFPSFrameCount = 0;
+    mFPSStartTime = timeGetTime();
+}
+
+void TernAppBase::ShowVideoStatsOrSwitch3D(bool switch3D)
+{
+    if (!switch3D)
+    {
+        ShowMessageBox(BuildVideoStats(), "Video Stats", MB_OK);
+        return;
+    }
+    Set3DAcceleration(!Is3DAccelerated(), true);
+    ShowMessageBox(std::string("3D-Mode: ") + (Is3DAccelerated() ? "ON" : "OFF"), "Mode Switch", MB_OK);
 }
 
 std::string TernAppBase::BuildVideoStats()

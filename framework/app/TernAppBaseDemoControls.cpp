@@ -1,11 +1,29 @@
 // The keys that steer a demo while it plays: speed, jumps to a time before
 // the end, fast forward, single steps, pause and silence.
 
+#include <cstdint>
+
 #include "framework/app/TernAppBase.h"
 #include "platform/win32/Messages.h"
 
 namespace Tern
 {
+
+namespace
+{
+
+// The jump keys and how many seconds before the demo's end each one lands.
+struct JumpKey
+{
+    char key;
+    int32_t secondsBeforeEnd;
+};
+
+constexpr JumpKey kJumpKeys[] = {
+    {'0', 0}, {'4', 120}, {'5', 90}, {'6', 60}, {'7', 30}, {'8', 10}, {'9', 5},
+};
+
+} // namespace
 
 // While a demo plays, the keyboard steers the playback.
 void TernAppBase::HandlePlaybackControl(UINT message, WPARAM wParam)
@@ -22,8 +40,14 @@ void TernAppBase::HandlePlaybackControl(UINT message, WPARAM wParam)
 
 bool TernAppBase::HandleDemoControlChar(char character)
 {
-    const int32_t frameMs = mFrameTimeMs > 0 ? mFrameTimeMs : 1;
-    int32_t secondsBeforeEnd = -1;
+    for (const JumpKey& jump : kJumpKeys)
+    {
+        if (jump.key == character)
+        {
+            JumpBeforeDemoEnd(jump.secondsBeforeEnd);
+            return true;
+        }
+    }
     switch (character)
     {
     case '+':
@@ -35,27 +59,6 @@ bool TernAppBase::HandleDemoControlChar(char character)
     case '=':
         mUpdateSpeed = 1.0;
         return true;
-    case '0':
-        secondsBeforeEnd = 0;
-        break;
-    case '4':
-        secondsBeforeEnd = 120;
-        break;
-    case '5':
-        secondsBeforeEnd = 90;
-        break;
-    case '6':
-        secondsBeforeEnd = 60;
-        break;
-    case '7':
-        secondsBeforeEnd = 30;
-        break;
-    case '8':
-        secondsBeforeEnd = 10;
-        break;
-    case '9':
-        secondsBeforeEnd = 5;
-        break;
     case 'J':
     case 'j':
     case 'L':
@@ -77,32 +80,44 @@ bool TernAppBase::HandleDemoControlChar(char character)
         return true;
     case 'S':
     case 's':
-        if (mMusicVolume != 0.0)
-        {
-            mDemoMusicVolume = mMusicVolume;
-            SetMusicVolume(0.0);
-        }
-        else
-        {
-            SetMusicVolume(mDemoMusicVolume);
-        }
-        if (mSfxVolume != 0.0)
-        {
-            mDemoSfxVolume = mSfxVolume;
-            SetSfxVolume(0.0);
-        }
-        else
-        {
-            SetSfxVolume(mDemoSfxVolume);
-        }
+        ToggleDemoSilence();
         return true;
     default:
         return false;
     }
+}
+
+// Never before the first update.
+void TernAppBase::JumpBeforeDemoEnd(int32_t seconds)
+{
+    const int32_t frameMs = mFrameTimeMs > 0 ? mFrameTimeMs : 1;
     const int64_t target =
-        static_cast<int64_t>(mDemoEndUpdate) - static_cast<int64_t>(secondsBeforeEnd) * 1000 / frameMs;
+        static_cast<int64_t>(mDemoEndUpdate) - static_cast<int64_t>(seconds) * 1000 / frameMs;
     mDemoJumpTarget = static_cast<int32_t>(target > 0 ? target : 0);
-    return true;
+}
+
+// A volume of 0 is given back what it was before the silence; any other is
+// remembered and silenced.
+void TernAppBase::ToggleDemoSilence()
+{
+    if (mMusicVolume != 0.0)
+    {
+        mDemoMusicVolume = mMusicVolume;
+        SetMusicVolume(0.0);
+    }
+    else
+    {
+        SetMusicVolume(mDemoMusicVolume);
+    }
+    if (mSfxVolume != 0.0)
+    {
+        mDemoSfxVolume = mSfxVolume;
+        SetSfxVolume(0.0);
+    }
+    else
+    {
+        SetSfxVolume(mDemoSfxVolume);
+    }
 }
 
 } // namespace Tern

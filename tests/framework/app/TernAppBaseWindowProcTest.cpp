@@ -567,6 +567,12 @@ TEST_F(WindowProcTest, ScreenSaverEndsOnTheFourthMouseMoveOrAKey)
          {{WM_SYSCOMMAND, SC_MONITORPOWER, 0}, {WM_ACTIVATEAPP, 0, 0}},
          false,
          false},
+        {"a click ends it", {{WM_LBUTTONDOWN, 0, 0}}, true, false},
+        {"a click right after the monitor powered down does not",
+         {{WM_SYSCOMMAND, SC_MONITORPOWER, 0}, {WM_RBUTTONDOWN, 0, 0}},
+         false,
+         false},
+        {"nor does switching to another window", {{WM_SYSCOMMAND, SC_NEXTWINDOW, 0}}, false, false},
     };
     for (const Case& c : cases)
     {
