@@ -98,28 +98,6 @@ void FillAdditiveRows(const DDImageDrawTarget& target, const Rect& area, const u
     }
 }
 
-// Calls change(pixel) for every line pixel inside the surface: nothing
-// upstream clips slanted lines. True when any pixel was inside.
-template <typename Pixel, typename Change>
-bool ChangeLinePixels(const DDImageDrawTarget& target, double x1, double y1, double x2, double y2,
-                      Change change)
-{
-    const Rect bounds = target.GetBounds();
-    bool wrote = false;
-    WalkLine<kSurfaceLineRules>(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
-                                [&](int64_t x, int64_t y)
-                                {
-                                    if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
-                                    {
-                                        return;
-                                    }
-                                    Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
-                                    StorePixel(pixel, change(uint32_t(pixel)));
-                                    wrote = true;
-                                });
-    return wrote;
-}
-
 // Locks the surface and hands fill the rectangle cut to it; false when the
 // lock fails or nothing of the rectangle is on the surface.
 template <typename Fill> bool FillInSurface(DDImage& image, const Rect& rect, const Fill& fill)
@@ -259,23 +237,22 @@ bool DDImage::DrawLineNormal(double startX, double startY, double endX, double e
     target.WithPixelType(
         [&](auto pixel)
         {
-            wrote =
-                ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
-                                                  [&](uint32_t v)
-                                                  {
-                                                      if (alpha == 255)
-                                                      {
-                                                          return solid;
-                                                      }
-                                                      uint32_t dest = 0;
-                                                      for (int i = 0; i < 3; ++i)
-                                                      {
-                                                          const uint32_t mask = ch[i].mask;
-                                                          dest +=
-                                                              (((v & mask) * keep + (mask >> 1)) >> 8) & mask;
-                                                      }
-                                                      return source + dest;
-                                                  });
+            wrote = ChangeLinePixels<kSurfaceLineRules, decltype(pixel)>(
+                target, startX, startY, endX, endY,
+                [&](uint32_t v)
+                {
+                    if (alpha == 255)
+                    {
+                        return solid;
+                    }
+                    uint32_t dest = 0;
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        const uint32_t mask = ch[i].mask;
+                        dest += (((v & mask) * keep + (mask >> 1)) >> 8) & mask;
+                    }
+                    return source + dest;
+                });
         });
     return wrote;
 }
@@ -295,9 +272,9 @@ bool DDImage::DrawLineAdditive(double startX, double startY, double endX, double
     target.WithPixelType(
         [&](auto pixel)
         {
-            wrote = ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
-                                                      [&](uint32_t v)
-                                                      { return AddConstantSaturated(v, ch, add); });
+            wrote = ChangeLinePixels<kSurfaceLineRules, decltype(pixel)>(
+                target, startX, startY, endX, endY,
+                [&](uint32_t v) { return AddConstantSaturated(v, ch, add); });
         });
     return wrote;
 }

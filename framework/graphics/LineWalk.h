@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/Rect.h"
 
 namespace Tern
 {
@@ -109,6 +110,29 @@ void WalkLine(double x1, double y1, double x2, double y2, int64_t limitX, int64_
         }
         plot(yMajor ? position : k, yMajor ? k : position);
     }
+}
+
+// Changes every pixel of the line that lies inside the destination: nothing
+// upstream clips slanted lines. The destination gives its bounds and its rows
+// of Pixel, a locked surface or the bits of a memory image alike. True when
+// any pixel was inside.
+template <LineWalkRules Rules, typename Pixel, typename Destination, typename Change>
+bool ChangeLinePixels(const Destination& dest, double x1, double y1, double x2, double y2, Change change)
+{
+    const Rect bounds = dest.GetBounds();
+    bool wrote = false;
+    WalkLine<Rules>(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
+                    [&](int64_t x, int64_t y)
+                    {
+                        if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
+                        {
+                            return;
+                        }
+                        Pixel& pixel = dest.template Row<Pixel>(static_cast<int>(y))[x];
+                        StorePixel(pixel, change(uint32_t(pixel)));
+                        wrote = true;
+                    });
+    return wrote;
 }
 
 } // namespace Tern
