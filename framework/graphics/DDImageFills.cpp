@@ -17,11 +17,6 @@ namespace Tern
 namespace
 {
 
-int ClampToInt(int64_t value)
-{
-    return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int>(value));
-}
-
 template <typename Pixel>
 void FillNormalRows(const DDImageDrawTarget& target, const Rect& area, const Color& c)
 {
@@ -164,21 +159,10 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
         }
         return;
     }
-    if (startY == endY)
+    Rect straight;
+    if (StraightLineRect(startX, startY, endX, endY, straight))
     {
-        const int left = TruncToInt(startX < endX ? startX : endX);
-        const int64_t right = TruncToInt(startX < endX ? endX : startX);
-        FillRect(
-            Rect(left, TruncToInt(startY), ClampToInt(right - left + 1), TruncToInt(endY - startY + 1.0)),
-            color, mode);
-        return;
-    }
-    if (startX == endX)
-    {
-        const int top = TruncToInt(startY < endY ? startY : endY);
-        const int64_t bottom = TruncToInt(startY < endY ? endY : startY);
-        FillRect(Rect(TruncToInt(startX), top, TruncToInt(endX - startX + 1.0), ClampToInt(bottom - top + 1)),
-                 color, mode);
+        FillRect(straight, color, mode);
         return;
     }
     ScanAlpha();
