@@ -73,24 +73,10 @@ void MemoryImage::ClearRect(const Rect& rect)
 void MemoryImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                            DrawMode mode)
 {
-    if (startY == endY)
+    Rect straight;
+    if (StraightLineRect(startX, startY, endX, endY, straight))
     {
-        const int64_t left = TruncToInt(startX < endX ? startX : endX);
-        const int64_t right = TruncToInt(startX < endX ? endX : startX);
-        const int64_t width = right - left + 1;
-        FillRect(Rect(static_cast<int>(left), TruncToInt(startY),
-                      static_cast<int>(width < INT32_MAX ? width : INT32_MAX), 1),
-                 color, mode);
-        return;
-    }
-    if (startX == endX)
-    {
-        const int64_t top = TruncToInt(startY < endY ? startY : endY);
-        const int64_t bottom = TruncToInt(startY < endY ? endY : startY);
-        const int64_t height = bottom - top + 1;
-        FillRect(Rect(TruncToInt(startX), static_cast<int>(top), 1,
-                      static_cast<int>(height < INT32_MAX ? height : INT32_MAX)),
-                 color, mode);
+        FillRect(straight, color, mode);
         return;
     }
     if (mode == DrawMode::Normal)
