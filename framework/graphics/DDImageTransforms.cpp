@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/graphics/BilinearSample.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawRoute.h"
 #include "framework/graphics/DDImageDrawSource.h"
@@ -238,17 +239,9 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
         {
             const size_t offset =
                 size_t(p.src.mY + (sv >> 16)) * size_t(pixels.GetWidth()) + size_t(p.src.mX + (su >> 16));
-            const uint32_t p00 = pixels.At(offset);
-            const uint32_t p10 = pixels.At(offset + 1);
-            const uint32_t p01 = pixels.At(offset + size_t(pixels.GetWidth()));
-            const uint32_t p11 = pixels.At(offset + size_t(pixels.GetWidth()) + 1);
-            const uint32_t fx = (uint32_t(su) & 0xFFFE) | 1;
-            const uint32_t fy = (uint32_t(sv) & 0xFFFE) | 1;
-            // The products reach 4.29e9: unsigned 32-bit, as the weights are.
-            uint32_t w00 = (((65536 - fx) * (65536 - fy) / 65536) * (p00 >> 24)) >> 16;
-            uint32_t w10 = (((fx * (65536 - fy)) >> 16) * (p10 >> 24)) >> 16;
-            uint32_t w01 = ((((65536 - fx) * fy) >> 16) * (p01 >> 24)) >> 16;
-            uint32_t w11 = ((fx * fy / 65536) * (p11 >> 24)) >> 16;
+            BilinearSample sample(su, sv, pixels.At(offset), pixels.At(offset + 1),
+                                  pixels.At(offset + size_t(pixels.GetWidth())),
+                                  pixels.At(offset + size_t(pixels.GetWidth()) + 1));
             Pixel& pixel = d[i];
             const uint32_t dest = pixel;
             uint32_t result = 0;
@@ -257,8 +250,7 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
                 for (int k = 0; k < 3; ++k)
                 {
                     const int shift = 16 - 8 * k;
-                    const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                                         ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+                    const uint32_t sum = sample.Channel(shift);
                     const uint32_t added = ((sum >> (16 - ch[k].bits)) * addScale[k]) >> 8;
                     result |= SaturateChannel(ch[k], added + ((dest & ch[k].mask) >> ch[k].shift));
                 }
@@ -267,17 +259,13 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
             }
             if (!white)
             {
-                w00 = (w00 * colorAlpha) >> 8;
-                w10 = (w10 * colorAlpha) >> 8;
-                w01 = (w01 * colorAlpha) >> 8;
-                w11 = (w11 * colorAlpha) >> 8;
+                sample.Fade(colorAlpha);
             }
-            const uint32_t keep = 256 - (w00 + w10 + w01 + w11);
+            const uint32_t keep = 256 - sample.TotalWeight();
             for (int k = 0; k < 3; ++k)
             {
                 const int shift = 16 - 8 * k;
-                const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                                     ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+                const uint32_t sum = sample.Channel(shift);
                 const uint32_t shown = white ? (sum >> (16 - ch[k].bits))
                                              : (((sum >> 8) * (channel[k] + 1)) >> (16 - ch[k].bits));
                 result |= (shown << ch[k].shift) + ScaleChannel(dest, ch[k], keep);
