@@ -196,10 +196,9 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
-    const double c = std::cos(p.angle);
-    const double s = std::sin(p.angle);
-    const int64_t stepU = TruncToInt64(c * 65536.0);
-    const int64_t stepV = TruncToInt64(s * 65536.0);
+    const RotatedSource rotated(p.angle, p.x, p.y, p.centerX, p.centerY);
+    const int64_t stepU = rotated.GetStepU();
+    const int64_t stepV = rotated.GetStepV();
     const int64_t w = p.src.mWidth;
     const int64_t h = p.src.mHeight;
     const uint32_t colorAlpha = uint32_t(color.mAlpha);
@@ -218,10 +217,9 @@ void RotateIntoSurface(const DDImageDrawTarget& target, const SourcePixels& pixe
         {
             continue;
         }
-        const double dx = double(firstX) - p.x - p.centerX;
-        const double dy = double(destY) - p.y - p.centerY;
-        const int64_t u = TruncToInt64((p.centerX + c * dx - s * dy) * 65536.0);
-        const int64_t v = TruncToInt64((p.centerY + s * dx + c * dy) * 65536.0);
+        int64_t u;
+        int64_t v;
+        rotated.PositionOf(firstX, destY, u, v);
         int64_t first = 0;
         int64_t last = wholeRow;
         if (firstX + last >= bounds.mWidth)
