@@ -103,10 +103,9 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
     const uint32_t tintFactor[3] = {uint32_t(tint.mRed + 1), uint32_t(tint.mGreen + 1),
                                     uint32_t(tint.mBlue + 1)};
 
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const int64_t stepU = TruncToInt64(c * 65536.0);
-    const int64_t stepV = TruncToInt64(s * 65536.0);
+    const RotatedSource rotated(angle, x, y, centerX, centerY);
+    const int64_t stepU = rotated.GetStepU();
+    const int64_t stepV = rotated.GetStepV();
 
     // The box lies within the clip and the image; keep the walk inside it.
     const Rect box = clip.Intersection(GetBounds());
@@ -124,10 +123,9 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
         {
             continue;
         }
-        const double dx = double(firstX) - x - centerX;
-        const double dy = double(destY) - y - centerY;
-        const int64_t rowU = TruncToInt64((centerX + c * dx - s * dy) * 65536.0);
-        const int64_t rowV = TruncToInt64((centerY + s * dx + c * dy) * 65536.0);
+        int64_t rowU;
+        int64_t rowV;
+        rotated.PositionOf(firstX, destY, rowU, rowV);
         int64_t first = box.mX > firstX ? box.mX - firstX : 0;
         int64_t last = lastX - firstX < columns - 1 ? lastX - firstX : columns - 1;
         if (!CutRotatedSpan(RotatedSpanEnds::Exact, rowU, rowV, stepU, stepV, srcRect.mWidth, srcRect.mHeight,
