@@ -19,11 +19,6 @@ namespace Tern
 namespace
 {
 
-int ClampToInt(int64_t value)
-{
-    return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int>(value));
-}
-
 template <typename Pixel>
 void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const Color& c)
 {
@@ -100,28 +95,6 @@ void FillAdditiveRows(const LockedSurfaceTarget& target, const Rect& area, const
     }
 }
 
-// Calls change(pixel) for every line pixel inside the surface: nothing
-// upstream clips slanted lines. True when any pixel was inside.
-template <typename Pixel, typename Change>
-bool ChangeLinePixels(const LockedSurfaceTarget& target, double x1, double y1, double x2, double y2,
-                      Change change)
-{
-    const Rect bounds = target.GetBounds();
-    bool wrote = false;
-    WalkLine<kSurfaceLineRules>(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
-                                [&](int64_t x, int64_t y)
-                                {
-                                    if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
-                                    {
-                                        return;
-                                    }
-                                    Pixel& pixel = target.Row<Pixel>(static_cast<int>(y))[x];
-                                    StorePixel(pixel, change(uint32_t(pixel)));
-                                    wrote = true;
-                                });
-    return wrote;
-}
-
 // Locks the surface and hands fill the rectangle cut to it; false when the
 // lock fails or nothing of the rectangle is on the surface.
 template <typename Fill> bool FillInSurface(DDImage& image, const Rect& rect, const Fill& fill)
@@ -144,18 +117,11 @@ template <typename Fill> bool FillInSurface(DDImage& image, const Rect& rect, co
 
 // A horizontal or vertical line as the fill of the pixels between its
 // truncated ends.
-Rect StraightLineRect(const SurfaceDraw::Call& c)
+Rect StraightLineFill(const SurfaceDraw::Call& c)
 {
-    if (c.startY == c.endY)
-    {
-        const int left = TruncToInt(c.startX < c.endX ? c.startX : c.endX);
-        const int64_t right = TruncToInt(c.startX < c.endX ? c.endX : c.startX);
-        return Rect(left, TruncToInt(c.startY), ClampToInt(right - left + 1),
-                    TruncToInt(c.endY - c.startY + 1.0));
-    }
-    const int top = TruncToInt(c.startY < c.endY ? c.startY : c.endY);
-    const int64_t bottom = TruncToInt(c.startY < c.endY ? c.endY : c.startY);
-    return Rect(TruncToInt(c.startX), top, TruncToInt(c.endX - c.startX + 1.0), ClampToInt(bottom - top + 1));
+    Rect rect;
+    StraightLineRect(c.startX, c.startY, c.endX, c.endY, rect);
+    return rect;
 }
 
 } // namespace
@@ -180,12 +146,12 @@ bool WriteFillAdditive(DDImage& image, const Call& c)
 
 bool WriteStraightLineNormal(DDImage& image, const Call& c)
 {
-    return image.FillRectNormal(StraightLineRect(c), c.color);
+    return image.FillRectNormal(StraightLineFill(c), c.color);
 }
 
 bool WriteStraightLineAdditive(DDImage& image, const Call& c)
 {
-    return image.FillRectAdditive(StraightLineRect(c), c.color);
+    return image.FillRectAdditive(StraightLineFill(c), c.color);
 }
 
 bool WriteLineNormal(DDImage& image, const Call& c)
@@ -280,23 +246,22 @@ bool DDImage::DrawLineNormal(double startX, double startY, double endX, double e
     target.WithPixelType(
         [&](auto pixel)
         {
-            wrote =
-                ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
-                                                  [&](uint32_t v)
-                                                  {
-                                                      if (alpha == 255)
-                                                      {
-                                                          return solid;
-                                                      }
-                                                      uint32_t dest = 0;
-                                                      for (int i = 0; i < 3; ++i)
-                                                      {
-                                                          const uint32_t mask = ch[i].mask;
-                                                          dest +=
-                                                              (((v & mask) * keep + (mask >> 1)) >> 8) & mask;
-                                                      }
-                                                      return source + dest;
-                                                  });
+            wrote = ChangeLinePixels<kSurfaceLineRules, decltype(pixel)>(
+                target, startX, startY, endX, endY,
+                [&](uint32_t v)
+                {
+                    if (alpha == 255)
+                    {
+                        return solid;
+                    }
+                    uint32_t dest = 0;
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        const uint32_t mask = ch[i].mask;
+                        dest += (((v & mask) * keep + (mask >> 1)) >> 8) & mask;
+                    }
+                    return source + dest;
+                });
         });
     return wrote;
 }
@@ -316,9 +281,9 @@ bool DDImage::DrawLineAdditive(double startX, double startY, double endX, double
     target.WithPixelType(
         [&](auto pixel)
         {
-            wrote = ChangeLinePixels<decltype(pixel)>(target, startX, startY, endX, endY,
-                                                      [&](uint32_t v)
-                                                      { return AddConstantSaturated(v, ch, add); });
+            wrote = ChangeLinePixels<kSurfaceLineRules, decltype(pixel)>(
+                target, startX, startY, endX, endY,
+                [&](uint32_t v) { return AddConstantSaturated(v, ch, add); });
         });
     return wrote;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/graphics/BilinearSample.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/LockedSurfaceTarget.h"
@@ -197,10 +198,9 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
-    const double c = std::cos(p.angle);
-    const double s = std::sin(p.angle);
-    const int64_t stepU = TruncToInt64(c * 65536.0);
-    const int64_t stepV = TruncToInt64(s * 65536.0);
+    const RotatedSource rotated(p.angle, p.x, p.y, p.centerX, p.centerY);
+    const int64_t stepU = rotated.GetStepU();
+    const int64_t stepV = rotated.GetStepV();
     const int64_t w = p.src.mWidth;
     const int64_t h = p.src.mHeight;
     const uint32_t colorAlpha = uint32_t(color.mAlpha);
@@ -219,10 +219,9 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
         {
             continue;
         }
-        const double dx = double(firstX) - p.x - p.centerX;
-        const double dy = double(destY) - p.y - p.centerY;
-        const int64_t u = TruncToInt64((p.centerX + c * dx - s * dy) * 65536.0);
-        const int64_t v = TruncToInt64((p.centerY + s * dx + c * dy) * 65536.0);
+        int64_t u;
+        int64_t v;
+        rotated.PositionOf(firstX, destY, u, v);
         int64_t first = 0;
         int64_t last = wholeRow;
         if (firstX + last >= bounds.mWidth)
@@ -240,17 +239,9 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
         {
             const size_t offset =
                 size_t(p.src.mY + (sv >> 16)) * size_t(pixels.GetWidth()) + size_t(p.src.mX + (su >> 16));
-            const uint32_t p00 = pixels.At(offset);
-            const uint32_t p10 = pixels.At(offset + 1);
-            const uint32_t p01 = pixels.At(offset + size_t(pixels.GetWidth()));
-            const uint32_t p11 = pixels.At(offset + size_t(pixels.GetWidth()) + 1);
-            const uint32_t fx = (uint32_t(su) & 0xFFFE) | 1;
-            const uint32_t fy = (uint32_t(sv) & 0xFFFE) | 1;
-            // The products reach 4.29e9: unsigned 32-bit, as the weights are.
-            uint32_t w00 = (((65536 - fx) * (65536 - fy) / 65536) * (p00 >> 24)) >> 16;
-            uint32_t w10 = (((fx * (65536 - fy)) >> 16) * (p10 >> 24)) >> 16;
-            uint32_t w01 = ((((65536 - fx) * fy) >> 16) * (p01 >> 24)) >> 16;
-            uint32_t w11 = ((fx * fy / 65536) * (p11 >> 24)) >> 16;
+            BilinearSample sample(su, sv, pixels.At(offset), pixels.At(offset + 1),
+                                  pixels.At(offset + size_t(pixels.GetWidth())),
+                                  pixels.At(offset + size_t(pixels.GetWidth()) + 1));
             Pixel& pixel = d[i];
             const uint32_t dest = pixel;
             uint32_t result = 0;
@@ -259,8 +250,7 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
                 for (int k = 0; k < 3; ++k)
                 {
                     const int shift = 16 - 8 * k;
-                    const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                                         ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+                    const uint32_t sum = sample.Channel(shift);
                     const uint32_t added = ((sum >> (16 - ch[k].bits)) * addScale[k]) >> 8;
                     result |= SaturateChannel(ch[k], added + ((dest & ch[k].mask) >> ch[k].shift));
                 }
@@ -269,17 +259,13 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
             }
             if (!white)
             {
-                w00 = (w00 * colorAlpha) >> 8;
-                w10 = (w10 * colorAlpha) >> 8;
-                w01 = (w01 * colorAlpha) >> 8;
-                w11 = (w11 * colorAlpha) >> 8;
+                sample.Fade(colorAlpha);
             }
-            const uint32_t keep = 256 - (w00 + w10 + w01 + w11);
+            const uint32_t keep = 256 - sample.TotalWeight();
             for (int k = 0; k < 3; ++k)
             {
                 const int shift = 16 - 8 * k;
-                const uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                                     ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+                const uint32_t sum = sample.Channel(shift);
                 const uint32_t shown = white ? (sum >> (16 - ch[k].bits))
                                              : (((sum >> 8) * (channel[k] + 1)) >> (16 - ch[k].bits));
                 result |= (shown << ch[k].shift) + ScaleChannel(dest, ch[k], keep);

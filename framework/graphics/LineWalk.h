@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/Rect.h"
 
 namespace Tern
 {
@@ -36,6 +37,35 @@ constexpr LineWalkRules kSurfaceLineRules = {
 // Longer slanted lines are not walked: no caller draws them, and a bad
 // coordinate must not stall the frame.
 constexpr double kLongestLine = 67108864.0;
+
+// The pixels from first to last, cut to what a Rect holds; last is never
+// below first by more than the int range.
+inline int RunFrom(int64_t first, int64_t last)
+{
+    const int64_t length = last - first + 1;
+    return static_cast<int>(length < INT32_MAX ? length : INT32_MAX);
+}
+
+// A horizontal or vertical line as the one-pixel-wide rectangle it fills
+// between its truncated ends; false for a slanted line.
+inline bool StraightLineRect(double x1, double y1, double x2, double y2, Rect& rect)
+{
+    if (y1 == y2)
+    {
+        const int64_t left = TruncToInt(x1 < x2 ? x1 : x2);
+        const int64_t right = TruncToInt(x1 < x2 ? x2 : x1);
+        rect = Rect(static_cast<int>(left), TruncToInt(y1), RunFrom(left, right), 1);
+        return true;
+    }
+    if (x1 == x2)
+    {
+        const int64_t top = TruncToInt(y1 < y2 ? y1 : y2);
+        const int64_t bottom = TruncToInt(y1 < y2 ? y2 : y1);
+        rect = Rect(TruncToInt(x1), static_cast<int>(top), 1, RunFrom(top, bottom));
+        return true;
+    }
+    return false;
+}
 
 // Walks a slanted line one pixel per step along its major axis, from the end
 // with the smaller major coordinate, handing each pixel to plot(x, y).
@@ -109,6 +139,29 @@ void WalkLine(double x1, double y1, double x2, double y2, int64_t limitX, int64_
         }
         plot(yMajor ? position : k, yMajor ? k : position);
     }
+}
+
+// Changes every pixel of the line that lies inside the destination: nothing
+// upstream clips slanted lines. The destination gives its bounds and its rows
+// of Pixel, a locked surface or the bits of a memory image alike. True when
+// any pixel was inside.
+template <LineWalkRules Rules, typename Pixel, typename Destination, typename Change>
+bool ChangeLinePixels(const Destination& dest, double x1, double y1, double x2, double y2, Change change)
+{
+    const Rect bounds = dest.GetBounds();
+    bool wrote = false;
+    WalkLine<Rules>(x1, y1, x2, y2, bounds.mWidth, bounds.mHeight,
+                    [&](int64_t x, int64_t y)
+                    {
+                        if (x < 0 || y < 0 || x >= bounds.mWidth || y >= bounds.mHeight)
+                        {
+                            return;
+                        }
+                        Pixel& pixel = dest.template Row<Pixel>(static_cast<int>(y))[x];
+                        StorePixel(pixel, change(uint32_t(pixel)));
+                        wrote = true;
+                    });
+    return wrote;
 }
 
 } // namespace Tern

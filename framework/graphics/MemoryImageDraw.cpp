@@ -2,34 +2,11 @@
 
 #include "framework/graphics/LineWalk.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/MemoryImageRows.h"
 #include "framework/graphics/PixelOps.h"
 
 namespace Tern
 {
-
-namespace
-{
-
-// Walks the line over a width x height picture and hands put each pixel on
-// it that lies inside; nothing upstream clips slanted lines.
-template <typename Put>
-void PlotLine(uint32_t* bits, int imageWidth, int imageHeight, double x1, double y1, double x2, double y2,
-              const Put& put)
-{
-    const int64_t width = imageWidth;
-    const int64_t height = imageHeight;
-    WalkLine<kMemoryLineRules>(x1, y1, x2, y2, width, height,
-                               [&](int64_t x, int64_t y)
-                               {
-                                   if (x < 0 || y < 0 || x >= width || y >= height)
-                                   {
-                                       return;
-                                   }
-                                   put(bits[y * width + x]);
-                               });
-}
-
-} // namespace
 
 void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
 {
@@ -96,24 +73,10 @@ void MemoryImage::ClearRect(const Rect& rect)
 void MemoryImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                            DrawMode mode)
 {
-    if (startY == endY)
+    Rect straight;
+    if (StraightLineRect(startX, startY, endX, endY, straight))
     {
-        const int64_t left = TruncToInt(startX < endX ? startX : endX);
-        const int64_t right = TruncToInt(startX < endX ? endX : startX);
-        const int64_t width = right - left + 1;
-        FillRect(Rect(static_cast<int>(left), TruncToInt(startY),
-                      static_cast<int>(width < INT32_MAX ? width : INT32_MAX), 1),
-                 color, mode);
-        return;
-    }
-    if (startX == endX)
-    {
-        const int64_t top = TruncToInt(startY < endY ? startY : endY);
-        const int64_t bottom = TruncToInt(startY < endY ? endY : startY);
-        const int64_t height = bottom - top + 1;
-        FillRect(Rect(TruncToInt(startX), static_cast<int>(top), 1,
-                      static_cast<int>(height < INT32_MAX ? height : INT32_MAX)),
-                 color, mode);
+        FillRect(straight, color, mode);
         return;
     }
     if (mode == DrawMode::Normal)
@@ -142,9 +105,10 @@ void MemoryImage::DrawLineNormal(double startX, double startY, double endX, doub
     const uint32_t solid = 0xFF000000u | (uint32_t((c.mRed * 255 + 127) >> 8) << 16) |
                            (uint32_t((c.mGreen * 255 + 127) >> 8) << 8) |
                            uint32_t((c.mBlue * 255 + 127) >> 8);
-    PlotLine(bits, mWidth, mHeight, startX, startY, endX, endY,
-             [&](uint32_t& pixel)
-             { pixel = c.mAlpha == 255 ? solid : BlendOver(pixel, c.mRed, c.mGreen, c.mBlue, c.mAlpha); });
+    ChangeLinePixels<kMemoryLineRules, uint32_t>(
+        MemoryImageRows(bits, mWidth, mHeight), startX, startY, endX, endY,
+        [&](uint32_t pixel)
+        { return c.mAlpha == 255 ? solid : BlendOver(pixel, c.mRed, c.mGreen, c.mBlue, c.mAlpha); });
 }
 
 void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
@@ -159,13 +123,14 @@ void MemoryImage::DrawLineAdditive(double startX, double startY, double endX, do
     const uint32_t addGreen = uint32_t(c.mGreen * c.mAlpha / 255);
     const uint32_t addBlue = uint32_t(c.mBlue * c.mAlpha / 255);
     const uint8_t* const saturation = GetSaturationTable();
-    PlotLine(bits, mWidth, mHeight, startX, startY, endX, endY,
-             [&](uint32_t& pixel)
-             {
-                 pixel = 0xFF000000u | (uint32_t(saturation[((pixel >> 16) & 0xFF) + addRed]) << 16) |
-                         (uint32_t(saturation[((pixel >> 8) & 0xFF) + addGreen]) << 8) |
-                         uint32_t(saturation[(pixel & 0xFF) + addBlue]);
-             });
+    ChangeLinePixels<kMemoryLineRules, uint32_t>(
+        MemoryImageRows(bits, mWidth, mHeight), startX, startY, endX, endY,
+        [&](uint32_t pixel)
+        {
+            return 0xFF000000u | (uint32_t(saturation[((pixel >> 16) & 0xFF) + addRed]) << 16) |
+                   (uint32_t(saturation[((pixel >> 8) & 0xFF) + addGreen]) << 8) |
+                   uint32_t(saturation[(pixel & 0xFF) + addBlue]);
+        });
 }
 
 } // namespace Tern

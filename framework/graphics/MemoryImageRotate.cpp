@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/graphics/BilinearSample.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/RotatedSpan.h"
@@ -102,10 +103,9 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
     const uint32_t tintFactor[3] = {uint32_t(tint.mRed + 1), uint32_t(tint.mGreen + 1),
                                     uint32_t(tint.mBlue + 1)};
 
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const int64_t stepU = TruncToInt64(c * 65536.0);
-    const int64_t stepV = TruncToInt64(s * 65536.0);
+    const RotatedSource rotated(angle, x, y, centerX, centerY);
+    const int64_t stepU = rotated.GetStepU();
+    const int64_t stepV = rotated.GetStepV();
 
     // The box lies within the clip and the image; keep the walk inside it.
     const Rect box = clip.Intersection(GetBounds());
@@ -123,10 +123,9 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
         {
             continue;
         }
-        const double dx = double(firstX) - x - centerX;
-        const double dy = double(destY) - y - centerY;
-        const int64_t rowU = TruncToInt64((centerX + c * dx - s * dy) * 65536.0);
-        const int64_t rowV = TruncToInt64((centerY + s * dx + c * dy) * 65536.0);
+        int64_t rowU;
+        int64_t rowV;
+        rotated.PositionOf(firstX, destY, rowU, rowV);
         int64_t first = box.mX > firstX ? box.mX - firstX : 0;
         int64_t last = lastX - firstX < columns - 1 ? lastX - firstX : columns - 1;
         if (!CutRotatedSpan(RotatedSpanEnds::Exact, rowU, rowV, stepU, stepV, srcRect.mWidth, srcRect.mHeight,
@@ -142,24 +141,13 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
             const int64_t destX = firstX + i;
             const int64_t su = srcRect.mX + (u >> 16);
             const int64_t sv = srcRect.mY + (v >> 16);
-            const uint32_t p00 = pixels.Clamped(su, sv);
-            const uint32_t p10 = pixels.Clamped(su + 1, sv);
-            const uint32_t p01 = pixels.Clamped(su, sv + 1);
-            const uint32_t p11 = pixels.Clamped(su + 1, sv + 1);
-            const uint32_t fx = (uint32_t(u) & 0xFFFE) | 1;
-            const uint32_t fy = (uint32_t(v) & 0xFFFE) | 1;
-            uint32_t w00 = ((65536 - fx) * (65536 - fy) / 65536 * (p00 >> 24)) >> 16;
-            uint32_t w10 = ((fx * (65536 - fy) >> 16) * (p10 >> 24)) >> 16;
-            uint32_t w01 = (((65536 - fx) * fy >> 16) * (p01 >> 24)) >> 16;
-            uint32_t w11 = ((fx * fy / 65536) * (p11 >> 24)) >> 16;
+            BilinearSample sample(u, v, pixels.Clamped(su, sv), pixels.Clamped(su + 1, sv),
+                                  pixels.Clamped(su, sv + 1), pixels.Clamped(su + 1, sv + 1));
             if (mode == DrawMode::Normal && !white)
             {
-                w00 = (w00 * uint32_t(tint.mAlpha)) >> 8;
-                w10 = (w10 * uint32_t(tint.mAlpha)) >> 8;
-                w01 = (w01 * uint32_t(tint.mAlpha)) >> 8;
-                w11 = (w11 * uint32_t(tint.mAlpha)) >> 8;
+                sample.Fade(uint32_t(tint.mAlpha));
             }
-            const uint32_t weight = w00 + w10 + w01 + w11;
+            const uint32_t weight = sample.TotalWeight();
             if (weight == 0)
             {
                 continue;
@@ -167,10 +155,7 @@ void MemoryImage::BlitRotated(Image* source, float x, float y, const Rect& srcRe
             uint32_t premultiplied[3];
             for (int ch = 0; ch < 3; ++ch)
             {
-                const int shift = 16 - 8 * ch;
-                premultiplied[ch] = (((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                                     ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11) /
-                                    256;
+                premultiplied[ch] = sample.Channel(16 - 8 * ch) / 256;
             }
 
             uint32_t& d = destRow[destX];

@@ -1,12 +1,49 @@
 #pragma once
-// The cut of one destination row of a rotated blit to the columns whose
-// bilinear neighbourhood lies inside the source rectangle, shared by memory
-// images and surface writers.
+// Where the rows of a rotated blit sample their source, and the cut of each
+// row to the columns whose bilinear neighbourhood lies inside the source
+// rectangle; shared by memory images and surface writers.
 
+#include <cmath>
 #include <cstdint>
+
+#include "framework/graphics/PixelOps.h"
 
 namespace Tern
 {
+
+// The 16.16 source position of a rotated blit's destination pixels: the
+// picture placed at (x, y) turns by angle about (x + centerX, y + centerY).
+class RotatedSource
+{
+public:
+    RotatedSource(double angle, double x, double y, double centerX, double centerY)
+        : mCos(std::cos(angle)), mSin(std::sin(angle)), mX(x), mY(y), mCenterX(centerX), mCenterY(centerY),
+          mStepU(TruncToInt64(mCos * 65536.0)), mStepV(TruncToInt64(mSin * 65536.0))
+    {
+    }
+
+    // How far the position moves per destination column.
+    int64_t GetStepU() const { return mStepU; }
+    int64_t GetStepV() const { return mStepV; }
+
+    void PositionOf(int64_t destX, int64_t destY, int64_t& u, int64_t& v) const
+    {
+        const double dx = double(destX) - mX - mCenterX;
+        const double dy = double(destY) - mY - mCenterY;
+        u = TruncToInt64((mCenterX + mCos * dx - mSin * dy) * 65536.0);
+        v = TruncToInt64((mCenterY + mSin * dx + mCos * dy) * 65536.0);
+    }
+
+private:
+    const double mCos;
+    const double mSin;
+    const double mX;
+    const double mY;
+    const double mCenterX;
+    const double mCenterY;
+    const int64_t mStepU;
+    const int64_t mStepV;
+};
 
 // How a row's ends are found. Exact: every column whose 2 x 2 neighbourhood
 // fits is drawn (memory images). Estimated: the ends come from 16.16
