@@ -302,4 +302,64 @@ TEST_F(LoopTest, WidgetsRemovedDuringAnUpdateAreDeletedAfterIt)
     EXPECT_TRUE(mApp->mDeferredDeletes.empty());
 }
 
+// While the loading thread runs, a pass that drew gives it twice the time the
+// pass worked, at most a quarter second; a pass that may not sleep stops there.
+TEST_F(LoopTest, APassYieldsTwiceItsWorkToTheLoaderAtMostAQuarterSecond)
+{
+    struct Case
+    {
+        int drawMs;
+        bool allowSleep;
+        bool finished;
+        LONGLONG yieldedMs;
+    };
+    const Case cases[] = {
+        {30, true, true, 60},
+        {200, true, true, 250},
+        {0, true, true, 0},
+        {30, false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.drawMs);
+        MakeApp();
+        mApp->mYieldMainThread = true;
+        mApp->mBeforeDraw = [&]() { mClock->Advance(c.drawMs); };
+        EXPECT_EQ(mApp->ProcessTimeStep(c.allowSleep), c.finished);
+        EXPECT_EQ(mApp->mUpdatesAtDraws.size(), 1u);
+        EXPECT_EQ(mClock->GetSleptMs(), c.yieldedMs);
+    }
+}
+
+// A demo jump runs updates back to back and muted, draws at its first
+// update, and ends with the sound back on and the ordinary pacing.
+TEST_F(LoopTest, ADemoJumpRunsUpdatesMutedWithoutWaitingAndThenPacesAgain)
+{
+    MakeApp();
+    mApp->mPlayingDemo = true;
+    mApp->mDemoLoadingComplete = true;
+    mApp->mLastDemoUpdate = -1;
+    mApp->mDemoJumpTarget = 250;
+
+    EXPECT_TRUE(mApp->ProcessTimeStep(true));
+    EXPECT_EQ(mApp->mUpdateCount, 1);
+    EXPECT_EQ(mApp->mUpdatesAtDraws, std::vector<int>{1});
+    EXPECT_TRUE(mApp->IsMuted());
+
+    EXPECT_TRUE(mApp->ProcessTimeStep(true));
+    EXPECT_EQ(mApp->mUpdateCount, 250);
+    EXPECT_EQ(mApp->mFractions, std::vector<float>(250, 1.0f));
+    EXPECT_EQ(mApp->mUpdatesAtDraws, std::vector<int>{1});
+    EXPECT_FALSE(mApp->IsMuted());
+    EXPECT_EQ(mClock->GetSleepCalls(), 1);
+
+    // A single step draws its one update and leaves the sound alone.
+    mApp->mDemoStep = true;
+    mApp->mDemoJumpTarget = mApp->mUpdateCount + 1;
+    EXPECT_TRUE(mApp->ProcessTimeStep(true));
+    EXPECT_EQ(mApp->mUpdateCount, 251);
+    EXPECT_EQ(mApp->mUpdatesAtDraws, (std::vector<int>{1, 251}));
+    EXPECT_FALSE(mApp->IsMuted());
+}
+
 } // namespace
