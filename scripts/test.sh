@@ -7,6 +7,6 @@ export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-python3 "$root/scripts/check_layers.py" "$root"
 bash "$root/scripts/setup.sh" test
+python3 "$root/scripts/check_layers.py" "$root"
 ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)" "$@"
