@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/base/HexDigit.h"
+
 namespace Tern
 {
 
@@ -30,23 +32,6 @@ int ToLowerByte(char c)
 bool IsSpaceByte(char c)
 {
     return isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "framework/base/HexDigit.h"
 #include "framework/graphics/Font.h"
 
 namespace Tern
@@ -46,19 +47,8 @@ int ClampToInt(int64_t value)
 // Anything that is not a hex digit counts as 0, as colour codes are read.
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    return 0;
+    const int value = HexDigitValue(c);
+    return value < 0 ? 0 : value;
 }
 
 int HexByte(const std::string& text, size_t at)

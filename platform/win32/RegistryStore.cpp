@@ -1,6 +1,7 @@
 #include "platform/win32/RegistryStore.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Platform
 {
@@ -33,21 +34,13 @@ bool SameName(const std::string& a, const char* b)
     return b[i] == '\0';
 }
 
+// The value of one hex digit of either case, or -1: its place in the digits
+// the writer uses.
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
+    const char upper = (c >= 'a' && c <= 'f') ? static_cast<char>(c - 'a' + 'A') : c;
+    const void* const at = std::memchr(kHexDigits, upper, 16);
+    return at == nullptr ? -1 : static_cast<int>(static_cast<const char*>(at) - kHexDigits);
 }
 
 void AppendQuoted(std::string& out, const unsigned char* bytes, size_t size)
