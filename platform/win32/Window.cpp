@@ -19,7 +19,6 @@ namespace
 {
 
 using Platform::Activate;
-using Platform::ApplySDLGeometry;
 using Platform::FindLocked;
 using Platform::GetWindowTable;
 using Platform::kHandleStep;

@@ -49,6 +49,23 @@ void CallIfOpen(SDL_Window* sdl, void (*call)(SDL_Window*))
     }
 }
 
+// Puts the SDL window where the bookkeeping says, or in full screen.
+void ApplySDLGeometry(const WindowObject& window)
+{
+    if (window.sdl == nullptr)
+    {
+        return;
+    }
+    if (window.fullScreen)
+    {
+        SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window.sdl, 0);
+    SDL_SetWindowSize(window.sdl, window.width, window.height);
+    SDL_SetWindowPosition(window.sdl, window.x, window.y);
+}
+
 } // namespace
 
 bool EnsureVideo()
