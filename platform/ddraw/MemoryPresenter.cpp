@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ddraw/internal/InstalledPresenter.h"
+
 namespace Platform
 {
 

@@ -4,6 +4,7 @@
 
 #include "platform/ddraw/MemoryPresenter.h"
 #include "platform/ddraw/SDLPresenter.h"
+#include "platform/ddraw/internal/InstalledPresenter.h"
 #include "platform/win32/internal/DriverTable.h"
 
 namespace Platform

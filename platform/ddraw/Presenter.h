@@ -49,10 +49,5 @@ public:
 // The presenter in use: the installed one, else the one chosen from the
 // environment (made on first use).
 Presenter* GetPresenter();
-// Installs a presenter; null goes back to the one chosen from the
-// environment. The caller keeps it alive while it is installed.
-void SetPresenter(Presenter* presenter);
-// The installed presenter, or null when the environment's is in use.
-Presenter* GetInstalledPresenter();
 
 } // namespace Platform

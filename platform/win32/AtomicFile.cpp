@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/win32/internal/AtomicWriteHook.h"
+
 namespace Platform
 {
 

@@ -23,10 +23,4 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 // temporary file from one being written.
 void RemoveStaleTempFiles(const std::string& path);
 
-// Test seam: when set, called with the temporary file's path once it is written
-// and flushed, right before the rename. Returning false fails the write there;
-// a hook that ends the process stands in for a crash at that moment.
-typedef bool (*AtomicWriteHook)(const std::string& tempPath);
-void SetAtomicWriteHook(AtomicWriteHook hook);
-
 } // namespace Platform

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/win32/internal/Clock.h"
+
 namespace Platform
 {
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/win32/internal/DebugOutputCapture.h"
+
 namespace
 {
 

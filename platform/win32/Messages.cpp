@@ -13,6 +13,7 @@
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/internal/Clock.h"
 #include "platform/win32/internal/CursorBridge.h"
 #include "platform/win32/internal/DriverTable.h"
 #include "platform/win32/internal/EventTranslator.h"

@@ -1,6 +1,5 @@
 #include "platform/win32/Window.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -11,7 +10,6 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/KeyboardState.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
@@ -21,7 +19,6 @@ namespace
 {
 
 using Platform::Activate;
-using Platform::ApplySDLGeometry;
 using Platform::FindLocked;
 using Platform::GetWindowTable;
 using Platform::kHandleStep;
@@ -197,28 +194,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
-        Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (window->fullScreen)
-        {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
-        if ((style & (WS_CAPTION | WS_DLGFRAME | WS_BORDER | WS_THICKFRAME)) == 0)
-        {
-            flags |= SDL_WINDOW_BORDERLESS;
-        }
-        if ((exStyle & WS_EX_TOPMOST) != 0)
-        {
-            flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-        }
-        const std::string title = Platform::Windows1252ToUtf8(window->title.c_str());
-        window->sdl =
-            SDL_CreateWindow(title.c_str(), window->x, window->y, window->width, window->height, flags);
-        if (window->sdl == nullptr)
+        if (!Platform::OpenSDLWindow(*window))
         {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
-        window->sdlId = SDL_GetWindowID(window->sdl);
     }
 
     WindowTable& table = GetWindowTable();
@@ -308,10 +288,7 @@ BOOL DestroyWindow(HWND hwnd)
         }
     }
     Platform::ForgetWindowMessages(hwnd);
-    if (removed->sdl != nullptr)
-    {
-        SDL_DestroyWindow(removed->sdl);
-    }
+    Platform::CloseSDLWindow(removed->sdl);
     return TRUE;
 }
 
@@ -349,10 +326,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     switch (command)
     {
     case SW_HIDE:
-        if (sdl != nullptr)
-        {
-            SDL_HideWindow(sdl);
-        }
+        Platform::HideSDLWindow(sdl);
         if (GetActiveWindow() == hwnd)
         {
             Activate(nullptr);
@@ -361,11 +335,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
-        if (sdl != nullptr)
-        {
-            SDL_ShowWindow(sdl);
-            SDL_MinimizeWindow(sdl);
-        }
+        Platform::MinimizeSDLWindow(sdl);
         Platform::NoteWindowMinimized(hwnd, true);
         if (GetActiveWindow() == hwnd)
         {
@@ -375,29 +345,23 @@ BOOL ShowWindow(HWND hwnd, int command)
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWMAXIMIZED:
-        if (sdl != nullptr)
+        if (wasMinimized)
         {
-            SDL_ShowWindow(sdl);
-            if (wasMinimized)
-            {
-                SDL_RestoreWindow(sdl);
-            }
+            Platform::RestoreSDLWindow(sdl);
+        }
+        else
+        {
+            Platform::ShowSDLWindow(sdl);
         }
         Platform::NoteWindowMinimized(hwnd, false);
         Activate(hwnd);
         break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
-        if (sdl != nullptr)
-        {
-            SDL_ShowWindow(sdl);
-        }
+        Platform::ShowSDLWindow(sdl);
         break;
     default: // SW_SHOW and anything unknown
-        if (sdl != nullptr)
-        {
-            SDL_ShowWindow(sdl);
-        }
+        Platform::ShowSDLWindow(sdl);
         if (!wasMinimized)
         {
             Activate(hwnd);
@@ -458,24 +422,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             {
                 window->exStyle &= ~WS_EX_TOPMOST;
             }
-            if (window->sdl != nullptr)
-            {
-                SDL_SetWindowAlwaysOnTop(window->sdl, insertAfter == HWND_TOPMOST ? SDL_TRUE : SDL_FALSE);
-            }
+            Platform::SetSDLWindowTopmost(window->sdl, insertAfter == HWND_TOPMOST);
         }
         snapshot = *window;
     }
-    if (snapshot.sdl != nullptr && !snapshot.fullScreen)
-    {
-        if (sized)
-        {
-            SDL_SetWindowSize(snapshot.sdl, snapshot.width, snapshot.height);
-        }
-        if (moved)
-        {
-            SDL_SetWindowPosition(snapshot.sdl, snapshot.x, snapshot.y);
-        }
-    }
+    Platform::ApplySDLWindowMove(snapshot, sized, moved);
     if (moved)
     {
         PostToWindow(hwnd, WM_MOVE, 0, PackPoint(snapshot.x, snapshot.y));
@@ -708,10 +659,7 @@ BOOL SetForegroundWindow(HWND hwnd)
     {
         return FALSE;
     }
-    if (sdl != nullptr)
-    {
-        SDL_RaiseWindow(sdl);
-    }
+    Platform::RaiseSDLWindow(sdl);
     Activate(hwnd);
     return TRUE;
 }
@@ -729,10 +677,7 @@ HWND SetCapture(HWND hwnd)
         previous = LiveLocked(table, table.capture);
         table.capture = hwnd;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-    {
-        SDL_CaptureMouse(SDL_TRUE);
-    }
+    Platform::CaptureSDLMouse(true);
     return previous;
 }
 
@@ -743,10 +688,7 @@ BOOL ReleaseCapture()
         const std::lock_guard<std::mutex> guard(table.lock);
         table.capture = nullptr;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-    {
-        SDL_CaptureMouse(SDL_FALSE);
-    }
+    Platform::CaptureSDLMouse(false);
     return TRUE;
 }
 
@@ -771,10 +713,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
         window->title = title;
         sdl = window->sdl;
     }
-    if (sdl != nullptr)
-    {
-        SDL_SetWindowTitle(sdl, Platform::Windows1252ToUtf8(title.c_str()).c_str());
-    }
+    Platform::SetSDLWindowTitle(sdl, title);
     return TRUE;
 }
 

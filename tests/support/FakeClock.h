@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/internal/Clock.h"
 
 namespace Platform
 {

@@ -19,8 +19,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/DebugOutput.h"
 #include "platform/win32/Keyboard.h"
+#include "platform/win32/internal/DebugOutputCapture.h"
 
 namespace
 {

@@ -3,10 +3,70 @@
 #include <SDL.h>
 
 #include "platform/win32/Messages.h"
+#include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/WindowTable.h"
 
 namespace Platform
 {
+
+namespace
+{
+
+bool WantsFullScreen(const WindowObject& window)
+{
+    return window.fullScreen;
+}
+
+bool HasNoFrame(const WindowObject& window)
+{
+    return (window.style & (WS_CAPTION | WS_DLGFRAME | WS_BORDER | WS_THICKFRAME)) == 0;
+}
+
+bool StaysOnTop(const WindowObject& window)
+{
+    return (window.exStyle & WS_EX_TOPMOST) != 0;
+}
+
+struct SDLWindowFlagRule
+{
+    bool (*applies)(const WindowObject& window);
+    Uint32 flag;
+};
+
+// The SDL flags a new window gets beside hidden, one row per Windows style.
+const SDLWindowFlagRule kSDLWindowFlagRules[] = {
+    {WantsFullScreen, SDL_WINDOW_FULLSCREEN_DESKTOP},
+    {HasNoFrame, SDL_WINDOW_BORDERLESS},
+    {StaysOnTop, SDL_WINDOW_ALWAYS_ON_TOP},
+};
+
+// A window not shown yet has no SDL window to change.
+void CallIfOpen(SDL_Window* sdl, void (*call)(SDL_Window*))
+{
+    if (sdl != nullptr)
+    {
+        call(sdl);
+    }
+}
+
+// Puts the SDL window where the bookkeeping says, or in full screen.
+void ApplySDLGeometry(const WindowObject& window)
+{
+    if (window.sdl == nullptr)
+    {
+        return;
+    }
+    if (window.fullScreen)
+    {
+        SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window.sdl, 0);
+    SDL_SetWindowSize(window.sdl, window.width, window.height);
+    SDL_SetWindowPosition(window.sdl, window.x, window.y);
+}
+
+} // namespace
 
 bool EnsureVideo()
 {
@@ -232,6 +292,98 @@ bool IsFullScreen(HWND hwnd)
 int GetWindowCount()
 {
     return GetTopLevelWindows(nullptr, 0);
+}
+
+bool OpenSDLWindow(WindowObject& window)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    for (const SDLWindowFlagRule& rule : kSDLWindowFlagRules)
+    {
+        if (rule.applies(window))
+        {
+            flags |= rule.flag;
+        }
+    }
+    const std::string title = Windows1252ToUtf8(window.title.c_str());
+    window.sdl = SDL_CreateWindow(title.c_str(), window.x, window.y, window.width, window.height, flags);
+    if (window.sdl == nullptr)
+    {
+        return false;
+    }
+    window.sdlId = SDL_GetWindowID(window.sdl);
+    return true;
+}
+
+void CloseSDLWindow(SDL_Window* sdl)
+{
+    CallIfOpen(sdl, SDL_DestroyWindow);
+}
+
+void HideSDLWindow(SDL_Window* sdl)
+{
+    CallIfOpen(sdl, SDL_HideWindow);
+}
+
+void ShowSDLWindow(SDL_Window* sdl)
+{
+    CallIfOpen(sdl, SDL_ShowWindow);
+}
+
+void MinimizeSDLWindow(SDL_Window* sdl)
+{
+    CallIfOpen(sdl, SDL_ShowWindow);
+    CallIfOpen(sdl, SDL_MinimizeWindow);
+}
+
+void RestoreSDLWindow(SDL_Window* sdl)
+{
+    CallIfOpen(sdl, SDL_ShowWindow);
+    CallIfOpen(sdl, SDL_RestoreWindow);
+}
+
+void RaiseSDLWindow(SDL_Window* sdl)
+{
+    CallIfOpen(sdl, SDL_RaiseWindow);
+}
+
+void SetSDLWindowTopmost(SDL_Window* sdl, bool topmost)
+{
+    if (sdl != nullptr)
+    {
+        SDL_SetWindowAlwaysOnTop(sdl, topmost ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void ApplySDLWindowMove(const WindowObject& window, bool sized, bool moved)
+{
+    if (window.sdl == nullptr || window.fullScreen)
+    {
+        return;
+    }
+    if (sized)
+    {
+        SDL_SetWindowSize(window.sdl, window.width, window.height);
+    }
+    if (moved)
+    {
+        SDL_SetWindowPosition(window.sdl, window.x, window.y);
+    }
+}
+
+void SetSDLWindowTitle(SDL_Window* sdl, const std::string& title)
+{
+    if (sdl != nullptr)
+    {
+        SDL_SetWindowTitle(sdl, Windows1252ToUtf8(title.c_str()).c_str());
+    }
+}
+
+void CaptureSDLMouse(bool on)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    {
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    }
 }
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 // that make video ready and switch full screen.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/Window.h"
 
@@ -47,5 +48,26 @@ bool IsFullScreen(HWND hwnd);
 
 // Every live window (tests and the message pump).
 int GetWindowCount();
+
+// The SDL side of the Windows calls. Each takes a null window as one that
+// has nothing to show yet, and titles in Windows-1252.
+struct WindowObject;
+// Makes the hidden SDL window the bookkeeping describes and records it; false
+// when SDL cannot.
+bool OpenSDLWindow(WindowObject& window);
+void CloseSDLWindow(SDL_Window* sdl);
+void HideSDLWindow(SDL_Window* sdl);
+void ShowSDLWindow(SDL_Window* sdl);
+void MinimizeSDLWindow(SDL_Window* sdl);
+// Shows it and takes it out of the minimised state.
+void RestoreSDLWindow(SDL_Window* sdl);
+void RaiseSDLWindow(SDL_Window* sdl);
+void SetSDLWindowTopmost(SDL_Window* sdl, bool topmost);
+// Follows the window's new size, position or both; full screen keeps its own.
+void ApplySDLWindowMove(const WindowObject& window, bool sized, bool moved);
+void SetSDLWindowTitle(SDL_Window* sdl, const std::string& title);
+// Keeps mouse events coming while a button is held outside the window; a
+// no-op before video is up.
+void CaptureSDLMouse(bool on);
 
 } // namespace Platform

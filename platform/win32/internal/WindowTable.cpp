@@ -1,6 +1,5 @@
 #include "platform/win32/internal/WindowTable.h"
 
-#include <SDL.h>
 #include <vector>
 
 #include "platform/win32/Messages.h"
@@ -89,22 +88,6 @@ void Activate(HWND hwnd)
     {
         ClearKeyState();
     }
-}
-
-void ApplySDLGeometry(const WindowObject& window)
-{
-    if (window.sdl == nullptr)
-    {
-        return;
-    }
-    if (window.fullScreen)
-    {
-        SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return;
-    }
-    SDL_SetWindowFullscreen(window.sdl, 0);
-    SDL_SetWindowSize(window.sdl, window.width, window.height);
-    SDL_SetWindowPosition(window.sdl, window.x, window.y);
 }
 
 } // namespace Platform

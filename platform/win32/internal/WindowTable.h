@@ -73,7 +73,5 @@ LPARAM PackPoint(int x, int y);
 // Moves activation and focus to hwnd (null: the program loses them), with the
 // messages that go with it. Main thread.
 void Activate(HWND hwnd);
-// Puts the SDL window where the bookkeeping says, or in full screen.
-void ApplySDLGeometry(const WindowObject& window);
 
 } // namespace Platform

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/kernel/znModuleManager.h"
-#include "platform/win32/AtomicFile.h"
-#include "platform/win32/DebugOutput.h"
+#include "platform/win32/internal/AtomicWriteHook.h"
+#include "platform/win32/internal/DebugOutputCapture.h"
 #include "tests/engine/kernel/KernelFakes.h"
 #include "tests/support/TempDir.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/win32/Thread.h"
+#include "platform/win32/internal/Clock.h"
 #include "tests/support/FakeClock.h"
 
 namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/internal/AtomicWriteHook.h"
 #include "tests/support/TempDir.h"
 
 namespace

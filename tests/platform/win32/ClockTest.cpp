@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/internal/Clock.h"
 #include "tests/support/FakeClock.h"
 
 namespace

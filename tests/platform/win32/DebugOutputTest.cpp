@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/internal/DebugOutputCapture.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/win32/DebugOutput.h"
+#include "platform/win32/internal/DebugOutputCapture.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace

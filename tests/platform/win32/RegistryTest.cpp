@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/win32/AtomicFile.h"
 #include "platform/win32/RegistryStore.h"
+#include "platform/win32/internal/AtomicWriteHook.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
