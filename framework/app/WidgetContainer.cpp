@@ -24,6 +24,32 @@ uint32_t ApplyMasks(uint32_t flags, uint32_t add, uint32_t remove)
     return (flags | add) & ~remove;
 }
 
+// A container's own masks narrow the traversal's flags for its subtree only.
+// Passing the base modal widget is not undone: that holds for the rest of
+// the traversal.
+class SubtreeMasks
+{
+public:
+    SubtreeMasks(TraversalFlags& flags, uint32_t add, uint32_t remove)
+        : mFlags(flags), mSavedAbove(flags.mAboveModal), mSavedBelow(flags.mBelowModal)
+    {
+        flags.mAboveModal = ApplyMasks(flags.mAboveModal, add, remove);
+        flags.mBelowModal = ApplyMasks(flags.mBelowModal, add, remove);
+    }
+    ~SubtreeMasks()
+    {
+        mFlags.mAboveModal = mSavedAbove;
+        mFlags.mBelowModal = mSavedBelow;
+    }
+    SubtreeMasks(const SubtreeMasks&) = delete;
+    SubtreeMasks& operator=(const SubtreeMasks&) = delete;
+
+private:
+    TraversalFlags& mFlags;
+    const uint32_t mSavedAbove;
+    const uint32_t mSavedBelow;
+};
+
 } // namespace
 
 WidgetContainer::WidgetContainer()
@@ -205,10 +231,7 @@ void WidgetContainer::Update()
 
 void WidgetContainer::UpdateAll(TraversalFlags& flags)
 {
-    const uint32_t savedAbove = flags.mAboveModal;
-    const uint32_t savedBelow = flags.mBelowModal;
-    flags.mAboveModal = ApplyMasks(flags.mAboveModal, mWidgetFlagsAdd, mWidgetFlagsRemove);
-    flags.mBelowModal = ApplyMasks(flags.mBelowModal, mWidgetFlagsAdd, mWidgetFlagsRemove);
+    const SubtreeMasks masks(flags, mWidgetFlagsAdd, mWidgetFlagsRemove);
 
     const uint32_t inForce = flags.GetFlags();
     if ((inForce & WidgetFlag::MarkDirty) != 0)
@@ -234,25 +257,46 @@ void WidgetContainer::UpdateAll(TraversalFlags& flags)
         }
     }
 
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end())
+    for (Widget* child = FirstUpdateChild(flags); child != nullptr; child = NextUpdateChild(flags))
     {
-        mUpdateIteratorModified = false;
-        Widget* const child = *mUpdateIterator;
-        if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
-        {
-            flags.mIsAboveModal = true;
-        }
         child->UpdateAll(flags);
-        if (!mUpdateIteratorModified)
-        {
-            ++mUpdateIterator;
-        }
     }
-    mUpdateIteratorModified = false;
+}
 
-    flags.mAboveModal = savedAbove;
-    flags.mBelowModal = savedBelow;
+Widget* WidgetContainer::FirstUpdateChild(TraversalFlags& flags)
+{
+    mUpdateIterator = mWidgets.begin();
+    return UpdateChildAtWalk(flags);
+}
+
+Widget* WidgetContainer::NextUpdateChild(TraversalFlags& flags)
+{
+    // A child taken out during its update has moved the walk on already.
+    if (!mUpdateIteratorModified)
+    {
+        ++mUpdateIterator;
+    }
+    return UpdateChildAtWalk(flags);
+}
+
+Widget* WidgetContainer::UpdateChildAtWalk(TraversalFlags& flags)
+{
+    mUpdateIteratorModified = false;
+    if (mUpdateIterator == mWidgets.end())
+    {
+        return nullptr;
+    }
+    Widget* const child = *mUpdateIterator;
+    PassBaseModal(child, flags);
+    return child;
+}
+
+void WidgetContainer::PassBaseModal(const Widget* child, TraversalFlags& flags) const
+{
+    if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
+    {
+        flags.mIsAboveModal = true;
+    }
 }
 
 void WidgetContainer::UpdateF(float fraction)
@@ -262,35 +306,17 @@ void WidgetContainer::UpdateF(float fraction)
 
 void WidgetContainer::UpdateFAll(TraversalFlags& flags, float fraction)
 {
-    const uint32_t savedAbove = flags.mAboveModal;
-    const uint32_t savedBelow = flags.mBelowModal;
-    flags.mAboveModal = ApplyMasks(flags.mAboveModal, mWidgetFlagsAdd, mWidgetFlagsRemove);
-    flags.mBelowModal = ApplyMasks(flags.mBelowModal, mWidgetFlagsAdd, mWidgetFlagsRemove);
+    const SubtreeMasks masks(flags, mWidgetFlagsAdd, mWidgetFlagsRemove);
 
     if ((flags.GetFlags() & WidgetFlag::Update) != 0)
     {
         UpdateF(fraction);
     }
 
-    mUpdateIterator = mWidgets.begin();
-    while (mUpdateIterator != mWidgets.end())
+    for (Widget* child = FirstUpdateChild(flags); child != nullptr; child = NextUpdateChild(flags))
     {
-        mUpdateIteratorModified = false;
-        Widget* const child = *mUpdateIterator;
-        if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
-        {
-            flags.mIsAboveModal = true;
-        }
         child->UpdateFAll(flags, fraction);
-        if (!mUpdateIteratorModified)
-        {
-            ++mUpdateIterator;
-        }
     }
-    mUpdateIteratorModified = false;
-
-    flags.mAboveModal = savedAbove;
-    flags.mBelowModal = savedBelow;
 }
 
 void WidgetContainer::Draw(Graphics* g)
@@ -305,10 +331,7 @@ void WidgetContainer::DrawAll(TraversalFlags& flags, Graphics* g)
         mWidgetManager->DrawQueuedOverlays(mPriority);
     }
 
-    const uint32_t savedAbove = flags.mAboveModal;
-    const uint32_t savedBelow = flags.mBelowModal;
-    flags.mAboveModal = ApplyMasks(flags.mAboveModal, mWidgetFlagsAdd, mWidgetFlagsRemove);
-    flags.mBelowModal = ApplyMasks(flags.mBelowModal, mWidgetFlagsAdd, mWidgetFlagsRemove);
+    const SubtreeMasks masks(flags, mWidgetFlagsAdd, mWidgetFlagsRemove);
 
     if (mClip && (flags.GetFlags() & WidgetFlag::Clip) != 0)
     {
@@ -329,10 +352,7 @@ void WidgetContainer::DrawAll(TraversalFlags& flags, Graphics* g)
         {
             mDrawIteratorModified = false;
             Widget* const child = *mDrawIterator;
-            if (mWidgetManager != nullptr && child == mWidgetManager->mBaseModalWidget)
-            {
-                flags.mIsAboveModal = true;
-            }
+            PassBaseModal(child, flags);
             if (child->mVisible)
             {
                 Graphics childGraphics(*g);
@@ -356,9 +376,6 @@ void WidgetContainer::DrawAll(TraversalFlags& flags, Graphics* g)
     {
         Draw(g);
     }
-
-    flags.mAboveModal = savedAbove;
-    flags.mBelowModal = savedBelow;
 }
 
 void WidgetContainer::AddWidget(Widget* widget)

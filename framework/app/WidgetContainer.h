@@ -84,6 +84,8 @@ public:
 
 protected:
     bool HasChild(const WidgetContainer* widget) const;
+    // From the base modal widget on, the traversal uses the above-modal flags.
+    void PassBaseModal(const Widget* child, TraversalFlags& flags) const;
 
 private:
     // 0 neither met, 1 a met first, 2 b met first.
@@ -91,6 +93,10 @@ private:
     void UnlinkChild(WidgetList::iterator entry);
     // Marks every visible child from 'from' to the top that overlaps child.
     void MarkDirtyOver(WidgetList::iterator from, WidgetContainer* child);
+    // The update walk over the children, null at the end.
+    Widget* FirstUpdateChild(TraversalFlags& flags);
+    Widget* NextUpdateChild(TraversalFlags& flags);
+    Widget* UpdateChildAtWalk(TraversalFlags& flags);
 };
 
 } // namespace Tern

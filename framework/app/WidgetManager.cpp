@@ -103,10 +103,7 @@ bool WidgetManager::DrawDirtyWidgets()
         {
             mDrawIteratorModified = false;
             Widget* const child = *mDrawIterator;
-            if (child == mBaseModalWidget)
-            {
-                flags.mIsAboveModal = true;
-            }
+            PassBaseModal(child, flags);
             if (child->mDirty && child->mVisible)
             {
                 Graphics childGraphics(g);

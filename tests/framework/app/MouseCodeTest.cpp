@@ -1,6 +1,5 @@
 #include "framework/app/MouseCode.h"
 
-#include <climits>
 #include <gtest/gtest.h>
 
 #include "framework/app/WidgetManager.h"

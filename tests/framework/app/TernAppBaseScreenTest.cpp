@@ -1,11 +1,9 @@
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/app/TernAppBase.h"

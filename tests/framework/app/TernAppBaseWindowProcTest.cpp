@@ -1,165 +1,23 @@
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
+// Messages through the window procedure: the input queue, the mouse, the
+// keys it keeps from the widgets and the window's own changes.
+
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/app/TernAppBase.h"
-#include "framework/app/WidgetManager.h"
-#include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Registry.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/internal/CursorBridge.h"
-#include "platform/win32/internal/EventTranslator.h"
-#include "platform/win32/internal/KeyboardState.h"
-#include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/SyntheticInput.h"
 #include "platform/win32/internal/WindowBridge.h"
-#include "tests/framework/app/LoggingWidget.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/framework/app/WindowProcFixture.h"
 
 namespace
 {
 
-namespace fs = std::filesystem;
-
-// The application with the parts other tests cover replaced by records.
-class InputApp : public Tern::TernAppBase
-{
-public:
-    std::vector<bool> mWindowModes; // mWindowed at each CreateMainWindow
-    int mShutdowns = 0;
-    int mCloseRequests = 0;
-    std::vector<std::string> mBoxes; // "caption: text"
-
-    void CreateMainWindow() override { mWindowModes.push_back(mWindowed); }
-    void Shutdown() override
-    {
-        ++mShutdowns;
-        mShutdown = true;
-    }
-    void OnCloseRequested() override { ++mCloseRequests; }
-    int ShowMessageBox(const std::string& text, const std::string& caption, UINT) override
-    {
-        mBoxes.push_back(caption + ": " + text);
-        return 1;
-    }
-};
-
-LPCSTR AppWindowClass()
-{
-    static const bool registered = []
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = Tern::TernAppBase::WindowProc;
-        windowClass.lpszClassName = "KrvAppInputTestWindow";
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    (void)registered;
-    return "KrvAppInputTestWindow";
-}
-
-// An application whose main window is a real window on the dummy video
-// driver, with one focused widget over the whole client area.
-class WindowProcTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Platform::ResetMessageQueue();
-        Platform::ClearKeyState();
-        Platform::GetEventTranslator().Reset();
-        Platform::NoteMousePosition(0, 0);
-        mApp = std::make_unique<InputApp>();
-        mWindow = CreateWindowExA(0, AppWindowClass(), "Input", WS_POPUP | WS_VISIBLE, 100, 50, 320, 240,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(mWindow, nullptr);
-        // What creation queued goes by before the application listens.
-        PumpWindowMessages();
-        SetWindowLongPtrA(mWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(mApp.get()));
-        mApp->mMainWindow = mWindow;
-
-        mWidget = std::make_unique<Tern::LoggingWidget>("w", &mLog, 0, 0, 320, 240);
-        mWidget->mWantsFocus = true;
-        mWidget->mLogMoves = false;
-        mApp->mWidgetManager->SetScreenSize(320, 240);
-        mApp->mWidgetManager->AddWidget(mWidget.get());
-        mApp->mWidgetManager->SetFocus(mWidget.get());
-        mLog.clear();
-    }
-
-    void TearDown() override
-    {
-        mApp->mWidgetManager->RemoveWidget(mWidget.get());
-        if (mWindow != nullptr)
-        {
-            SetWindowLongPtrA(mWindow, GWLP_USERDATA, 0);
-            DestroyWindow(mWindow);
-        }
-        mApp.reset();
-        Platform::ResetMessageQueue();
-        Platform::ClearKeyState();
-    }
-
-    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-    {
-        return SendMessageA(mWindow, message, wParam, lParam);
-    }
-
-    // Dispatches what waits in the system queue, as the main loop's pump does.
-    void PumpWindowMessages()
-    {
-        MSG msg = {};
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-
-    std::vector<UINT> QueuedMessages() const
-    {
-        std::vector<UINT> messages;
-        for (const MSG& msg : mApp->mInputQueue)
-        {
-            messages.push_back(msg.message);
-        }
-        return messages;
-    }
-
-    // The widget's log lines that start with `prefix`.
-    std::vector<std::string> Logged(const std::string& prefix) const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : mLog)
-        {
-            if (line.compare(0, prefix.size() + 2, "w " + prefix) == 0)
-            {
-                lines.push_back(line);
-            }
-        }
-        return lines;
-    }
-
-    bool AnyKeyHeld() const
-    {
-        const bool* const keys = mApp->mWidgetManager->mKeyDown;
-        return std::any_of(keys, keys + Tern::WidgetManager::NUM_KEYS, [](bool down) { return down; });
-    }
-
-    Platform::ScopedFakeClock mClock;
-    std::unique_ptr<InputApp> mApp;
-    std::unique_ptr<Tern::LoggingWidget> mWidget;
-    std::vector<std::string> mLog;
-    HWND mWindow = nullptr;
-};
+using Tern::WindowProcSdlTest;
+using Tern::WindowProcTest;
 
 // ---- Messages handed to the procedure directly ----
 
@@ -247,96 +105,6 @@ TEST_F(WindowProcTest, AltEnterSwitchesTheModeWithoutReachingAnyWidget)
     }
 }
 
-TEST_F(WindowProcTest, AutomaticMutesComeInPairsAndThePlayersMuteSurvivesThem)
-{
-    const TempDir folder;
-    ScopedEnv store("KESTROVA_REGISTRY", folder.Str().c_str());
-
-    // mute/unmute: the player's; startunmute: the unmute start-up makes
-    // when the window was minimised; min/restore/deact/act: window messages.
-    struct Case
-    {
-        const char* name;
-        std::vector<std::string> steps;
-        bool muteOnLostFocus;
-        int32_t muteCount;
-        bool storedMuted;
-    };
-    const Case cases[] = {
-        {"player mute, minimise, restore", {"mute", "min", "restore"}, true, 1, true},
-        {"player mute, focus lost and back inside a minimise",
-         {"mute", "deact", "min", "restore", "act"},
-         true,
-         1,
-         true},
-        {"an unmatched automatic unmute does not cancel the player's mute",
-         {"mute", "startunmute", "min", "restore"},
-         true,
-         1,
-         true},
-        {"minimise and focus loss both mute", {"min", "deact"}, true, 2, false},
-        {"and both come back", {"min", "deact", "act", "restore"}, true, 0, false},
-        {"unmute at zero changes nothing", {"startunmute", "unmute"}, true, 0, false},
-        {"no automatic mutes when not wanted", {"mute", "min", "deact"}, false, 1, true},
-        {"the player unmutes after a restore", {"mute", "min", "restore", "unmute"}, true, 0, false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        mApp->mMuteCount = 0;
-        mApp->mAutoMuteCount = 0;
-        mApp->mMinimized = false;
-        mApp->mActive = true;
-        mApp->mHasFocus = true;
-        mApp->mMuteOnLostFocus = c.muteOnLostFocus;
-        mApp->mRegistryKey = "Vantrel Games\\Kestrova Mute Test";
-        for (const std::string& step : c.steps)
-        {
-            if (step == "mute")
-            {
-                mApp->Mute(false);
-            }
-            else if (step == "unmute")
-            {
-                mApp->Unmute(false);
-            }
-            else if (step == "startunmute")
-            {
-                mApp->Unmute(true);
-            }
-            else if (step == "min" || step == "restore")
-            {
-                Send(WM_SIZE, step == "min" ? SIZE_MINIMIZED : SIZE_RESTORED);
-            }
-            else
-            {
-                Send(WM_ACTIVATEAPP, step == "act" ? 1 : 0);
-            }
-            mApp->ProcessQueuedInput(false);
-        }
-        EXPECT_EQ(mApp->mMuteCount, c.muteCount);
-        EXPECT_GE(mApp->mAutoMuteCount, 0);
-        EXPECT_EQ(mApp->IsMuted(), c.muteCount > 0);
-
-        mApp->SaveSettings();
-        int32_t stored = -1;
-        ASSERT_TRUE(mApp->RegistryReadInteger("Muted", &stored));
-        EXPECT_EQ(stored, c.storedMuted ? 1 : 0);
-    }
-    mApp->mRegistryKey.clear();
-}
-
-TEST_F(WindowProcTest, VolumesSetWhileMutedAreKept)
-{
-    mApp->Mute(false);
-    mApp->SetMusicVolume(0.4);
-    mApp->SetSfxVolume(0.6);
-    mApp->Unmute(false);
-    EXPECT_DOUBLE_EQ(mApp->GetMusicVolume(), 0.4);
-    EXPECT_DOUBLE_EQ(mApp->GetSfxVolume(), 0.6);
-    EXPECT_FALSE(mApp->IsMuted());
-}
-
 TEST_F(WindowProcTest, MouseButtonsReachTheWidgetWithTheirCodesAndCaptureTheMouse)
 {
     struct Case
@@ -387,84 +155,6 @@ TEST_F(WindowProcTest, WheelAndCharactersGoToTheFocusedWidget)
     mApp->ProcessQueuedInput(false);
     EXPECT_EQ(Logged("Wheel"), std::vector<std::string>{"w Wheel -2"});
     EXPECT_EQ(Logged("KeyChar"), std::vector<std::string>{"w KeyChar 120"});
-}
-
-TEST_F(WindowProcTest, DebugKeys)
-{
-    struct Case
-    {
-        const char* name;
-        bool debugKeys;
-        bool shift;
-        int key;
-        const char* box; // caption of the box shown, or empty
-        bool overlays;
-        int32_t overlayMode;
-        bool widgetSeesKey;
-    };
-    const Case cases[] = {
-        {"F8 without debug keys is the widgets'", false, false, VK_F8, "", false, 0, true},
-        {"F8 shows the video statistics", true, false, VK_F8, "Video Stats", false, 0, false},
-        {"F3 turns the overlays on", true, false, VK_F3, "", true, 0, true},
-        {"Shift+F3 steps the overlay mode", true, true, VK_F3, "", true, 1, true},
-        {"F10 is swallowed", true, false, VK_F10, "", false, 0, false},
-        {"F11 is swallowed", true, false, VK_F11, "", false, 0, false},
-        {"other keys pass", true, false, 'Q', "", false, 0, true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        mApp->mDebugKeysEnabled = c.debugKeys;
-        mApp->mOverlaysOn = false;
-        mApp->mOverlayMode = 0;
-        mApp->mBoxes.clear();
-        if (c.shift)
-        {
-            Send(WM_KEYDOWN, VK_SHIFT);
-        }
-        mApp->ProcessQueuedInput(false);
-        mLog.clear();
-        Send(WM_KEYDOWN, static_cast<WPARAM>(c.key));
-        mApp->ProcessQueuedInput(false);
-        if (c.shift)
-        {
-            Send(WM_KEYUP, VK_SHIFT);
-            mApp->ProcessQueuedInput(false);
-        }
-
-        ASSERT_EQ(mApp->mBoxes.size(), c.box[0] != 0 ? 1u : 0u);
-        if (c.box[0] != 0)
-        {
-            EXPECT_EQ(mApp->mBoxes[0].compare(0, strlen(c.box), c.box), 0) << mApp->mBoxes[0];
-        }
-        EXPECT_EQ(mApp->mOverlaysOn, c.overlays);
-        EXPECT_EQ(mApp->mOverlayMode, c.overlayMode);
-        EXPECT_EQ(!Logged("KeyDown " + std::to_string(c.key)).empty(), c.widgetSeesKey);
-    }
-}
-
-TEST_F(WindowProcTest, CtrlAltDTogglesTheDebugKeysAndF2ReportsThePerformance)
-{
-    for (const bool expected : {true, false})
-    {
-        Send(WM_KEYDOWN, VK_CONTROL);
-        Send(WM_SYSKEYDOWN, VK_MENU);
-        Send(WM_SYSKEYDOWN, 'D');
-        Send(WM_SYSKEYUP, 'D');
-        Send(WM_KEYUP, VK_MENU);
-        Send(WM_KEYUP, VK_CONTROL);
-        mApp->ProcessQueuedInput(false);
-        EXPECT_EQ(mApp->mDebugKeysEnabled, expected);
-    }
-
-    mApp->mDebugKeysEnabled = true;
-    Send(WM_KEYDOWN, VK_F2);
-    mApp->ProcessQueuedInput(false);
-    EXPECT_TRUE(mApp->mBoxes.empty());
-    Send(WM_KEYDOWN, VK_F2);
-    mApp->ProcessQueuedInput(false);
-    ASSERT_EQ(mApp->mBoxes.size(), 1u);
-    EXPECT_EQ(mApp->mBoxes[0].compare(0, 14, "Perf Results: "), 0);
 }
 
 TEST_F(WindowProcTest, TimerTicksFollowTheMouseInAndOut)
@@ -533,94 +223,12 @@ TEST_F(WindowProcTest, WindowMovesAreRememberedOnlyInAWindow)
     }
 }
 
-TEST_F(WindowProcTest, ScreenSaverEndsOnTheFourthMouseMoveOrAKey)
-{
-    struct Step
-    {
-        UINT message;
-        WPARAM wParam;
-        int mouseX; // cursor position for mouse moves
-    };
-    struct Case
-    {
-        const char* name;
-        std::vector<Step> steps;
-        bool ends;
-        bool widgetSawKey;
-    };
-    const Case cases[] = {
-        {"three moves are allowed",
-         {{WM_MOUSEMOVE, 0, 10}, {WM_MOUSEMOVE, 0, 11}, {WM_MOUSEMOVE, 0, 12}},
-         false,
-         false},
-        {"the fourth move ends it",
-         {{WM_MOUSEMOVE, 0, 10}, {WM_MOUSEMOVE, 0, 11}, {WM_MOUSEMOVE, 0, 12}, {WM_MOUSEMOVE, 0, 13}},
-         true,
-         false},
-        {"moves to the same place do not count",
-         {{WM_MOUSEMOVE, 0, 10}, {WM_MOUSEMOVE, 0, 10}, {WM_MOUSEMOVE, 0, 10}, {WM_MOUSEMOVE, 0, 10}},
-         false,
-         false},
-        {"a key ends it and reaches no widget", {{WM_KEYDOWN, 'A', 0}}, true, false},
-        {"losing the activation ends it", {{WM_ACTIVATEAPP, 0, 0}}, true, false},
-        {"but not right after the monitor powered down",
-         {{WM_SYSCOMMAND, SC_MONITORPOWER, 0}, {WM_ACTIVATEAPP, 0, 0}},
-         false,
-         false},
-        {"a click ends it", {{WM_LBUTTONDOWN, 0, 0}}, true, false},
-        {"a click right after the monitor powered down does not",
-         {{WM_SYSCOMMAND, SC_MONITORPOWER, 0}, {WM_RBUTTONDOWN, 0, 0}},
-         false,
-         false},
-        {"nor does switching to another window", {{WM_SYSCOMMAND, SC_NEXTWINDOW, 0}}, false, false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Platform::ResetMessageQueue();
-        mApp->mInputQueue.clear();
-        mApp->mIsScreenSaver = true;
-        mApp->mScreenSaverEnding = false;
-        mApp->mMonitorPowerSeen = false;
-        mLog.clear();
-        Platform::NoteMousePosition(0, 0);
-        mApp->ScreenSaverInputHook(mWindow, WM_CREATE, 0, 0, nullptr);
-        for (const Step& step : c.steps)
-        {
-            Platform::NoteMousePosition(step.mouseX, 0);
-            Send(step.message, step.wParam, MAKELPARAM(static_cast<WORD>(step.mouseX), 0));
-        }
-        mApp->ProcessQueuedInput(false);
-        MSG msg = {};
-        EXPECT_EQ(PeekMessageA(&msg, mWindow, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE, c.ends);
-        EXPECT_EQ(!Logged("KeyDown").empty(), c.widgetSawKey);
-        mClock.Advance(2000);
-    }
-}
-
 // ---- Events pushed into SDL, through the translator and the pump ----
 
 using Platform::ButtonInput;
 using Platform::KeyInput;
 using Platform::MouseButton;
 using Platform::TextInput;
-using Platform::WindowChange;
-using Platform::WindowInput;
-
-class WindowProcSdlTest : public WindowProcTest
-{
-protected:
-    // Pushes the events, runs the pump and drains the input queue.
-    void Deliver(const std::vector<Platform::SyntheticInput>& events)
-    {
-        for (const Platform::SyntheticInput& event : events)
-        {
-            ASSERT_TRUE(Platform::PushInput(event));
-        }
-        PumpWindowMessages();
-        mApp->ProcessQueuedInput(false);
-    }
-};
 
 TEST_F(WindowProcSdlTest, ClicksAndDoubleClicksReachTheWidget)
 {
@@ -699,31 +307,6 @@ TEST_F(WindowProcSdlTest, AltEnterSwitchesAndAltF4Closes)
     EXPECT_EQ(mApp->mCloseRequests, 1);
     EXPECT_EQ(mApp->mShutdowns, 1);
     EXPECT_TRUE(IsWindow(mWindow));
-}
-
-TEST_F(WindowProcSdlTest, MinimiseAndFocusLossMuteInPairs)
-{
-    const HWND id = mWindow;
-    for (const bool playerMute : {false, true})
-    {
-        SCOPED_TRACE(playerMute);
-        mApp->mMuteCount = playerMute ? 1 : 0;
-        mApp->mAutoMuteCount = 0;
-        Deliver({WindowInput(id, WindowChange::FocusGained)});
-        ASSERT_TRUE(mApp->mHasFocus);
-
-        Deliver({WindowInput(id, WindowChange::Minimized), WindowInput(id, WindowChange::FocusLost)});
-        EXPECT_TRUE(mApp->mMinimized);
-        EXPECT_FALSE(mApp->mHasFocus);
-        EXPECT_TRUE(mApp->IsMuted());
-        EXPECT_GE(mApp->mAutoMuteCount, 1);
-
-        Deliver({WindowInput(id, WindowChange::Restored), WindowInput(id, WindowChange::FocusGained)});
-        EXPECT_FALSE(mApp->mMinimized);
-        EXPECT_TRUE(mApp->mHasFocus);
-        EXPECT_EQ(mApp->mAutoMuteCount, 0);
-        EXPECT_EQ(mApp->IsMuted(), playerMute);
-    }
 }
 
 } // namespace
