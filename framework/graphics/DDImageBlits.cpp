@@ -40,29 +40,13 @@ void BlitVolatile(const LockedSurfaceTarget& target, const SourcePixels& pixels,
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
-    const bool narrow = sizeof(Pixel) == 2;
     for (int row = 0; row < src.mHeight; ++row)
     {
         const SourcePixels::Row s = pixels.RowAt(src.mX, src.mY + row);
         Pixel* const d = target.Row<Pixel>(y + row) + x;
         for (int i = 0; i < src.mWidth; ++i)
         {
-            const uint32_t p = s[i];
-            const uint32_t a = p >> 24;
-            const uint32_t v = d[i];
-            uint32_t result = 0;
-            for (int c = 0; c < 3; ++c)
-            {
-                const uint32_t mask = ch[c].mask;
-                const uint32_t value = (p >> (16 - 8 * c)) & 0xFF;
-                // 16-bit masks are small enough for M x c x A to fit in 32
-                // bits (at most 4.13e9 for 565 red); 32-bit masks are not.
-                const uint32_t sum = narrow
-                                         ? (v & mask) * (256 - a) + (mask >> 1) + (mask * value * a) / 256
-                                         : (v & mask) * (256 - a) + mask * ((value * a) / 256) + (mask >> 1);
-                result |= (sum >> 8) & mask;
-            }
-            StorePixel(d[i], result);
+            StorePixel(d[i], StraightOver<SurfaceRoundingOf<Pixel>()>(d[i], s[i], ch));
         }
     }
 }
