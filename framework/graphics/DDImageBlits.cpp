@@ -40,29 +40,13 @@ void BlitVolatile(const LockedSurfaceTarget& target, const SourcePixels& pixels,
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
-    const bool narrow = sizeof(Pixel) == 2;
     for (int row = 0; row < src.mHeight; ++row)
     {
         const SourcePixels::Row s = pixels.RowAt(src.mX, src.mY + row);
         Pixel* const d = target.Row<Pixel>(y + row) + x;
         for (int i = 0; i < src.mWidth; ++i)
         {
-            const uint32_t p = s[i];
-            const uint32_t a = p >> 24;
-            const uint32_t v = d[i];
-            uint32_t result = 0;
-            for (int c = 0; c < 3; ++c)
-            {
-                const uint32_t mask = ch[c].mask;
-                const uint32_t value = (p >> (16 - 8 * c)) & 0xFF;
-                // 16-bit masks are small enough for M x c x A to fit in 32
-                // bits (at most 4.13e9 for 565 red); 32-bit masks are not.
-                const uint32_t sum = narrow
-                                         ? (v & mask) * (256 - a) + (mask >> 1) + (mask * value * a) / 256
-                                         : (v & mask) * (256 - a) + mask * ((value * a) / 256) + (mask >> 1);
-                result |= (sum >> 8) & mask;
-            }
-            StorePixel(d[i], result);
+            StorePixel(d[i], StraightOver<SurfaceRoundingOf<Pixel>()>(d[i], s[i], ch));
         }
     }
 }
@@ -181,53 +165,87 @@ void BlitNativeCopy(const LockedSurfaceTarget& target, const Native& native, int
     }
 }
 
-// The body shared by the normal and the mirrored run blit.
-template <int Step>
-bool BlitByAlphaRuns(const LockedSurfaceTarget& target, MemoryImage* src, const NativeDisplay* display,
-                     const Rect& area, int x, int y, const Color& color)
+// The run tables the two run blits follow, each with its row writer. Alpha
+// runs exist only once the native pixels are made; additive runs need the
+// alpha scan.
+struct AlphaRuns
 {
-    if (src->GetNativeAlpha(display) == nullptr)
+    static const uint8_t* Find(MemoryImage* src, const NativeDisplay* display)
     {
-        return false;
+        return src->GetNativeAlpha(display) != nullptr ? src->GetRLAlpha() : nullptr;
     }
-    const uint8_t* const runs = src->GetRLAlpha();
-    if (runs == nullptr)
-    {
-        return false;
-    }
-    const Color c = ClampColor(color);
-    const Color tint = color == Color::White ? Color::White : c;
-    return SurfaceDraw::WithNativePixels(src, display,
-                                         [&](const auto& native)
-                                         {
-                                             target.WithPixelType(
-                                                 [&](auto pixel) {
-                                                     BlitRunsNormal<decltype(pixel), Step>(
-                                                         target, native, runs, src->mWidth, area, x, y, tint);
-                                                 });
-                                         });
-}
 
-template <int Step>
-bool BlitByAdditiveRuns(const LockedSurfaceTarget& target, MemoryImage* src, const NativeDisplay* display,
-                        const Rect& area, int x, int y, const Color& color)
+    template <typename Pixel, int Step, typename Native>
+    static void Write(const LockedSurfaceTarget& target, const Native& native, const uint8_t* runs,
+                      int srcWidth, const Rect& src, int x, int y, const Color& color)
+    {
+        BlitRunsNormal<Pixel, Step>(target, native, runs, srcWidth, src, x, y, color);
+    }
+};
+
+struct AdditiveRuns
 {
-    src->ScanAlpha();
-    const uint8_t* const runs = src->GetRLAdditive(display);
+    static const uint8_t* Find(MemoryImage* src, const NativeDisplay* display)
+    {
+        src->ScanAlpha();
+        return src->GetRLAdditive(display);
+    }
+
+    template <typename Pixel, int Step, typename Native>
+    static void Write(const LockedSurfaceTarget& target, const Native& native, const uint8_t* runs,
+                      int srcWidth, const Rect& src, int x, int y, const Color& color)
+    {
+        BlitRunsAdditive<Pixel, Step>(target, native, runs, srcWidth, src, x, y, color);
+    }
+};
+
+// Hands a run blit the surface's pixel type, with the native pixels it was
+// given.
+template <typename Blit, typename Native> struct RunBlitPixels
+{
+    const Blit& blit;
+    const Native& native;
+
+    template <typename Pixel> void operator()(Pixel) const { blit.template Write<Pixel>(native); }
+};
+
+// One run blit's inputs; called with the source's native pixels, it writes
+// them in the surface's pixel type.
+template <typename Runs, int Step> struct RunBlit
+{
+    const LockedSurfaceTarget& target;
+    const uint8_t* runs;
+    int srcWidth;
+    Rect area;
+    int x;
+    int y;
+    Color tint;
+
+    template <typename Native> void operator()(const Native& native) const
+    {
+        target.WithPixelType(RunBlitPixels<RunBlit, Native>{*this, native});
+    }
+
+    template <typename Pixel, typename Native> void Write(const Native& native) const
+    {
+        Runs::template Write<Pixel, Step>(target, native, runs, srcWidth, area, x, y, tint);
+    }
+};
+
+// The body shared by the alpha and the additive run blit, plain (Step 1) or
+// mirrored (Step -1).
+template <typename Runs, int Step>
+bool BlitByRuns(const LockedSurfaceTarget& target, MemoryImage* src, const NativeDisplay* display,
+                const Rect& area, int x, int y, const Color& color)
+{
+    const uint8_t* const runs = Runs::Find(src, display);
     if (runs == nullptr)
     {
         return false;
     }
     const Color tint = color == Color::White ? Color::White : ClampColor(color);
     return SurfaceDraw::WithNativePixels(src, display,
-                                         [&](const auto& native)
-                                         {
-                                             target.WithPixelType(
-                                                 [&](auto pixel) {
-                                                     BlitRunsAdditive<decltype(pixel), Step>(
-                                                         target, native, runs, src->mWidth, area, x, y, tint);
-                                                 });
-                                         });
+                                         RunBlit<Runs, Step>{target, runs, src->mWidth, area, x, y, tint});
 }
 
 // The steps every unscaled surface blit shares: a memory-image source, a
@@ -255,6 +273,15 @@ bool WithClippedSurfaceBlit(DDImage& image, const SurfaceDraw::Call& c, bool mir
         return false;
     }
     return draw(src, target, area, x, y);
+}
+
+// A run blit as a writer: plain (Step 1) or mirrored (Step -1).
+template <typename Runs, int Step> bool WriteRunBlit(DDImage& image, const SurfaceDraw::Call& c)
+{
+    return WithClippedSurfaceBlit(
+        image, c, Step < 0,
+        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
+        { return BlitByRuns<Runs, Step>(target, src, target.GetFormat(), area, x, y, c.color); });
 }
 
 } // namespace
@@ -327,10 +354,7 @@ bool WriteBlitVolatile(DDImage& image, const Call& c)
 // runs, skipped whole, and opaque ones, copied.
 bool WriteBlitAlphaRuns(DDImage& image, const Call& c)
 {
-    return WithClippedSurfaceBlit(
-        image, c, false,
-        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
-        { return BlitByAlphaRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
+    return WriteRunBlit<AlphaRuns, 1>(image, c);
 }
 
 bool WriteBlitSurfaceCopy(DDImage& image, const Call& c)
@@ -366,10 +390,7 @@ bool WriteBlitNativeCopy(DDImage& image, const Call& c)
 
 bool WriteBlitAdditiveRuns(DDImage& image, const Call& c)
 {
-    return WithClippedSurfaceBlit(
-        image, c, false,
-        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
-        { return BlitByAdditiveRuns<1>(target, src, target.GetFormat(), area, x, y, c.color); });
+    return WriteRunBlit<AdditiveRuns, 1>(image, c);
 }
 
 bool WriteMirroredAlphaRuns(DDImage& image, const Call& c)
@@ -379,16 +400,13 @@ bool WriteMirroredAlphaRuns(DDImage& image, const Call& c)
         [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
         {
             src->ScanAlpha();
-            return BlitByAlphaRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color);
+            return BlitByRuns<AlphaRuns, -1>(target, src, target.GetFormat(), area, x, y, c.color);
         });
 }
 
 bool WriteMirroredAdditiveRuns(DDImage& image, const Call& c)
 {
-    return WithClippedSurfaceBlit(
-        image, c, true,
-        [&](MemoryImage* src, const LockedSurfaceTarget& target, const Rect& area, int x, int y)
-        { return BlitByAdditiveRuns<-1>(target, src, target.GetFormat(), area, x, y, c.color); });
+    return WriteRunBlit<AdditiveRuns, -1>(image, c);
 }
 
 } // namespace SurfaceDraw

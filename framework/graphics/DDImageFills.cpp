@@ -43,29 +43,15 @@ void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const C
         return;
     }
 
-    // 16-bit channels are short enough that the rounding terms differ.
-    const bool narrow = sizeof(Pixel) == 2;
-    const uint32_t alpha = uint32_t(c.mAlpha);
-    const uint32_t keep = 256 - alpha;
-    uint32_t source = 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        const uint32_t premultiplied = ((channel[i] * alpha + (narrow ? 128u : 127u)) >> 8) + 1;
-        source += ((premultiplied * ch[i].mask) >> 8) & ch[i].mask;
-    }
+    constexpr SurfaceRounding rounding = SurfaceRoundingOf<Pixel>();
+    const uint32_t keep = 256 - uint32_t(c.mAlpha);
+    const uint32_t source = PremultipliedFill<rounding>(c, ch);
     for (int y = area.mY; y < area.mY + area.mHeight; ++y)
     {
         Pixel* const row = target.Row<Pixel>(y) + area.mX;
         for (int x = 0; x < area.mWidth; ++x)
         {
-            const uint32_t v = row[x];
-            uint32_t dest = 0;
-            for (int i = 0; i < 3; ++i)
-            {
-                const uint32_t mask = ch[i].mask;
-                dest += (((v & mask) * keep + (narrow ? mask : 0u)) >> 8) & mask;
-            }
-            StorePixel(row[x], source + dest);
+            StorePixel(row[x], source + KeptUnderFill<rounding>(row[x], ch, keep));
         }
     }
 }

@@ -297,6 +297,79 @@ inline uint32_t AddNativeScaledSaturated(uint32_t v, uint32_t native, const Pixe
     return result;
 }
 
+// How a surface rounds the blends it works out itself from 8-bit colour: a
+// volatile source's straight ARGB and a translucent fill's colour. Native
+// sources were premultiplied and rounded when their cache was made, so their
+// blends need none of this. 16-bit masks leave room in 32 bits for M x c x A
+// (at most 4.13e9, for the red of 565) and for rounding terms; 32-bit masks
+// do not, and their writers have always rounded down.
+struct SurfaceRounding
+{
+    // Whether a straight channel is weighted as M x c x A / 256 in one product
+    // or as M x (c x A / 256).
+    bool straightWholeProduct;
+    // Added to c x A before the shift when a fill premultiplies its colour.
+    uint32_t premultiplyBias;
+    // Whether the destination a fill keeps is rounded up by its mask.
+    bool keptRoundedByMask;
+};
+
+constexpr SurfaceRounding kNarrowSurfaceRounding = {
+    .straightWholeProduct = true, .premultiplyBias = 128, .keptRoundedByMask = true};
+constexpr SurfaceRounding kWideSurfaceRounding = {
+    .straightWholeProduct = false, .premultiplyBias = 127, .keptRoundedByMask = false};
+
+template <typename Pixel> constexpr SurfaceRounding SurfaceRoundingOf()
+{
+    return sizeof(Pixel) == 2 ? kNarrowSurfaceRounding : kWideSurfaceRounding;
+}
+
+// A straight ARGB pixel over the destination, each channel rounded by half
+// its mask.
+template <SurfaceRounding Rounding>
+inline uint32_t StraightOver(uint32_t v, uint32_t argb, const PixelChannel* ch)
+{
+    const uint32_t a = argb >> 24;
+    uint32_t result = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        const uint32_t mask = ch[c].mask;
+        const uint32_t value = (argb >> (16 - 8 * c)) & 0xFF;
+        const uint32_t weighted =
+            Rounding.straightWholeProduct ? (mask * value * a) / 256 : mask * ((value * a) / 256);
+        result |= (((v & mask) * (256 - a) + weighted + (mask >> 1)) >> 8) & mask;
+    }
+    return result;
+}
+
+// A fill colour premultiplied by its alpha, in the channels' bits.
+template <SurfaceRounding Rounding> inline uint32_t PremultipliedFill(const Color& c, const PixelChannel* ch)
+{
+    const uint32_t channel[3] = {uint32_t(c.mRed), uint32_t(c.mGreen), uint32_t(c.mBlue)};
+    const uint32_t alpha = uint32_t(c.mAlpha);
+    uint32_t source = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t premultiplied = ((channel[i] * alpha + Rounding.premultiplyBias) >> 8) + 1;
+        source += ((premultiplied * ch[i].mask) >> 8) & ch[i].mask;
+    }
+    return source;
+}
+
+// What a translucent fill keeps of the destination: keep / 256 of each
+// channel.
+template <SurfaceRounding Rounding>
+inline uint32_t KeptUnderFill(uint32_t v, const PixelChannel* ch, uint32_t keep)
+{
+    uint32_t dest = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t mask = ch[i].mask;
+        dest += (((v & mask) * keep + (Rounding.keptRoundedByMask ? mask : 0u)) >> 8) & mask;
+    }
+    return dest;
+}
+
 // Stores a computed value into a surface pixel: 16-bit surfaces keep the low
 // 16 bits.
 template <typename Pixel> inline void StorePixel(Pixel& pixel, uint32_t value)

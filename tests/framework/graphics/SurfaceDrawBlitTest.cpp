@@ -66,6 +66,8 @@ const BlitCase kBlitCases[] = {
     {"volatile half white 565", k565, 0x0000, 0x80FFFFFF, true, Color::White, DrawMode::Normal, 0x7BEF},
     // M x c x A reaches 4.13e9 for the red of 565.
     {"volatile white 565", k565, 0x0000, 0xFFFFFFFF, true, Color::White, DrawMode::Normal, 0xF7DE},
+    // 16-bit masks take M x c x A whole; dividing c x A first loses a step.
+    {"volatile half dark grey 565", k565, 0x0000, 0x80212121, true, Color::White, DrawMode::Normal, 0x1082},
 };
 
 TEST(SurfaceDrawBlitTest, BlitsWriteHandComputedPixels)

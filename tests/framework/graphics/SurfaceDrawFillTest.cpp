@@ -40,6 +40,10 @@ const PixelCase kPixelCases[] = {
     {"half red over white 888", k888, 0xFFFFFF, false, Color(255, 0, 0, 128), DrawMode::Normal, 0xFE7F7F},
     // red 30, green 31, blue 15
     {"half red over white 565", k565, 0xFFFF, false, Color(255, 0, 0, 128), DrawMode::Normal, 0xF3EF},
+    // 16-bit fills round the premultiplied colour up and the kept
+    // destination by its mask; 32-bit ones do neither.
+    {"half dark grey over black 565", k565, 0x0000, false, Color(7, 7, 7, 128), DrawMode::Normal, 0x0020},
+    {"faint black over white 565", k565, 0xFFFF, false, Color(0, 0, 0, 17), DrawMode::Normal, 0xEF7D},
     {"additive white saturates 888", k888, 0xC8C8C8, false, Color::White, DrawMode::Additive, 0xFFFFFF},
     {"additive white saturates 565", k565, 0x8410, false, Color::White, DrawMode::Additive, 0xFFFF},
     {"additive black changes nothing", k565, 0x1234, false, Color::Black, DrawMode::Additive, 0x1234},
