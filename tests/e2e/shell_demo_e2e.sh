@@ -35,7 +35,20 @@ timeout 55 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     return 1
   }
 
-  window=$(timeout 15 xdotool search --sync --onlyvisible --name "Kestrova shell demo" | head -n 1)
+  # A search can fail with BadWindow when a window vanishes while it is read
+  # (SDL makes and drops helper windows at start-up): ask again.
+  find_window() {
+    for _ in $(seq 75); do
+      local found
+      found=$(xdotool search --onlyvisible --name "Kestrova shell demo" 2>/dev/null | head -n 1 || true)
+      if [ -n "$found" ]; then echo "$found"; return 0; fi
+      sleep 0.2
+    done
+    echo "e2e: no demo window" >&2
+    return 1
+  }
+
+  window=$(find_window)
   wait_for "^loaded"
   xdotool windowfocus --sync "$window" || true
   # The button lies at (300, 250) - (500, 350) in the window.
@@ -60,7 +73,7 @@ timeout 55 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   # The session ending (SIGTERM) closes it as cleanly as Esc.
   "$demo" seconds=40 >"$work/term.txt" 2>&1 &
   pid=$!
-  timeout 15 xdotool search --sync --onlyvisible --name "Kestrova shell demo" >/dev/null
+  find_window >/dev/null
   kill -TERM "$pid"
   wait "$pid"
   trap - EXIT
