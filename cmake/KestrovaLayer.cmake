@@ -34,5 +34,8 @@ function(krv_test_executable name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} krv_testsupport GTest::gmock GTest::gtest)
+  # GCC 12 at -O2 reads the string appends inlined into test bodies as
+  # overlapping copies, a false alarm.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
