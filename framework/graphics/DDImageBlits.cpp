@@ -154,11 +154,15 @@ template <typename Pixel, typename Native>
 void BlitNativeCopy(const LockedSurfaceTarget& target, const Native& native, int srcWidth, const Rect& src,
                     int x, int y)
 {
-    for (int row = 0; row < src.mHeight; ++row)
+    // Locals: a store through d could otherwise change src's fields as far
+    // as the compiler knows, which keeps the row loop from being vectorised.
+    const int width = src.mWidth;
+    const int height = src.mHeight;
+    for (int row = 0; row < height; ++row)
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
         Pixel* const d = target.Row<Pixel>(y + row) + x;
-        for (int i = 0; i < src.mWidth; ++i)
+        for (int i = 0; i < width; ++i)
         {
             StorePixel(d[i], native[base + size_t(i)]);
         }
