@@ -10,6 +10,7 @@
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/RowWalks.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
 #include "framework/graphics/SurfaceWriters.h"
@@ -23,13 +24,6 @@ namespace
 Rect BoundsOf(const MemoryImage* image)
 {
     return Rect(0, 0, image->mWidth, image->mHeight);
-}
-
-// The run at pixel i of a row: the table's length, cut to what is left.
-inline int RunAt(const uint8_t* runs, size_t index, int left)
-{
-    const int run = runs[index];
-    return run < 1 ? 1 : (run > left ? left : run);
 }
 
 // Volatile sources: each straight ARGB pixel blended into the destination,
@@ -68,49 +62,47 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
         Pixel* const d = target.Row<Pixel>(y + row) + (Step > 0 ? x : x + width - 1);
-        int i = 0;
-        while (i < width)
-        {
-            const int run = RunAt(runs, base + size_t(i), width - i);
-            const uint32_t first = native[base + size_t(i)];
-            if (first <= 0x00FFFFFFu)
-            {
-                // Transparent run.
-            }
-            else if (white && first >= 0xFF000000u)
-            {
-                for (int k = i; k < i + run; ++k)
-                {
-                    StorePixel(d[Step * k], native[base + size_t(k)]);
-                }
-            }
-            else if (white)
-            {
-                for (int k = i; k < i + run; ++k)
-                {
-                    Pixel& pixel = d[Step * k];
-                    StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
-                }
-            }
-            else if (first >= 0xFF000000u && colorAlpha == 255)
-            {
-                for (int k = i; k < i + run; ++k)
-                {
-                    StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
-                }
-            }
-            else
-            {
-                for (int k = i; k < i + run; ++k)
-                {
-                    const uint32_t n = native[base + size_t(k)];
-                    const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
-                    Pixel& pixel = d[Step * k];
-                    StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
-                }
-            }
-            i += run;
-        }
+        ForEachRun(runs, base, width,
+                   [&](int i, int run)
+                   {
+                       const uint32_t first = native[base + size_t(i)];
+                       if (first <= 0x00FFFFFFu)
+                       {
+                           // Transparent run.
+                       }
+                       else if (white && first >= 0xFF000000u)
+                       {
+                           for (int k = i; k < i + run; ++k)
+                           {
+                               StorePixel(d[Step * k], native[base + size_t(k)]);
+                           }
+                       }
+                       else if (white)
+                       {
+                           for (int k = i; k < i + run; ++k)
+                           {
+                               Pixel& pixel = d[Step * k];
+                               StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
+                           }
+                       }
+                       else if (first >= 0xFF000000u && colorAlpha == 255)
+                       {
+                           for (int k = i; k < i + run; ++k)
+                           {
+                               StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
+                           }
+                       }
+                       else
+                       {
+                           for (int k = i; k < i + run; ++k)
+                           {
+                               const uint32_t n = native[base + size_t(k)];
+                               const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
+                               Pixel& pixel = d[Step * k];
+                               StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
+                           }
+                       }
+                   });
     }
 }
 
@@ -129,22 +121,29 @@ void BlitRunsAdditive(const LockedSurfaceTarget& target, const Native& native, c
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
         Pixel* const d = target.Row<Pixel>(y + row) + (Step > 0 ? x : x + width - 1);
-        int i = 0;
-        while (i < width)
-        {
-            const int run = RunAt(runs, base + size_t(i), width - i);
-            if ((native[base + size_t(i)] & 0x00FFFFFFu) != 0)
-            {
-                for (int k = i; k < i + run; ++k)
-                {
-                    Pixel& pixel = d[Step * k];
-                    const uint32_t n = native[base + size_t(k)];
-                    StorePixel(pixel, white ? AddNativeSaturated(pixel, n, ch)
-                                            : AddNativeScaledSaturated(pixel, n, ch, scale));
-                }
-            }
-            i += run;
-        }
+        ForEachRun(runs, base, width,
+                   [&](int i, int run)
+                   {
+                       if ((native[base + size_t(i)] & 0x00FFFFFFu) == 0)
+                       {
+                           return;
+                       }
+                       if (white)
+                       {
+                           for (int k = i; k < i + run; ++k)
+                           {
+                               Pixel& pixel = d[Step * k];
+                               StorePixel(pixel, AddNativeSaturated(pixel, native[base + size_t(k)], ch));
+                           }
+                           return;
+                       }
+                       for (int k = i; k < i + run; ++k)
+                       {
+                           Pixel& pixel = d[Step * k];
+                           StorePixel(pixel,
+                                      AddNativeScaledSaturated(pixel, native[base + size_t(k)], ch, scale));
+                       }
+                   });
     }
 }
 

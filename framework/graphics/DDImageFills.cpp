@@ -10,6 +10,7 @@
 #include "framework/graphics/LineWalk.h"
 #include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/RowWalks.h"
 #include "framework/graphics/SurfaceDraw.h"
 #include "framework/graphics/SurfaceWriters.h"
 
@@ -32,28 +33,15 @@ void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const C
         {
             value |= (((channel[i] + 1) * ch[i].mask) >> 8) & ch[i].mask;
         }
-        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
-        {
-            Pixel* const row = target.Row<Pixel>(y) + area.mX;
-            for (int x = 0; x < area.mWidth; ++x)
-            {
-                StorePixel(row[x], value);
-            }
-        }
+        ChangeRectPixels<Pixel>(target, area, [value](uint32_t) { return value; });
         return;
     }
 
     constexpr SurfaceRounding rounding = SurfaceRoundingOf<Pixel>();
     const uint32_t keep = 256 - uint32_t(c.mAlpha);
     const uint32_t source = PremultipliedFill<rounding>(c, ch);
-    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
-    {
-        Pixel* const row = target.Row<Pixel>(y) + area.mX;
-        for (int x = 0; x < area.mWidth; ++x)
-        {
-            StorePixel(row[x], source + KeptUnderFill<rounding>(row[x], ch, keep));
-        }
-    }
+    ChangeRectPixels<Pixel>(target, area,
+                            [&](uint32_t v) { return source + KeptUnderFill<rounding>(v, ch, keep); });
 }
 
 // The colour's additive contribution in each channel's bits.
@@ -71,14 +59,7 @@ void FillAdditiveRows(const LockedSurfaceTarget& target, const Rect& area, const
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
-    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
-    {
-        Pixel* const row = target.Row<Pixel>(y) + area.mX;
-        for (int x = 0; x < area.mWidth; ++x)
-        {
-            StorePixel(row[x], AddConstantSaturated(row[x], ch, add));
-        }
-    }
+    ChangeRectPixels<Pixel>(target, area, [&](uint32_t v) { return AddConstantSaturated(v, ch, add); });
 }
 
 // Locks the surface and hands fill the rectangle cut to it; false when the

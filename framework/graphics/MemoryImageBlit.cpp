@@ -4,7 +4,9 @@
 #include "framework/graphics/ClipBlit.h"
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/MemoryImageRows.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/RowWalks.h"
 #include "framework/graphics/SourcePixels.h"
 
 namespace Tern
@@ -14,7 +16,7 @@ namespace
 {
 
 // The steps both blits share: a memory-image source, the destination's
-// pixels, and the source rectangle and position cut to both (x and y move
+// rows, and the source rectangle and position cut to both (x and y move
 // with the cut). draw runs only when something is left, and returns false
 // where it gave up before writing, which leaves the bits unmarked.
 template <typename Draw>
@@ -32,13 +34,61 @@ void WithClippedMemoryBlit(MemoryImage& image, Image* source, int& x, int& y, co
         return;
     }
     Rect area = srcRect;
-    if (ClipBlit(Rect(0, 0, src->mWidth, src->mHeight), Rect(0, 0, image.mWidth, image.mHeight),
-                 BlitFacing::Straight, x, y, area) &&
-        !draw(src, dest, area))
+    const MemoryImageRows rows(dest, image.mWidth, image.mHeight);
+    if (ClipBlit(Rect(0, 0, src->mWidth, src->mHeight), rows.GetBounds(), BlitFacing::Straight, x, y, area) &&
+        !draw(src, rows, area))
     {
         return;
     }
     image.MarkBitsChanged();
+}
+
+// Row writers of the normal blit. SourceRow is a row of 8888 pixels or of
+// palette entries; both read as s[i].
+
+template <typename SourceRow> void BlendRowOver(uint32_t* d, SourceRow s, int width)
+{
+    for (int i = 0; i < width; ++i)
+    {
+        const uint32_t pixel = s[i];
+        if ((pixel >> 24) != 0)
+        {
+            d[i] = BlendOverPixel(d[i], pixel);
+        }
+    }
+}
+
+template <typename SourceRow> void BlendRowColored(uint32_t* d, SourceRow s, int width, const Color& c)
+{
+    for (int i = 0; i < width; ++i)
+    {
+        d[i] = BlendColored(d[i], s[i], c);
+    }
+}
+
+// An opaque destination under a white blit: the source's alpha runs copy
+// opaque stretches whole and skip clear ones.
+template <typename SourceRow> void BlendRowByRuns(uint32_t* d, SourceRow s, const uint8_t* runs, int width)
+{
+    ForEachRun(runs, 0, width,
+               [&](int i, int run)
+               {
+                   const uint32_t alpha = s[i] >> 24;
+                   if (alpha == 255)
+                   {
+                       for (int k = i; k < i + run; ++k)
+                       {
+                           d[k] = s[k];
+                       }
+                   }
+                   else if (alpha != 0)
+                   {
+                       for (int k = i; k < i + run; ++k)
+                       {
+                           d[k] = BlendOverOpaque(d[k], s[k]);
+                       }
+                   }
+               });
 }
 
 } // namespace
@@ -59,126 +109,78 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
 {
     WithClippedMemoryBlit(
         *this, source, x, y, srcRect,
-        [&](MemoryImage* src, uint32_t* dest, const Rect& area)
+        [&](MemoryImage* src, const MemoryImageRows& rows, const Rect& area)
         {
-            const bool white = color == Color::White;
-            const Color c = ClampColor(color);
-            const int width = area.mWidth;
             const SourcePixels view(src);
             if (!view.IsValid())
             {
                 return false;
             }
+            const bool white = color == Color::White;
             if (mHasAlpha || mHasTrans || !white)
             {
+                const Color c = ClampColor(color);
                 view.ForEachRow(area.mX, area.mY, area.mHeight,
                                 [&](int row, auto s)
                                 {
-                                    uint32_t* d = dest + size_t(y + row) * size_t(mWidth) + x;
+                                    uint32_t* const d = rows.Row<uint32_t>(y + row) + x;
                                     if (white)
                                     {
-                                        for (int i = 0; i < width; ++i)
-                                        {
-                                            const uint32_t pixel = s[i];
-                                            if ((pixel >> 24) != 0)
-                                            {
-                                                d[i] = BlendOverPixel(d[i], pixel);
-                                            }
-                                        }
+                                        BlendRowOver(d, s, area.mWidth);
                                     }
                                     else
                                     {
-                                        for (int i = 0; i < width; ++i)
-                                        {
-                                            d[i] = BlendColored(d[i], s[i], c);
-                                        }
+                                        BlendRowColored(d, s, area.mWidth, c);
                                     }
                                 });
+                return true;
             }
-            else
+            const uint8_t* const runs = src->GetRLAlpha();
+            if (runs == nullptr)
             {
-                const uint8_t* const runs = src->GetRLAlpha();
-                if (runs == nullptr)
-                {
-                    return false;
-                }
-                view.ForEachRow(
-                    area.mX, area.mY, area.mHeight,
-                    [&](int row, auto s)
-                    {
-                        const uint8_t* r = runs + size_t(area.mY + row) * size_t(src->mWidth) + area.mX;
-                        uint32_t* d = dest + size_t(y + row) * size_t(mWidth) + x;
-                        int i = 0;
-                        while (i < width)
-                        {
-                            int run = r[i];
-                            if (run > width - i)
-                            {
-                                run = width - i;
-                            }
-                            const uint32_t alpha = s[i] >> 24;
-                            if (alpha == 255)
-                            {
-                                for (int k = i; k < i + run; ++k)
-                                {
-                                    d[k] = s[k];
-                                }
-                            }
-                            else if (alpha != 0)
-                            {
-                                for (int k = i; k < i + run; ++k)
-                                {
-                                    const uint32_t p = s[k];
-                                    const uint32_t a = p >> 24;
-                                    const uint32_t q = d[k];
-                                    const uint32_t red =
-                                        (((q >> 16) & 0xFF) * (256 - a) + ((p >> 16) & 0xFF) * a) >> 8;
-                                    const uint32_t green =
-                                        (((q >> 8) & 0xFF) * (256 - a) + ((p >> 8) & 0xFF) * a) >> 8;
-                                    const uint32_t blue =
-                                        (((q & 0xFF) * (256 - a)) >> 8) + (((p & 0xFF) * a) >> 8);
-                                    d[k] = 0xFF000000u | (red << 16) | (green << 8) | blue;
-                                }
-                            }
-                            i += run;
-                        }
-                    });
+                return false;
             }
+            view.ForEachRow(area.mX, area.mY, area.mHeight,
+                            [&](int row, auto s)
+                            {
+                                const size_t base = size_t(area.mY + row) * size_t(src->mWidth) + area.mX;
+                                BlendRowByRuns(rows.Row<uint32_t>(y + row) + x, s, runs + base, area.mWidth);
+                            });
             return true;
         });
 }
 
 void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    WithClippedMemoryBlit(
-        *this, source, x, y, srcRect,
-        [&](MemoryImage* src, uint32_t* dest, const Rect& area)
-        {
-            src->ScanAlpha();
-            uint32_t scale[3];
-            AlphaWeightedChannels(ClampColor(color), scale);
-            const uint8_t* const saturation = GetSaturationTable();
-            const int width = area.mWidth;
-            const SourcePixels view(src);
-            if (!view.IsValid())
-            {
-                return false;
-            }
-            WithAddPixel(color == Color::White, src->mHasAlpha,
-                         [&](auto addPixel)
-                         {
-                             view.ForEachRow(area.mX, area.mY, area.mHeight,
-                                             [&](int row, auto s)
-                                             {
-                                                 uint32_t* d = dest + size_t(y + row) * size_t(mWidth) + x;
-                                                 for (int i = 0; i < width; ++i)
-                                                 {
-                                                     d[i] = addPixel(d[i], s[i], scale, saturation);
-                                                 }
-                                             });
-                         });
-            return true;
-        });
+    WithClippedMemoryBlit(*this, source, x, y, srcRect,
+                          [&](MemoryImage* src, const MemoryImageRows& rows, const Rect& area)
+                          {
+                              src->ScanAlpha();
+                              uint32_t scale[3];
+                              AlphaWeightedChannels(ClampColor(color), scale);
+                              const uint8_t* const saturation = GetSaturationTable();
+                              const int width = area.mWidth;
+                              const SourcePixels view(src);
+                              if (!view.IsValid())
+                              {
+                                  return false;
+                              }
+                              WithAddPixel(color == Color::White, src->mHasAlpha,
+                                           [&](auto addPixel)
+                                           {
+                                               view.ForEachRow(
+                                                   area.mX, area.mY, area.mHeight,
+                                                   [&](int row, auto s)
+                                                   {
+                                                       uint32_t* const d = rows.Row<uint32_t>(y + row) + x;
+                                                       for (int i = 0; i < width; ++i)
+                                                       {
+                                                           d[i] = addPixel(d[i], s[i], scale, saturation);
+                                                       }
+                                                   });
+                                           });
+                              return true;
+                          });
 }
 
 } // namespace Tern

@@ -1,9 +1,11 @@
-// Fills and lines of memory images.
+// Fills and lines of memory images: the walks of the surface writers over
+// 8888 bits, with the straight-alpha blends of memory pixels.
 
 #include "framework/graphics/LineWalk.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/MemoryImageRows.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/RowWalks.h"
 
 namespace Tern
 {
@@ -19,24 +21,17 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
     if (area.mWidth > 0 && area.mHeight > 0)
     {
         const Color c = ClampColor(color);
-        const uint32_t packed = c.ToInt();
-        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        const MemoryImageRows rows(bits, mWidth, mHeight);
+        if (c.mAlpha == 255)
         {
-            uint32_t* row = bits + size_t(y) * size_t(mWidth) + area.mX;
-            if (c.mAlpha == 255)
-            {
-                for (int x = 0; x < area.mWidth; ++x)
-                {
-                    row[x] = packed;
-                }
-            }
-            else
-            {
-                for (int x = 0; x < area.mWidth; ++x)
-                {
-                    row[x] = BlendOver(row[x], c.mRed, c.mGreen, c.mBlue, c.mAlpha);
-                }
-            }
+            const uint32_t packed = c.ToInt();
+            ChangeRectPixels<uint32_t>(rows, area, [packed](uint32_t) { return packed; });
+        }
+        else
+        {
+            ChangeRectPixels<uint32_t>(rows, area,
+                                       [&c](uint32_t pixel)
+                                       { return BlendOver(pixel, c.mRed, c.mGreen, c.mBlue, c.mAlpha); });
         }
     }
     MarkBitsChanged();
@@ -52,14 +47,7 @@ void MemoryImage::ClearRect(const Rect& rect)
     const Rect area = rect.Intersection(GetBounds());
     if (area.mWidth > 0 && area.mHeight > 0)
     {
-        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
-        {
-            uint32_t* row = bits + size_t(y) * size_t(mWidth) + area.mX;
-            for (int x = 0; x < area.mWidth; ++x)
-            {
-                row[x] = 0;
-            }
-        }
+        ChangeRectPixels<uint32_t>(MemoryImageRows(bits, mWidth, mHeight), area, [](uint32_t) { return 0u; });
         // Blits read the flags without a scan; a cleared hole must send them
         // down the exact path.
         if (!mForcedMode)

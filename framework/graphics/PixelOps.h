@@ -65,23 +65,39 @@ inline int64_t TruncToInt64(double value)
 
 // ---- Memory pixels: 8888 words, straight alpha ----
 
+// The colour channels of dest moved toward the source's by f / 256; blue
+// rounds its two terms apart, as memory blends always have.
+inline uint32_t MixChannels(uint32_t dest, uint32_t sRed, uint32_t sGreen, uint32_t sBlue, uint32_t f)
+{
+    const uint32_t red = (((dest >> 16) & 0xFF) * (256 - f) + sRed * f) >> 8;
+    const uint32_t green = (((dest >> 8) & 0xFF) * (256 - f) + sGreen * f) >> 8;
+    const uint32_t blue = (((dest & 0xFF) * (256 - f)) >> 8) + ((sBlue * f) >> 8);
+    return (red << 16) | (green << 8) | blue;
+}
+
+// Source over a destination taken as opaque: the weight is the source alpha
+// and the result is opaque.
+inline uint32_t BlendOverOpaque(uint32_t dest, uint32_t source)
+{
+    return 0xFF000000u |
+           MixChannels(dest, (source >> 16) & 0xFF, (source >> 8) & 0xFF, source & 0xFF, source >> 24);
+}
+
 // Source over destination, respecting the destination's alpha. The source
 // channels and alpha are 0..255. A result of alpha 0 leaves the pixel.
 inline uint32_t BlendOver(uint32_t dest, uint32_t sRed, uint32_t sGreen, uint32_t sBlue, uint32_t sAlpha)
 {
     const uint32_t dAlpha = dest >> 24;
-    // An opaque destination stays opaque and the weight is the source alpha:
-    // the same arithmetic without its two divisions.
-    const uint32_t newAlpha = dAlpha == 255 ? 255 : dAlpha + (255 - dAlpha) * sAlpha / 255;
+    if (dAlpha == 255)
+    {
+        return 0xFF000000u | MixChannels(dest, sRed, sGreen, sBlue, sAlpha);
+    }
+    const uint32_t newAlpha = dAlpha + (255 - dAlpha) * sAlpha / 255;
     if (newAlpha == 0)
     {
         return dest;
     }
-    const uint32_t f = dAlpha == 255 ? sAlpha : sAlpha * 255 / newAlpha;
-    const uint32_t red = (((dest >> 16) & 0xFF) * (256 - f) + sRed * f) >> 8;
-    const uint32_t green = (((dest >> 8) & 0xFF) * (256 - f) + sGreen * f) >> 8;
-    const uint32_t blue = (((dest & 0xFF) * (256 - f)) >> 8) + ((sBlue * f) >> 8);
-    return (newAlpha << 24) | (red << 16) | (green << 8) | blue;
+    return (newAlpha << 24) | MixChannels(dest, sRed, sGreen, sBlue, sAlpha * 255 / newAlpha);
 }
 
 inline uint32_t BlendOverPixel(uint32_t dest, uint32_t source)
