@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Fails when an include breaks the layering of the tree.
 
-Two rules, both tables below:
+Three rules, the first two tables below:
 - a system library (SDL, FreeType, fontconfig, POSIX, curl, Tremor, pixman)
   is included only where the folder table allows it;
-- a project include never goes up a layer.
+- a project include never goes up a layer;
+- the platform's internal headers (its SDL bridges and test seams) are
+  included only by the platform, tests, benchmarks and tools.
 Usage: scripts/check_layers.py [root]
 """
 
@@ -50,6 +52,10 @@ LAYERS = [
     ("game/", 5),
 ]
 
+# Folders that may include platform/*/internal/ headers.
+INTERNAL_USERS = ("platform/", "tests/", "bench/", "tools/")
+INTERNAL = re.compile(r"^platform/[^/]+/internal/")
+
 SCANNED = ("platform", "framework", "engine", "game", "tests", "bench", "tools")
 SOURCE_ENDINGS = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -84,6 +90,8 @@ def check_include(path, quote, header):
         return None
     if quote != '"':
         return None
+    if INTERNAL.match(header) and not path.startswith(INTERNAL_USERS):
+        return f'"{header}" is internal to the platform'
     own = layer_of(path)
     target = layer_of(header)
     if own is not None and target is not None and target[1] > own[1]:

@@ -40,19 +40,4 @@ private:
     std::vector<uint8_t> mShownPixels;
 };
 
-// A memory presenter installed for the life of the object; the one installed
-// before comes back afterwards.
-class ScopedMemoryPresenter : public MemoryPresenter
-{
-public:
-    ScopedMemoryPresenter(int desktopWidth = 1024, int desktopHeight = 768, DWORD refreshRate = 60);
-    ~ScopedMemoryPresenter() override;
-
-    ScopedMemoryPresenter(const ScopedMemoryPresenter&) = delete;
-    ScopedMemoryPresenter& operator=(const ScopedMemoryPresenter&) = delete;
-
-private:
-    Presenter* mPrevious;
-};
-
 } // namespace Platform

@@ -12,7 +12,7 @@
 #include "framework/display/DDInterface.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawHardware.h"
-#include "platform/ddraw/MemoryPresenter.h"
+#include "platform/ddraw/internal/InstalledPresenter.h"
 #include "platform/win32/Window.h"
 
 namespace TestSupport

@@ -12,7 +12,7 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/ddraw/DDrawHardware.h"
-#include "platform/ddraw/MemoryPresenter.h"
+#include "platform/ddraw/internal/InstalledPresenter.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"

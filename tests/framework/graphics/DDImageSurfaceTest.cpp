@@ -353,6 +353,8 @@ TEST(DDImageFormsTest, ImagesJoinAndLeaveTheDisplaySet)
 {
     DDImageTestDisplay display(32);
     const int surfacesBefore = display.LiveSurfaces();
+    // The started display holds its own images (the cursor areas).
+    const Tern::DDImageSet imagesBefore = display.Get()->mDDImages;
     {
         Tern::DDImage image(display.Get());
         const uint32_t pixels[] = {0xFFFFFFFF};
@@ -361,7 +363,7 @@ TEST(DDImageFormsTest, ImagesJoinAndLeaveTheDisplaySet)
         EXPECT_EQ(display.Get()->mDDImages.count(&image), 1u);
         EXPECT_EQ(display.LiveSurfaces(), surfacesBefore + 1);
     }
-    EXPECT_TRUE(display.Get()->mDDImages.empty());
+    EXPECT_EQ(display.Get()->mDDImages, imagesBefore);
     EXPECT_EQ(display.LiveSurfaces(), surfacesBefore);
 }
 

@@ -1,80 +1,34 @@
 #pragma once
-// A display for surface-image tests without a window: a DirectDraw object at
-// the normal cooperative level with a primary surface of the chosen depth
-// (16 = 565, 15 = 555, 32 = 888), the display's pixel format read from it,
-// over a fresh DirectDraw hardware and a memory presenter. Unlike a started
-// display it has no cursor areas, so the display's image set holds only what
-// a test makes. The application sees it as its display.
+// The display of the surface-image tests and the readers of what they draw.
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
-#include "framework/app/TernAppBase.h"
-#include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/ddraw/DDraw.h"
-#include "platform/ddraw/DDrawHardware.h"
-#include "platform/ddraw/MemoryPresenter.h"
 #include "tests/support/HeadlessDisplay.h"
 
 namespace DDImageTest
 {
 
-class DDImageTestDisplay
+// The display the surface tests draw on: started as the program starts it,
+// and ready, or the test fails here.
+class DDImageTestDisplay : public TestSupport::HeadlessDisplay
 {
 public:
-    explicit DDImageTestDisplay(int depth)
+    explicit DDImageTestDisplay(int depth) : HeadlessDisplay(depth)
     {
-        mHardware->SetForcedDepth(depth);
-        mApp = std::make_unique<Tern::TernAppBase>();
-        mDisplay = std::make_unique<Tern::DDInterface>(mApp.get());
-        mApp->mDDInterface = mDisplay.get();
-
-        void* object = nullptr;
-        EXPECT_EQ(DD_OK, DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr));
-        mDisplay->mDirectDraw7 = static_cast<IDirectDraw7*>(object);
-        EXPECT_EQ(DD_OK, mDisplay->mDirectDraw7->SetCooperativeLevel(nullptr, DDSCL_NORMAL));
-
-        DDSURFACEDESC2 primary;
-        std::memset(&primary, 0, sizeof(primary));
-        primary.dwSize = sizeof(primary);
-        primary.dwFlags = DDSD_CAPS;
-        primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-        EXPECT_EQ(DD_OK, mDisplay->CreateSurface(&primary, &mDisplay->mPrimarySurface, nullptr));
-
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        EXPECT_EQ(DD_OK, mDisplay->mPrimarySurface->GetSurfaceDesc(&desc));
-        const DDPIXELFORMAT& f = desc.ddpfPixelFormat;
-        mDisplay->SetPixelFormat(static_cast<int>(f.dwRGBBitCount), f.dwRBitMask, f.dwGBitMask, f.dwBBitMask);
+        EXPECT_TRUE(IsReady()) << "display result " << GetResult();
     }
-
-    ~DDImageTestDisplay() { mApp->mDDInterface = nullptr; }
-
-    DDImageTestDisplay(const DDImageTestDisplay&) = delete;
-    DDImageTestDisplay& operator=(const DDImageTestDisplay&) = delete;
-
-    Tern::DDInterface* Get() const { return mDisplay.get(); }
-    Platform::DDrawHardware& Hardware() { return Platform::GetDDrawHardware(); }
-    int LiveSurfaces() { return Platform::GetDDrawHardware().GetLiveObjects().surfaces; }
 
     // An off-screen surface of the display's format, one reference.
     IDirectDrawSurface* MakeSurface(int width, int height)
     {
-        IDirectDrawSurface* const surface = TestSupport::MakeOffscreenSurface(*mDisplay, width, height);
+        IDirectDrawSurface* const surface = HeadlessDisplay::MakeSurface(width, height);
         EXPECT_NE(nullptr, surface) << "no surface";
         return surface;
     }
-
-private:
-    // Declared first so the hardware outlives the display that uses it.
-    Platform::ScopedDDrawHardware mHardware;
-    Platform::ScopedMemoryPresenter mPresenter;
-    std::unique_ptr<Tern::TernAppBase> mApp;
-    std::unique_ptr<Tern::DDInterface> mDisplay;
 };
 
 // The raw pixels of a surface, row by row, at its depth.

@@ -9,8 +9,8 @@
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawHardware.h"
-#include "platform/ddraw/MemoryPresenter.h"
 #include "platform/ddraw/PixelFormats.h"
+#include "platform/ddraw/internal/InstalledPresenter.h"
 
 namespace DDrawTest
 {
