@@ -192,9 +192,18 @@ struct RotateParams
     double angle;
 };
 
-template <typename Pixel>
-void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
-                       const Color& color, bool white, DrawMode mode)
+// How a rotated sample meets the destination; a template argument, so the
+// pixel loop carries no per-pixel test of the mode or colour.
+enum class RotatedBlend
+{
+    Additive,
+    White,
+    Tinted
+};
+
+template <typename Pixel, RotatedBlend Blend>
+void RotateIntoSurfaceAs(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
+                         const Color& color)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
     const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
@@ -245,7 +254,7 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
             Pixel& pixel = d[i];
             const uint32_t dest = pixel;
             uint32_t result = 0;
-            if (mode == DrawMode::Additive)
+            if constexpr (Blend == RotatedBlend::Additive)
             {
                 for (int k = 0; k < 3; ++k)
                 {
@@ -257,21 +266,43 @@ void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pi
                 StorePixel(pixel, result);
                 continue;
             }
-            if (!white)
+            else
             {
-                sample.Fade(colorAlpha);
+                if constexpr (Blend == RotatedBlend::Tinted)
+                {
+                    sample.Fade(colorAlpha);
+                }
+                const uint32_t keep = 256 - sample.TotalWeight();
+                for (int k = 0; k < 3; ++k)
+                {
+                    const int shift = 16 - 8 * k;
+                    const uint32_t sum = sample.Channel(shift);
+                    const uint32_t shown = Blend == RotatedBlend::White
+                                               ? (sum >> (16 - ch[k].bits))
+                                               : (((sum >> 8) * (channel[k] + 1)) >> (16 - ch[k].bits));
+                    result |= (shown << ch[k].shift) + ScaleChannel(dest, ch[k], keep);
+                }
+                StorePixel(pixel, result);
             }
-            const uint32_t keep = 256 - sample.TotalWeight();
-            for (int k = 0; k < 3; ++k)
-            {
-                const int shift = 16 - 8 * k;
-                const uint32_t sum = sample.Channel(shift);
-                const uint32_t shown = white ? (sum >> (16 - ch[k].bits))
-                                             : (((sum >> 8) * (channel[k] + 1)) >> (16 - ch[k].bits));
-                result |= (shown << ch[k].shift) + ScaleChannel(dest, ch[k], keep);
-            }
-            StorePixel(pixel, result);
         }
+    }
+}
+
+template <typename Pixel>
+void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
+                       const Color& color, bool white, DrawMode mode)
+{
+    if (mode == DrawMode::Additive)
+    {
+        RotateIntoSurfaceAs<Pixel, RotatedBlend::Additive>(target, pixels, p, color);
+    }
+    else if (white)
+    {
+        RotateIntoSurfaceAs<Pixel, RotatedBlend::White>(target, pixels, p, color);
+    }
+    else
+    {
+        RotateIntoSurfaceAs<Pixel, RotatedBlend::Tinted>(target, pixels, p, color);
     }
 }
 
