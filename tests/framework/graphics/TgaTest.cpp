@@ -137,7 +137,7 @@ TEST(TgaDecodeTest, UncompressedTrueColourLoadsRowsFromTheTop)
     }
 }
 
-TEST(TgaDecodeTest, UnsupportedOrDamagedFilesAreRefusedOrZeroFilled)
+TEST(TgaDecodeTest, UnsupportedOrDamagedFilesAreRefused)
 {
     TgaFixture base;
     base.width = 3;
