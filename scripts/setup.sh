@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kestrova needs (only those missing), then
 # configures and builds.  Usage: scripts/setup.sh [release|test]
-#   release  optimised build in build/release (default)
+#   release  optimised build of the programs in build/release (default); no tests
 #   test     AddressSanitizer + UndefinedBehaviorSanitizer build in build/test
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +14,26 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool imagemagick
 )
+
+# Another apt (an unattended upgrade, a second terminal) may hold its locks
+# for minutes: wait up to five rather than fail. DPkg::Lock::Timeout makes
+# apt wait for dpkg's lock; the package lists and the download cache have
+# locks of their own that apt gives up on at once, so those are retried.
+apt_get() {
+  local deadline=$((SECONDS + 300)) log
+  log=$(mktemp)
+  until "${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@" 2>"$log"; do
+    cat "$log" >&2
+    if ! grep -q 'Could not get lock' "$log" || ((SECONDS >= deadline)); then
+      rm -f "$log"
+      return 1
+    fi
+    echo "setup: another apt holds its lock; trying again in 5 s" >&2
+    sleep 5
+  done
+  cat "$log" >&2
+  rm -f "$log"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,13 +51,13 @@ if ((${#missing[@]})); then
     echo "setup: missing packages (${missing[*]}) and no sudo to install them" >&2
     exit 1
   fi
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 mode=${1:-release}
 case "$mode" in
-  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DKESTROVA_SANITIZE=OFF) ;;
+  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DKESTROVA_SANITIZE=OFF -DKESTROVA_TESTS=OFF) ;;
   test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON) ;;
   *) echo "usage: $0 [release|test]" >&2; exit 2 ;;
 esac

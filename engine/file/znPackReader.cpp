@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/file/znPackWriter.h"
-#include "platform/win32/AtomicFile.h"
+#include "engine/file/znTempFileWriter.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/PathLookup.h"
 
@@ -40,17 +40,14 @@ std::string WithSlashes(std::string name)
     return name;
 }
 
-} // namespace
-
-bool znPackReadFileDirectory(const char* pakPath, znPackDirectory& directory, std::string& error)
+bool ReadDirectory(const char* pakPath, FILE* stream, znPackDirectory& directory, std::string& error)
 {
-    const PackStream pack(pakPath);
-    if (pack.stream == nullptr)
+    if (stream == nullptr)
     {
         error = std::string("cannot open \"") + pakPath + "\"";
         return false;
     }
-    if (!znPackReadDirectory(pack.stream, directory, error))
+    if (!znPackReadDirectory(stream, directory, error))
     {
         error = std::string("\"") + pakPath + "\": " + error;
         return false;
@@ -58,55 +55,23 @@ bool znPackReadFileDirectory(const char* pakPath, znPackDirectory& directory, st
     return true;
 }
 
-bool znPackReadEntries(const char* pakPath, znPackDirectory& directory,
-                       std::vector<std::vector<uint8_t>>& data, std::string& error)
+// Checks every name before anything is written, and marks the entries a
+// name equal but for case hides from the game.
+bool PlanExtract(const char* pakPath, const znPackDirectory& directory, std::vector<bool>& skip,
+                 std::vector<std::string>& notes, std::string& error)
 {
-    const PackStream pack(pakPath);
-    if (pack.stream == nullptr)
-    {
-        error = std::string("cannot open \"") + pakPath + "\"";
-        return false;
-    }
-    if (!znPackReadDirectory(pack.stream, directory, error))
-    {
-        error = std::string("\"") + pakPath + "\": " + error;
-        return false;
-    }
-    data.assign(size_t(directory.count), std::vector<uint8_t>());
+    skip.assign(size_t(directory.count), false);
     for (int32_t i = 0; i < directory.count; ++i)
     {
-        const znPackEntry& entry = directory.entries[i];
-        data[size_t(i)].resize(size_t(entry.size));
-        if (fseek(pack.stream, entry.offset, SEEK_SET) != 0 ||
-            (entry.size > 0 &&
-             fread(data[size_t(i)].data(), 1, size_t(entry.size), pack.stream) != size_t(entry.size)))
-        {
-            error = std::string("\"") + pakPath + "\": cannot read entry " + entry.name;
-            return false;
-        }
-    }
-    return true;
-}
-
-bool znPackExtract(const char* pakPath, const char* folder, std::vector<std::string>& notes,
-                   std::string& error)
-{
-    const std::unique_ptr<znPackDirectory> directory(new znPackDirectory);
-    std::vector<std::vector<uint8_t>> data;
-    bool good = znPackReadEntries(pakPath, *directory, data, error);
-    std::vector<bool> skip(size_t(directory->count), false);
-    for (int32_t i = 0; good && i < directory->count; ++i)
-    {
-        const char* const name = directory->entries[i].name;
+        const char* const name = directory.entries[i].name;
         if (!znPackCheckPath(name, error))
         {
             error = std::string("\"") + pakPath + "\": entry " + std::to_string(i) + ": " + error;
-            good = false;
-            break;
+            return false;
         }
         for (int32_t k = 0; k < i; ++k)
         {
-            if (!skip[size_t(k)] && znPackNamesEqual(directory->entries[k].name, name))
+            if (!skip[size_t(k)] && znPackNamesEqual(directory.entries[k].name, name))
             {
                 notes.push_back(std::string("skipped entry ") + std::to_string(i) + " \"" + name +
                                 "\": the game reads entry " + std::to_string(k) + " of that name");
@@ -115,28 +80,77 @@ bool znPackExtract(const char* pakPath, const char* folder, std::vector<std::str
             }
         }
     }
-    if (good)
+    return true;
+}
+
+// Through one buffer of this size, so an entry of any size costs the same
+// memory.
+const size_t kCopyChunk = 64 * 1024;
+
+bool CopyEntry(FILE* pack, const znPackEntry& entry, znTempFileWriter& out)
+{
+    if (!out.IsOpen() || fseek(pack, entry.offset, SEEK_SET) != 0)
     {
-        CreateDirectoryA(folder, nullptr);
+        return false;
     }
-    for (int32_t i = 0; good && i < directory->count; ++i)
+    std::vector<uint8_t> buffer(kCopyChunk);
+    for (size_t left = size_t(entry.size); left > 0;)
     {
-        if (skip[size_t(i)])
+        const size_t chunk = left < kCopyChunk ? left : kCopyChunk;
+        if (fread(buffer.data(), 1, chunk, pack) != chunk || !out.Write(buffer.data(), chunk))
         {
-            continue;
+            return false;
         }
-        const std::string name = WithSlashes(directory->entries[i].name);
-        for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+        left -= chunk;
+    }
+    return out.Commit();
+}
+
+bool ExtractEntry(const char* pakPath, FILE* pack, const znPackEntry& entry, const char* folder,
+                  std::string& error)
+{
+    const std::string name = WithSlashes(entry.name);
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+    {
+        CreateDirectoryA((std::string(folder) + "/" + name.substr(0, slash)).c_str(), nullptr);
+    }
+    const std::string path = Platform::ResolvePath(std::string(folder) + "/" + name);
+    znTempFileWriter out(path);
+    if (!CopyEntry(pack, entry, out))
+    {
+        error =
+            std::string("\"") + pakPath + "\": cannot extract entry " + entry.name + " to \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool znPackReadFileDirectory(const char* pakPath, znPackDirectory& directory, std::string& error)
+{
+    const PackStream pack(pakPath);
+    return ReadDirectory(pakPath, pack.stream, directory, error);
+}
+
+bool znPackExtract(const char* pakPath, const char* folder, std::vector<std::string>& notes,
+                   std::string& error)
+{
+    const PackStream pack(pakPath);
+    const std::unique_ptr<znPackDirectory> directory(new znPackDirectory);
+    std::vector<bool> skip;
+    if (!ReadDirectory(pakPath, pack.stream, *directory, error) ||
+        !PlanExtract(pakPath, *directory, skip, notes, error))
+    {
+        return false;
+    }
+    CreateDirectoryA(folder, nullptr);
+    for (int32_t i = 0; i < directory->count; ++i)
+    {
+        if (!skip[size_t(i)] && !ExtractEntry(pakPath, pack.stream, directory->entries[i], folder, error))
         {
-            CreateDirectoryA((std::string(folder) + "/" + name.substr(0, slash)).c_str(), nullptr);
-        }
-        const std::string path = Platform::ResolvePath(std::string(folder) + "/" + name);
-        const std::vector<uint8_t>& bytes = data[size_t(i)];
-        if (!Platform::WriteFileAtomically(path, bytes.data(), bytes.size()))
-        {
-            error = "cannot write \"" + path + "\"";
-            good = false;
+            return false;
         }
     }
-    return good;
+    return true;
 }

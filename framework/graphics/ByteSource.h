@@ -17,6 +17,10 @@ public:
 
     // Passes over count bytes; false when the data ends first.
     virtual bool Skip(size_t count);
+
+    // Bytes left to read; 0 when the source cannot tell, so a decoder never
+    // trusts a size its data cannot back.
+    virtual size_t Remaining() const = 0;
 };
 
 } // namespace Tern

@@ -19,6 +19,7 @@ public:
 
     bool IsOpen() const { return mFile != nullptr; }
     size_t Read(void* buffer, size_t size) override;
+    size_t Remaining() const override;
 
 private:
     FILE* mFile;

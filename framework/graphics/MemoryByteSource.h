@@ -15,6 +15,7 @@ public:
 
     size_t Read(void* buffer, size_t size) override;
     bool Skip(size_t count) override;
+    size_t Remaining() const override { return mSize - mPosition; }
 
 private:
     const uint8_t* mData;

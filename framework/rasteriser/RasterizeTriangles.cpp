@@ -33,10 +33,13 @@ struct ClipWork
     const TexturedVertex* lists[2][kClipCapacity];
 };
 
-bool IsDrawable(const TexturedVertex& v)
+// A texture coordinate that is no number has no texel to stand for; only
+// finite ones are saturated into range.
+bool IsDrawable(const TexturedVertex& v, bool textured)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kCoordinateLimit &&
-           std::fabs(v.y) <= kCoordinateLimit;
+    const bool placed = std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kCoordinateLimit &&
+                        std::fabs(v.y) <= kCoordinateLimit;
+    return placed && (!textured || (std::isfinite(v.u) && std::isfinite(v.v)));
 }
 
 int32_t SaturateFixed(float value)
@@ -227,7 +230,7 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
         const TexturedVertex* a = &vertices[i];
         const TexturedVertex* b = &vertices[i + ((i & 1) ? 2 : 1)];
         const TexturedVertex* c = &vertices[i + ((i & 1) ? 1 : 2)];
-        if (!IsDrawable(*a) || !IsDrawable(*b) || !IsDrawable(*c))
+        if (!IsDrawable(*a, textured) || !IsDrawable(*b, textured) || !IsDrawable(*c, textured))
         {
             continue;
         }

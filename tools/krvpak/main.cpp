@@ -8,6 +8,7 @@
 
 #include "engine/file/znPackReader.h"
 #include "engine/file/znPackWriter.h"
+#include "tools/krvpak/PrintableText.h"
 
 namespace
 {
@@ -22,17 +23,25 @@ const char* const USAGE = "usage:\n"
                           "      but for case, '/', \".\", \"..\" and \"save.dat\" are refused. The\n"
                           "      same names and files always give the same bytes.\n"
                           "  krvpak list <pak>\n"
-                          "      Prints each entry: size in bytes, offset, name.\n"
+                          "      Prints each entry: size in bytes, offset, name. Control bytes in\n"
+                          "      names (here and in messages) are printed as \\xNN.\n"
                           "  krvpak extract <pak> <folder>\n"
                           "      Writes every entry to folder/name, making folders as needed. Of\n"
                           "      names equal but for case only the first, the one the game reads,\n"
-                          "      is written.\n"
+                          "      is written. Each file is written under a temporary name\n"
+                          "      (name.part) and renamed when whole.\n"
                           "  krvpak --help\n"
                           "Exit status: 0 on success, 1 when the work failed, 2 on a wrong command line.\n";
 
+// Messages carry names from the pack, so they are printed escaped too.
+void Note(const std::string& message)
+{
+    fprintf(stderr, "krvpak: %s\n", PrintableText(message).c_str());
+}
+
 int Fail(const std::string& error)
 {
-    fprintf(stderr, "krvpak: %s\n", error.c_str());
+    Note(error);
     return 1;
 }
 
@@ -86,7 +95,7 @@ int List(int argc, char** argv)
     for (int32_t i = 0; i < directory->count; ++i)
     {
         const znPackEntry& entry = directory->entries[i];
-        printf("%10d %10d %s\n", int(entry.size), int(entry.offset), entry.name);
+        printf("%10d %10d %s\n", int(entry.size), int(entry.offset), PrintableText(entry.name).c_str());
     }
     return 0;
 }
@@ -102,7 +111,7 @@ int Extract(int argc, char** argv)
     const bool good = znPackExtract(argv[2], argv[3], notes, error);
     for (const std::string& note : notes)
     {
-        fprintf(stderr, "krvpak: %s\n", note.c_str());
+        Note(note);
     }
     return good ? 0 : Fail(error);
 }

@@ -4,6 +4,7 @@
 // framework's TGA loader, then drawn in every mode over a gradient.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "framework/graphics/BasicImageServices.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "platform/win32/AtomicFile.h"
 
 namespace
 {
@@ -20,46 +22,37 @@ const int kWidth = 640;
 const int kHeight = 400;
 const int kSprite = 64;
 
+void PutLittle16(std::vector<unsigned char>& out, int value)
+{
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+// A 32-bit top-first TGA: the 18-byte header, then each pixel as B, G, R, A.
+std::vector<unsigned char> EncodeTga(const uint32_t* pixels, int width, int height)
+{
+    std::vector<unsigned char> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutLittle16(out, width);
+    PutLittle16(out, height);
+    out.push_back(32);
+    out.push_back(0x28);
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            out.push_back(static_cast<unsigned char>(pixels[i] >> shift));
+        }
+    }
+    return out;
+}
+
+// Written whole under a temporary name and renamed, so a full disk or a kill
+// never leaves a cut picture under the name.
 bool WriteTga(const std::string& path, const uint32_t* pixels, int width, int height)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr)
-    {
-        return false;
-    }
-    const unsigned char header[18] = {0,
-                                      0,
-                                      2,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      static_cast<unsigned char>(width & 0xFF),
-                                      static_cast<unsigned char>(width >> 8),
-                                      static_cast<unsigned char>(height & 0xFF),
-                                      static_cast<unsigned char>(height >> 8),
-                                      32,
-                                      0x28};
-    bool ok = fwrite(header, 1, sizeof(header), file) == sizeof(header);
-    std::vector<unsigned char> row(size_t(width) * 4);
-    for (int y = 0; y < height && ok; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
-            row[size_t(x) * 4 + 0] = static_cast<unsigned char>(p);
-            row[size_t(x) * 4 + 1] = static_cast<unsigned char>(p >> 8);
-            row[size_t(x) * 4 + 2] = static_cast<unsigned char>(p >> 16);
-            row[size_t(x) * 4 + 3] = static_cast<unsigned char>(p >> 24);
-        }
-        ok = fwrite(row.data(), 1, row.size(), file) == row.size();
-    }
-    return fclose(file) == 0 && ok;
+    const std::vector<unsigned char> bytes = EncodeTga(pixels, width, height);
+    return Platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
 // A soft-edged ball with a highlight and a hard-edged notch: opaque,

@@ -137,7 +137,7 @@ TEST(TgaDecodeTest, UncompressedTrueColourLoadsRowsFromTheTop)
     }
 }
 
-TEST(TgaDecodeTest, UnsupportedOrDamagedFilesAreRefusedOrZeroFilled)
+TEST(TgaDecodeTest, UnsupportedOrDamagedFilesAreRefused)
 {
     TgaFixture base;
     base.width = 3;
@@ -175,13 +175,6 @@ TEST(TgaDecodeTest, UnsupportedOrDamagedFilesAreRefusedOrZeroFilled)
     std::vector<uint8_t> bytes = WriteTga(base);
     EXPECT_EQ(Decode(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 17)), nullptr);
 
-    // Pixels cut off mid-way: what was read is kept, the rest is zero.
-    bytes.resize(18 + 4 * 4 + 2);
-    const std::unique_ptr<Image> truncated = Decode(bytes);
-    ASSERT_NE(truncated, nullptr);
-    EXPECT_EQ(PixelsOf(*truncated),
-              (std::vector<uint32_t>{kSixPixels[0], kSixPixels[1], kSixPixels[2], kSixPixels[3], 0, 0}));
-
     // The largest header size is refused instead of allocated.
     std::vector<uint8_t> hugeBytes = WriteTga(TgaFixture());
     hugeBytes[12] = hugeBytes[13] = hugeBytes[14] = hugeBytes[15] = 0xFF;
@@ -192,6 +185,55 @@ TEST(TgaDecodeTest, UnsupportedOrDamagedFilesAreRefusedOrZeroFilled)
     const std::unique_ptr<Image> none = Decode(WriteTga(empty));
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->GetWidth(), 0);
+}
+
+TEST(TgaDecodeTest, PictureLargerThanItsBytesIsRefused)
+{
+    TgaFixture base;
+    base.width = 3;
+    base.height = 2;
+    base.pixels = kSixPixels;
+    const std::vector<uint8_t> whole = WriteTga(base);
+
+    // 8192 x 8192 and 65535 x 1024 are within the pixel limit: only the
+    // missing bytes can tell them from real pictures.
+    std::vector<uint8_t> square(whole.begin(), whole.begin() + 18);
+    square[13] = square[15] = 0x20;
+    square[12] = square[14] = 0;
+    std::vector<uint8_t> wide = square;
+    wide[12] = wide[13] = 0xFF;
+    wide[14] = 0;
+    wide[15] = 0x04;
+    std::vector<uint8_t> idTooLong = whole;
+    idTooLong[0] = 0xFF;
+    std::vector<uint8_t> mapTooLong = whole;
+    mapTooLong[1] = 1;
+    mapTooLong[5] = mapTooLong[6] = 0xFF;
+    mapTooLong[7] = 32;
+
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"header alone claiming 8192 x 8192", square},
+        {"header alone claiming 65535 x 1024", wide},
+        {"pixels cut off mid-way", std::vector<uint8_t>(whole.begin(), whole.begin() + 18 + 4 * 4 + 2)},
+        {"last byte missing", std::vector<uint8_t>(whole.begin(), whole.end() - 1)},
+        {"ID field past the end", idTooLong},
+        {"colour map past the end", mapTooLong},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Decode(c.bytes), nullptr) << c.name;
+    }
+    // Bytes beyond the picture are no harm.
+    std::vector<uint8_t> trailing = whole;
+    trailing.push_back(0x55);
+    const std::unique_ptr<Image> image = Decode(trailing);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(PixelsOf(*image), kSixPixels);
 }
 
 class TgaFileTest : public ::testing::Test
@@ -259,6 +301,11 @@ TEST_F(TgaFileTest, AlphaPictureAloneMakesWhiteAndAMismatchIsIgnored)
     const std::unique_ptr<Image> odd(LoadImageByName(PathOf("odd"), true));
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->mBits[0], 0xFF010203u);
+
+    // A file cut short is no picture either.
+    Write("cut.tga", Solid(4, 4, 0xFF010203u));
+    std::filesystem::resize_file(PathOf("cut.tga"), 18 + 4 * 4 * 4 - 1);
+    EXPECT_EQ(LoadImageByName(PathOf("cut"), false), nullptr);
 
     Write("shot.png", Solid(2, 2, 0xFF010203u));
     EXPECT_EQ(LoadImageByName(PathOf("shot.png"), false), nullptr);

@@ -350,10 +350,9 @@ TEST(RasterizeInput, FarButFiniteSpritesAreStillClipped)
 TEST(RasterizeInput, HugeTextureCoordinatesSaturate)
 {
     const OneTexel white(0xFFFFFFFF);
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const TexturedVertex tri[3] = {V(0, 0, 0, 1.0e30f, -1.0e30f), V(8, 0, 0, inf, nan),
-                                   V(0, 8, 0, -inf, 0.5f)};
+    const float most = std::numeric_limits<float>::max();
+    const TexturedVertex tri[3] = {V(0, 0, 0, 1.0e30f, -1.0e30f), V(8, 0, 0, most, -most),
+                                   V(0, 8, 0, -most, 0.5f)};
     for (bool bilinear : {false, true})
     {
         Canvas canvas(8, 8, 0x12345678);
@@ -361,6 +360,43 @@ TEST(RasterizeInput, HugeTextureCoordinatesSaturate)
         // Nothing defined to check but that every read stayed in the texture
         // (the sanitizer watches) and only the box was written.
         EXPECT_EQ(canvas.At(7, 7), 0x12345678u);
+    }
+}
+
+TEST(RasterizeInput, NonFiniteTextureCoordinatesDropTheTriangle)
+{
+    const OneTexel white(0xFFFFFFFF);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        float u;
+        float v;
+    };
+    const Case cases[] = {
+        {"NaN u", nan, 0.5f},
+        {"NaN v", 0.5f, nan},
+        {"infinite u", inf, 0.5f},
+        {"minus infinite v", 0.5f, -inf},
+    };
+    for (const Case& c : cases)
+    {
+        const TexturedVertex tri[3] = {V(0, 0), V(8, 0, 0xFFFFFFFF, c.u, c.v), V(0, 8)};
+        for (bool bilinear : {false, true})
+        {
+            Canvas canvas(8, 8);
+            canvas.Draw(tri, 3, &white.texture, Tern::PixelFormat_8888, bilinear);
+            EXPECT_EQ(CountWritten(canvas), 0) << c.what << (bilinear ? ", bilinear" : "");
+        }
+        // Without a texture the coordinates are never read.
+        const TexturedVertex finite[3] = {V(0, 0), V(8, 0), V(0, 8)};
+        Canvas plain(8, 8);
+        Canvas expected(8, 8);
+        plain.Draw(tri, 3, nullptr, Tern::PixelFormat_8888, false, true);
+        expected.Draw(finite, 3, nullptr, Tern::PixelFormat_8888, false, true);
+        EXPECT_GT(CountWritten(plain), 0) << c.what << ", untextured";
+        EXPECT_EQ(plain.pixels, expected.pixels) << c.what << ", untextured";
     }
 }
 
