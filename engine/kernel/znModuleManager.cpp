@@ -431,6 +431,23 @@ void znModuleManager::ReadSave()
     ScrambleSave(buffer, static_cast<uint8_t*>(mSaveBlock), mSaveSize);
 }
 
+bool znModuleManager::KeepUnreadSave(const std::string& path)
+{
+    // Copied, not moved: until the new save has replaced it, the old one
+    // stays where the next start looks for it.
+    if (Platform::CopyFileAtomically(path, Platform::ResolvePath(kSaveBackupName)) || errno == ENOENT)
+    {
+        mKeepUnreadSave = false;
+        return true;
+    }
+    char message[200];
+    snprintf(message, sizeof(message),
+             "znModuleManager: could not keep the unread save as %s (%s); %s is left as it is\n",
+             kSaveBackupName, strerror(errno), kSaveName);
+    OutputDebugStringA(message);
+    return false;
+}
+
 bool znModuleManager::WriteSave()
 {
     if (!mSavingEnabled || mSaveBlock == nullptr || mSaveSize <= 0 || mSaveSize >= SAVE_BUFFER_SIZE)
@@ -441,20 +458,9 @@ bool znModuleManager::WriteSave()
     ScrambleSave(static_cast<const uint8_t*>(mSaveBlock), buffer, mSaveSize);
 
     const std::string path = Platform::ResolvePath(kSaveName);
-    if (mKeepUnreadSave)
+    if (mKeepUnreadSave && !KeepUnreadSave(path))
     {
-        const std::string backup = Platform::ResolvePath(kSaveBackupName);
-        if (rename(path.c_str(), backup.c_str()) == 0)
-        {
-            mKeepUnreadSave = false;
-        }
-        else
-        {
-            char message[160];
-            snprintf(message, sizeof(message), "znModuleManager: could not keep the unread save as %s (%s)\n",
-                     kSaveBackupName, strerror(errno));
-            OutputDebugStringA(message);
-        }
+        return false;
     }
     if (!Platform::WriteFileAtomically(path, buffer, size_t(mSaveSize)))
     {

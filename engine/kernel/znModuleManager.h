@@ -8,6 +8,7 @@
 // belong to others.
 
 #include <cstdint>
+#include <string>
 
 class znFadeControl;
 class znGameMode;
@@ -128,8 +129,12 @@ public:
     bool mCloseRequested;
 
 private:
+    // Copies the unread save to "save.dat.bak"; false (and logged) when it
+    // could not be kept, so it must not be written over.
+    bool KeepUnreadSave(const std::string& path);
+
     znFadeControl* mFade;
-    // A save.dat was there but could not be read: it is set aside as
+    // A save.dat was there but could not be read: it is copied to
     // "save.dat.bak" before the first write over it.
     bool mKeepUnreadSave;
 };

@@ -17,6 +17,10 @@ namespace Platform
 // is false. Safe to call from several threads at once.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
+// The same for a copy of the whole file at from, read as it is written; false
+// (and to left as it was) when from cannot be read.
+bool CopyFileAtomically(const std::string& from, const std::string& to);
+
 // Removes the temporary files that writes of path left behind when their
 // process died before the rename. Only call it while no other writer of path
 // can be running (under the caller's lock): it cannot tell an abandoned

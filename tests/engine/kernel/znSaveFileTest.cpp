@@ -53,6 +53,17 @@ TEST(znSaveScrambleTest, MatchesTheFixedKeyStreamAndUndoesItself)
     EXPECT_EQ(Scrambled(Scrambled(block)), block);
 }
 
+// Stand-ins for a full disk at the rename of an atomic write.
+bool FailEveryWrite(const std::string&)
+{
+    return false;
+}
+
+bool FailTheSaveOnly(const std::string& tempPath)
+{
+    return tempPath.find("save.dat.bak.") != std::string::npos;
+}
+
 class znSaveFileTest : public ::testing::Test
 {
 protected:
@@ -130,6 +141,39 @@ TEST_F(znSaveFileTest, SaveOfAnotherSizeIsIgnoredAndKeptAsideBeforeTheNextWrite)
         RunOnce(defaults, Pattern(kSize, 4));
         EXPECT_EQ(ReadWholeFile("save.dat.bak"), old);
         EXPECT_EQ(ReadAtStart(defaults), Pattern(kSize, 4));
+    }
+}
+
+// However far the write gets, the unread save stays in place until the new
+// one has replaced it, and is kept aside once that succeeds.
+TEST_F(znSaveFileTest, FailedWriteOverAnUnreadSaveKeepsItInPlace)
+{
+    struct Case
+    {
+        const char* what;
+        Platform::AtomicWriteHook hook;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"the copy aside fails too", FailEveryWrite, false},
+        {"the copy aside is made", FailTheSaveOnly, true},
+    };
+    const std::string old = AsText(Pattern(kSize + 3, 5));
+    const Bytes defaults(kSize, 0x11);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("save.dat.bak");
+        WriteWholeFile("save.dat", old);
+        Platform::SetAtomicWriteHook(c.hook);
+        RunOnce(defaults, Pattern(kSize, 2));
+        Platform::SetAtomicWriteHook(nullptr);
+        EXPECT_EQ(ReadWholeFile("save.dat"), old);
+        EXPECT_EQ(std::filesystem::exists("save.dat.bak"), c.keptAside);
+
+        RunOnce(defaults, Pattern(kSize, 4));
+        EXPECT_EQ(ReadAtStart(defaults), Pattern(kSize, 4));
+        EXPECT_EQ(ReadWholeFile("save.dat.bak"), old);
     }
 }
 

@@ -70,6 +70,26 @@ TEST_F(AtomicFileTest, EachWriteReplacesTheWholeFile)
     }
 }
 
+TEST_F(AtomicFileTest, CopyReplacesTheTargetWithTheWholeSourceOrNothing)
+{
+    std::string source(200000, '\0');
+    for (size_t i = 0; i < source.size(); ++i)
+    {
+        source[i] = char(i * 7 + i / 251);
+    }
+    const std::string sourcePath = mFolder + "/source.dat";
+    ASSERT_TRUE(Write(sourcePath, source));
+    ASSERT_TRUE(Write(mPath, "old"));
+
+    ASSERT_TRUE(Platform::CopyFileAtomically(sourcePath, mPath));
+    EXPECT_EQ(ReadWholeFile(mPath), source);
+    EXPECT_FALSE(Platform::CopyFileAtomically(mFolder + "/missing.dat", mPath));
+    EXPECT_EQ(ReadWholeFile(mPath), source);
+    Platform::SetAtomicWriteHook(RefuseRename);
+    EXPECT_FALSE(Platform::CopyFileAtomically(sourcePath, mFolder + "/other.dat"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"save.dat", "source.dat"}));
+}
+
 TEST_F(AtomicFileTest, KeepsThePermissionBitsOfTheFileItReplaces)
 {
     ASSERT_TRUE(Write(mPath, "one"));
