@@ -396,12 +396,19 @@ void znModuleManager::ScrambleSave(const uint8_t* in, uint8_t* out, int32_t size
     }
 }
 
+void znModuleManager::SweepSaveTempFiles()
+{
+    Platform::RemoveStaleTempFiles(Platform::ResolvePath(kSaveName));
+    Platform::RemoveStaleTempFiles(Platform::ResolvePath(kSaveBackupName));
+}
+
 void znModuleManager::ReadSave()
 {
     if (!mSavingEnabled || mSaveBlock == nullptr || mSaveSize <= 0)
     {
         return;
     }
+    SweepSaveTempFiles();
     znFileHandle file;
     if (!gFile.OpenRead(file, kSaveName))
     {

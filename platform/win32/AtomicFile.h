@@ -23,8 +23,10 @@ bool CopyFileAtomically(const std::string& from, const std::string& to);
 
 // Removes the temporary files that writes of path left behind when their
 // process died before the rename. Only call it while no other writer of path
-// can be running (under the caller's lock): it cannot tell an abandoned
-// temporary file from one being written.
+// can be running: it cannot tell an abandoned temporary file from one being
+// written. Whoever writes a file atomically sweeps it whenever it is sure to
+// be the only writer: the registry under its file lock, the save at start
+// under the single-instance lock, the pack tool before it writes.
 void RemoveStaleTempFiles(const std::string& path);
 
 } // namespace Platform

@@ -88,6 +88,17 @@ TEST_F(znPackWriterTest, BuildListExtractRoundTripIsByteExact)
     EXPECT_EQ(bytes, Sources()[3].bytes);
 }
 
+TEST_F(znPackWriterTest, BuildClearsAwayWhatAKilledBuildLeft)
+{
+    const std::vector<std::string> names = WriteRoot("root");
+    WriteBytes("krv.pak.4242.7.tmp", "half a pack");
+    WriteBytes("krv.pak.bak", "kept");
+    std::string error;
+    ASSERT_TRUE(znPackBuildFile(PathOf("krv.pak").c_str(), PathOf("root").c_str(), names, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(PathOf("krv.pak.4242.7.tmp")));
+    EXPECT_EQ(ReadBytes(PathOf("krv.pak.bak")), "kept");
+}
+
 TEST_F(znPackWriterTest, BadNameListsAreRefusedAndLeaveNoPack)
 {
     WriteRoot("root");

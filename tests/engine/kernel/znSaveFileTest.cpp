@@ -177,6 +177,31 @@ TEST_F(znSaveFileTest, FailedWriteOverAnUnreadSaveKeepsItInPlace)
     }
 }
 
+// A write killed before its rename leaves a temporary file; the next start,
+// the only writer then, clears away those of the save and its copy only.
+TEST_F(znSaveFileTest, StartClearsAwayTemporaryFilesOfKilledWrites)
+{
+    const std::vector<std::string> stale = {"save.dat.123.0.tmp", "save.dat.bak.9.77.tmp"};
+    const std::vector<std::string> kept = {"other.dat.1.2.tmp", "save.dat.x.2.tmp"};
+    for (const std::string& name : stale)
+    {
+        WriteWholeFile(name, "half");
+    }
+    for (const std::string& name : kept)
+    {
+        WriteWholeFile(name, "keep");
+    }
+    ReadAtStart(Bytes(kSize, 0));
+    for (const std::string& name : stale)
+    {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    for (const std::string& name : kept)
+    {
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    }
+}
+
 TEST_F(znSaveFileTest, BlocksOf8192BytesOrMoreAreNotWrittenAndOver8192NotRead)
 {
     struct Case
