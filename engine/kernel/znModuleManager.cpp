@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/file/znFile.h"
 #include "engine/kernel/znFadeControl.h"
@@ -441,8 +442,11 @@ void znModuleManager::ReadSave()
 bool znModuleManager::KeepUnreadSave(const std::string& path)
 {
     // Copied, not moved: until the new save has replaced it, the old one
-    // stays where the next start looks for it.
-    if (Platform::CopyFileAtomically(path, Platform::ResolvePath(kSaveBackupName)) || errno == ENOENT)
+    // stays where the next start looks for it. Gone meanwhile, there is
+    // nothing left to keep.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) ||
+        Platform::CopyFileAtomically(path, Platform::ResolvePath(kSaveBackupName)))
     {
         mKeepUnreadSave = false;
         return true;

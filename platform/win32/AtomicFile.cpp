@@ -192,9 +192,10 @@ bool ReplaceFile(const std::string& path, const Contents& contents)
     ok = (close(fd) == 0) && ok;
 
     const AtomicWriteHook hook = sWriteHook.load();
-    if (ok && hook != nullptr)
+    if (ok && hook != nullptr && !hook(tempPath))
     {
-        ok = hook(tempPath);
+        ok = false;
+        errno = EIO;
     }
     ok = ok && rename(tempPath.c_str(), path.c_str()) == 0;
     if (!ok)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(znSaveFileTest, SaveOfAnotherSizeIsIgnoredAndKeptAsideBeforeTheNextWrite)
 }
 
 // However far the write gets, the unread save stays in place until the new
-// one has replaced it, and is kept aside once that succeeds.
+// one has replaced it, and is kept aside before the same run's next write.
 TEST_F(znSaveFileTest, FailedWriteOverAnUnreadSaveKeepsItInPlace)
 {
     struct Case
@@ -165,15 +166,22 @@ TEST_F(znSaveFileTest, FailedWriteOverAnUnreadSaveKeepsItInPlace)
         SCOPED_TRACE(c.what);
         std::filesystem::remove("save.dat.bak");
         WriteWholeFile("save.dat", old);
+        Journal journal;
+        TestKernel kernel(journal);
+        Bytes block = defaults;
+        kernel.EnableSaving(block.data(), int32_t(block.size()));
+        kernel.Start();
+        const Bytes played = Pattern(kSize, 2);
+        std::copy(played.begin(), played.end(), block.begin());
         Platform::SetAtomicWriteHook(c.hook);
-        RunOnce(defaults, Pattern(kSize, 2));
+        EXPECT_FALSE(kernel.WriteSave());
         Platform::SetAtomicWriteHook(nullptr);
         EXPECT_EQ(ReadWholeFile("save.dat"), old);
         EXPECT_EQ(std::filesystem::exists("save.dat.bak"), c.keptAside);
 
-        RunOnce(defaults, Pattern(kSize, 4));
-        EXPECT_EQ(ReadAtStart(defaults), Pattern(kSize, 4));
+        EXPECT_TRUE(kernel.WriteSave());
         EXPECT_EQ(ReadWholeFile("save.dat.bak"), old);
+        EXPECT_EQ(ReadAtStart(defaults), played);
     }
 }
 
