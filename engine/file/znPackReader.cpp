@@ -132,6 +132,8 @@ bool znPackExtract(const char* pakPath, const char* folder, std::vector<std::str
         }
         const std::string path = Platform::ResolvePath(std::string(folder) + "/" + name);
         const std::vector<uint8_t>& bytes = data[size_t(i)];
+        // The tool is the only writer of what it extracts.
+        Platform::RemoveStaleTempFiles(path);
         if (!Platform::WriteFileAtomically(path, bytes.data(), bytes.size()))
         {
             error = "cannot write \"" + path + "\"";

@@ -26,7 +26,7 @@ bool CopyFileAtomically(const std::string& from, const std::string& to);
 // can be running: it cannot tell an abandoned temporary file from one being
 // written. Whoever writes a file atomically sweeps it whenever it is sure to
 // be the only writer: the registry under its file lock, the save at start
-// under the single-instance lock, the pack tool before it writes.
+// under the single-instance lock, the pack tool before each file it writes.
 void RemoveStaleTempFiles(const std::string& path);
 
 } // namespace Platform
