@@ -266,12 +266,13 @@ bool znFile::Eof(znFileHandle& handle) const
     {
         return true;
     }
-    if (handle.kind == znFileHandle::KIND_PACK)
+    if (handle.kind == znFileHandle::KIND_PACK && handle.bytesRead >= handle.entrySize)
     {
-        return handle.bytesRead >= handle.entrySize;
+        return true;
     }
-    // A read error ends the file too: a reader looping until Eof would
-    // otherwise spin for ever on a folder or an unreadable file.
+    // A short read or a read error ends the file too: a reader looping until
+    // Eof would otherwise spin for ever on a folder, an unreadable file or an
+    // entry whose pack was cut or rebuilt after it was opened.
     return feof(handle.stream) != 0 || ferror(handle.stream) != 0;
 }
 

@@ -86,6 +86,8 @@ public:
     // before a LF is dropped and the LF kept. When nothing is left the line
     // is empty, so loops on Eof must skip empty lines.
     void ReadLine(char* buffer, int32_t limit, znFileHandle& handle) const;
+    // True at the end of the file or the entry, and after a short read or a
+    // read error, so a loop until Eof always ends.
     bool Eof(znFileHandle& handle) const;
     // A loose file is rewound as a side effect. 0 when it cannot be told.
     int32_t Size(znFileHandle& handle) const;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/file/znPackWriter.h"
-#include "engine/file/znTempFileWriter.h"
+#include "platform/win32/AtomicFile.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/PathLookup.h"
 
@@ -87,9 +87,9 @@ bool PlanExtract(const char* pakPath, const znPackDirectory& directory, std::vec
 // memory.
 const size_t kCopyChunk = 64 * 1024;
 
-bool CopyEntry(FILE* pack, const znPackEntry& entry, znTempFileWriter& out)
+bool CopyEntry(FILE* pack, const znPackEntry& entry, const Platform::AtomicFileSink& out)
 {
-    if (!out.IsOpen() || fseek(pack, entry.offset, SEEK_SET) != 0)
+    if (fseek(pack, entry.offset, SEEK_SET) != 0)
     {
         return false;
     }
@@ -97,13 +97,13 @@ bool CopyEntry(FILE* pack, const znPackEntry& entry, znTempFileWriter& out)
     for (size_t left = size_t(entry.size); left > 0;)
     {
         const size_t chunk = left < kCopyChunk ? left : kCopyChunk;
-        if (fread(buffer.data(), 1, chunk, pack) != chunk || !out.Write(buffer.data(), chunk))
+        if (fread(buffer.data(), 1, chunk, pack) != chunk || !out(buffer.data(), chunk))
         {
             return false;
         }
         left -= chunk;
     }
-    return out.Commit();
+    return true;
 }
 
 bool ExtractEntry(const char* pakPath, FILE* pack, const znPackEntry& entry, const char* folder,
@@ -115,8 +115,10 @@ bool ExtractEntry(const char* pakPath, FILE* pack, const znPackEntry& entry, con
         CreateDirectoryA((std::string(folder) + "/" + name.substr(0, slash)).c_str(), nullptr);
     }
     const std::string path = Platform::ResolvePath(std::string(folder) + "/" + name);
-    znTempFileWriter out(path);
-    if (!CopyEntry(pack, entry, out))
+    // The tool is the only writer of what it extracts.
+    Platform::RemoveStaleTempFiles(path);
+    if (!Platform::WriteFileAtomically(path, [&](const Platform::AtomicFileSink& out)
+                                       { return CopyEntry(pack, entry, out); }))
     {
         error =
             std::string("\"") + pakPath + "\": cannot extract entry " + entry.name + " to \"" + path + "\"";

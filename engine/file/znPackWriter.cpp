@@ -217,6 +217,8 @@ bool znPackBuildFile(const char* outPath, const char* root, const std::vector<st
     {
         return false;
     }
+    // The build runs one pack tool per pack: what a killed run left is stale.
+    Platform::RemoveStaleTempFiles(outPath);
     if (!Platform::WriteFileAtomically(outPath, image.data(), image.size()))
     {
         error = std::string("cannot write \"") + outPath + "\"";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/file/znFile.h"
 #include "engine/kernel/znFadeControl.h"
@@ -396,12 +397,19 @@ void znModuleManager::ScrambleSave(const uint8_t* in, uint8_t* out, int32_t size
     }
 }
 
+void znModuleManager::SweepSaveTempFiles()
+{
+    Platform::RemoveStaleTempFiles(Platform::ResolvePath(kSaveName));
+    Platform::RemoveStaleTempFiles(Platform::ResolvePath(kSaveBackupName));
+}
+
 void znModuleManager::ReadSave()
 {
     if (!mSavingEnabled || mSaveBlock == nullptr || mSaveSize <= 0)
     {
         return;
     }
+    SweepSaveTempFiles();
     znFileHandle file;
     if (!gFile.OpenRead(file, kSaveName))
     {
@@ -431,6 +439,26 @@ void znModuleManager::ReadSave()
     ScrambleSave(buffer, static_cast<uint8_t*>(mSaveBlock), mSaveSize);
 }
 
+bool znModuleManager::KeepUnreadSave(const std::string& path)
+{
+    // Copied, not moved: until the new save has replaced it, the old one
+    // stays where the next start looks for it. Gone meanwhile, there is
+    // nothing left to keep.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) ||
+        Platform::CopyFileAtomically(path, Platform::ResolvePath(kSaveBackupName)))
+    {
+        mKeepUnreadSave = false;
+        return true;
+    }
+    char message[200];
+    snprintf(message, sizeof(message),
+             "znModuleManager: could not keep the unread save as %s (%s); %s is left as it is\n",
+             kSaveBackupName, strerror(errno), kSaveName);
+    OutputDebugStringA(message);
+    return false;
+}
+
 bool znModuleManager::WriteSave()
 {
     if (!mSavingEnabled || mSaveBlock == nullptr || mSaveSize <= 0 || mSaveSize >= SAVE_BUFFER_SIZE)
@@ -441,20 +469,9 @@ bool znModuleManager::WriteSave()
     ScrambleSave(static_cast<const uint8_t*>(mSaveBlock), buffer, mSaveSize);
 
     const std::string path = Platform::ResolvePath(kSaveName);
-    if (mKeepUnreadSave)
+    if (mKeepUnreadSave && !KeepUnreadSave(path))
     {
-        const std::string backup = Platform::ResolvePath(kSaveBackupName);
-        if (rename(path.c_str(), backup.c_str()) == 0)
-        {
-            mKeepUnreadSave = false;
-        }
-        else
-        {
-            char message[160];
-            snprintf(message, sizeof(message), "znModuleManager: could not keep the unread save as %s (%s)\n",
-                     kSaveBackupName, strerror(errno));
-            OutputDebugStringA(message);
-        }
+        return false;
     }
     if (!Platform::WriteFileAtomically(path, buffer, size_t(mSaveSize)))
     {

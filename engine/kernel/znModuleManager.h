@@ -8,6 +8,7 @@
 // belong to others.
 
 #include <cstdint>
+#include <string>
 
 class znFadeControl;
 class znGameMode;
@@ -67,6 +68,8 @@ public:
     bool AddActiveMode(znGameMode* mode);
 
     void ReadVersion();
+    // At start, under the single-instance lock: the only writer of the save
+    // also clears away the temporary files a killed write left.
     void ReadSave();
     // Writes the block to "save.dat"; false when nothing was written.
     bool WriteSave();
@@ -128,8 +131,13 @@ public:
     bool mCloseRequested;
 
 private:
+    // Copies the unread save to "save.dat.bak"; false (and logged) when it
+    // could not be kept, so it must not be written over.
+    bool KeepUnreadSave(const std::string& path);
+    void SweepSaveTempFiles();
+
     znFadeControl* mFade;
-    // A save.dat was there but could not be read: it is set aside as
+    // A save.dat was there but could not be read: it is copied to
     // "save.dat.bak" before the first write over it.
     bool mKeepUnreadSave;
 };

@@ -63,6 +63,52 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t size)
     return true;
 }
 
+// Everything from the source descriptor to its end.
+bool CopyAll(int source, int fd)
+{
+    unsigned char chunk[65536];
+    for (;;)
+    {
+        const ssize_t got = read(source, chunk, sizeof(chunk));
+        if (got == 0)
+        {
+            return true;
+        }
+        if (got < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return false;
+        }
+        if (!WriteAll(fd, chunk, static_cast<size_t>(got)))
+        {
+            return false;
+        }
+    }
+}
+
+// What a replacement is made of: bytes in memory, a whole open file (when fd
+// is not -1) or the pieces a producer hands over.
+struct Contents
+{
+    const unsigned char* bytes;
+    size_t size;
+    int fd;
+    const std::function<bool(const AtomicFileSink&)>* produce;
+};
+
+bool WriteContents(int fd, const Contents& contents)
+{
+    if (contents.produce != nullptr)
+    {
+        return (*contents.produce)([fd](const void* data, size_t size)
+                                   { return WriteAll(fd, static_cast<const unsigned char*>(data), size); });
+    }
+    return contents.fd < 0 ? WriteAll(fd, contents.bytes, contents.size) : CopyAll(contents.fd, fd);
+}
+
 // Opens a fresh temporary file beside path; never reuses an existing one.
 int CreateTempFile(const std::string& path, std::string& tempPath)
 {
@@ -124,11 +170,11 @@ bool IsTempNameOf(const std::string& entry, const std::string& name)
            AllDigits(entry, dot + 1, end);
 }
 
-} // namespace
-
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+// The temporary file, its flush, the rename and the folder's flush, as
+// WriteFileAtomically tells.
+bool ReplaceFile(const std::string& path, const Contents& contents)
 {
-    if (path.empty() || path.back() == '/' || (data == nullptr && size > 0))
+    if (path.empty() || path.back() == '/')
     {
         return false;
     }
@@ -147,14 +193,15 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     {
         ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
-    ok = ok && WriteAll(fd, static_cast<const unsigned char*>(data), size);
+    ok = ok && WriteContents(fd, contents);
     ok = ok && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
 
     const AtomicWriteHook hook = sWriteHook.load();
-    if (ok && hook != nullptr)
+    if (ok && hook != nullptr && !hook(tempPath))
     {
-        ok = hook(tempPath);
+        ok = false;
+        errno = EIO;
     }
     ok = ok && rename(tempPath.c_str(), path.c_str()) == 0;
     if (!ok)
@@ -167,6 +214,36 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 
     SyncFolder(FolderOf(path));
     return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    if (data == nullptr && size > 0)
+    {
+        return false;
+    }
+    return ReplaceFile(path, Contents{static_cast<const unsigned char*>(data), size, -1, nullptr});
+}
+
+bool WriteFileAtomically(const std::string& path, const std::function<bool(const AtomicFileSink&)>& produce)
+{
+    return produce && ReplaceFile(path, Contents{nullptr, 0, -1, &produce});
+}
+
+bool CopyFileAtomically(const std::string& from, const std::string& to)
+{
+    const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool copied = ReplaceFile(to, Contents{nullptr, 0, fd, nullptr});
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return copied;
 }
 
 void RemoveStaleTempFiles(const std::string& path)

@@ -5,6 +5,7 @@
 // progress.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace Platform
@@ -17,10 +18,24 @@ namespace Platform
 // is false. Safe to call from several threads at once.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
+// The same for a copy of the whole file at from, read as it is written; false
+// (and to left as it was) when from cannot be read.
+bool CopyFileAtomically(const std::string& from, const std::string& to);
+
+// Takes one piece of a file being written; false when it could not be
+// written.
+typedef std::function<bool(const void* data, size_t size)> AtomicFileSink;
+
+// The same for contents made piece by piece: produce hands every piece to the
+// sink and says whether all went well; false leaves path as it was.
+bool WriteFileAtomically(const std::string& path, const std::function<bool(const AtomicFileSink&)>& produce);
+
 // Removes the temporary files that writes of path left behind when their
 // process died before the rename. Only call it while no other writer of path
-// can be running (under the caller's lock): it cannot tell an abandoned
-// temporary file from one being written.
+// can be running: it cannot tell an abandoned temporary file from one being
+// written. Whoever writes a file atomically sweeps it whenever it is sure to
+// be the only writer: the registry under its file lock, the save at start
+// under the single-instance lock, the pack tool before each file it writes.
 void RemoveStaleTempFiles(const std::string& path);
 
 } // namespace Platform

@@ -28,8 +28,8 @@ const char* const USAGE = "usage:\n"
                           "  krvpak extract <pak> <folder>\n"
                           "      Writes every entry to folder/name, making folders as needed. Of\n"
                           "      names equal but for case only the first, the one the game reads,\n"
-                          "      is written. Each file is written under a temporary name\n"
-                          "      (name.part) and renamed when whole.\n"
+                          "      is written. Each file is written under a temporary name beside it\n"
+                          "      and renamed when whole.\n"
                           "  krvpak --help\n"
                           "Exit status: 0 on success, 1 when the work failed, 2 on a wrong command line.\n";
 

@@ -1,6 +1,7 @@
 #include "engine/file/znFile.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -37,6 +38,27 @@ protected:
             lines.push_back(buffer);
         }
         return lines;
+    }
+
+    // Everything an open entry gives, a line or a byte at a time, until Eof;
+    // a reader that never sees Eof gives up after limit reads.
+    std::string ReadUntilEof(znFileHandle& handle, bool byLines, int limit)
+    {
+        std::string all;
+        for (int reads = 0; !file.Eof(handle) && reads < limit; ++reads)
+        {
+            char buffer[8] = {};
+            if (byLines)
+            {
+                file.ReadLine(buffer, sizeof(buffer), handle);
+                all += buffer;
+            }
+            else if (file.Read(buffer, 1, handle) == 1)
+            {
+                all += buffer[0];
+            }
+        }
+        return all;
     }
 
     znFile file;
@@ -140,6 +162,40 @@ TEST_F(znFileTest, ReadStopsAtEntryEndLikeAShortRead)
     strcpy(line, "stale");
     file.ReadLine(line, sizeof(line), handle);
     EXPECT_STREQ(line, "");
+}
+
+// The pack cut short after its directory was read (rebuilt or truncated
+// meanwhile): what is left of the entry is read, and then the entry ends.
+TEST_F(znFileTest, EntryCutAfterOpenPackEndsWhereItsBytesDo)
+{
+    struct Case
+    {
+        const char* what;
+        size_t kept;
+        bool openedBeforeCut;
+        bool byLines;
+    };
+    const Case cases[] = {
+        {"lines, cut inside, opened before", 8, true, true},
+        {"lines, cut inside, opened after", 8, false, true},
+        {"lines, nothing left", 0, false, true},
+        {"bytes, cut inside, opened before", 8, true, false},
+        {"bytes, nothing left, opened before", 0, true, false},
+    };
+    const std::string text = "first\nsecond\nthird\n";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string pack = WritePack("krv.pak", {{"text", text}});
+        ASSERT_TRUE(file.OpenPack(pack.c_str()));
+        znFileHandle handle;
+        ASSERT_TRUE(!c.openedBeforeCut || file.OpenRead(handle, "text"));
+        std::filesystem::resize_file(pack, PACK_HEADER_SIZE + PACK_ENTRY_SIZE + c.kept);
+        ASSERT_TRUE(c.openedBeforeCut || file.OpenRead(handle, "text"));
+
+        EXPECT_EQ(ReadUntilEof(handle, c.byLines, 100), text.substr(0, c.kept));
+        EXPECT_TRUE(file.Eof(handle)) << "a loop until Eof would never end";
+    }
 }
 
 TEST_F(znFileTest, SeveralEntriesOpenAtOnceKeepTheirOwnPlace)

@@ -88,6 +88,21 @@ TEST_F(znPackWriterTest, BuildListExtractRoundTripIsByteExact)
     EXPECT_EQ(bytes, Sources()[3].bytes);
 }
 
+TEST_F(znPackWriterTest, BuildAndExtractClearAwayWhatAKilledRunLeft)
+{
+    const std::vector<std::string> names = WriteRoot("root");
+    WriteBytes("krv.pak.4242.7.tmp", "half a pack");
+    WriteBytes("krv.pak.bak", "kept");
+    WriteBytes("out/empty.txt.4242.8.tmp", "half a file");
+    std::string error;
+    ASSERT_TRUE(znPackBuildFile(PathOf("krv.pak").c_str(), PathOf("root").c_str(), names, error)) << error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(znPackExtract(PathOf("krv.pak").c_str(), PathOf("out").c_str(), notes, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(PathOf("krv.pak.4242.7.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out/empty.txt.4242.8.tmp")));
+    EXPECT_EQ(ReadBytes(PathOf("krv.pak.bak")), "kept");
+}
+
 TEST_F(znPackWriterTest, BadNameListsAreRefusedAndLeaveNoPack)
 {
     WriteRoot("root");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -51,6 +52,17 @@ TEST(znSaveScrambleTest, MatchesTheFixedKeyStreamAndUndoesItself)
 
     const Bytes block = Pattern(4332, 3);
     EXPECT_EQ(Scrambled(Scrambled(block)), block);
+}
+
+// Stand-ins for a full disk at the rename of an atomic write.
+bool FailEveryWrite(const std::string&)
+{
+    return false;
+}
+
+bool FailTheSaveOnly(const std::string& tempPath)
+{
+    return tempPath.find("save.dat.bak.") != std::string::npos;
 }
 
 class znSaveFileTest : public ::testing::Test
@@ -130,6 +142,71 @@ TEST_F(znSaveFileTest, SaveOfAnotherSizeIsIgnoredAndKeptAsideBeforeTheNextWrite)
         RunOnce(defaults, Pattern(kSize, 4));
         EXPECT_EQ(ReadWholeFile("save.dat.bak"), old);
         EXPECT_EQ(ReadAtStart(defaults), Pattern(kSize, 4));
+    }
+}
+
+// However far the write gets, the unread save stays in place until the new
+// one has replaced it, and is kept aside before the same run's next write.
+TEST_F(znSaveFileTest, FailedWriteOverAnUnreadSaveKeepsItInPlace)
+{
+    struct Case
+    {
+        const char* what;
+        Platform::AtomicWriteHook hook;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"the copy aside fails too", FailEveryWrite, false},
+        {"the copy aside is made", FailTheSaveOnly, true},
+    };
+    const std::string old = AsText(Pattern(kSize + 3, 5));
+    const Bytes defaults(kSize, 0x11);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("save.dat.bak");
+        WriteWholeFile("save.dat", old);
+        Journal journal;
+        TestKernel kernel(journal);
+        Bytes block = defaults;
+        kernel.EnableSaving(block.data(), int32_t(block.size()));
+        kernel.Start();
+        const Bytes played = Pattern(kSize, 2);
+        std::copy(played.begin(), played.end(), block.begin());
+        Platform::SetAtomicWriteHook(c.hook);
+        EXPECT_FALSE(kernel.WriteSave());
+        Platform::SetAtomicWriteHook(nullptr);
+        EXPECT_EQ(ReadWholeFile("save.dat"), old);
+        EXPECT_EQ(std::filesystem::exists("save.dat.bak"), c.keptAside);
+
+        EXPECT_TRUE(kernel.WriteSave());
+        EXPECT_EQ(ReadWholeFile("save.dat.bak"), old);
+        EXPECT_EQ(ReadAtStart(defaults), played);
+    }
+}
+
+// A write killed before its rename leaves a temporary file; the next start,
+// the only writer then, clears away those of the save and its copy only.
+TEST_F(znSaveFileTest, StartClearsAwayTemporaryFilesOfKilledWrites)
+{
+    const std::vector<std::string> stale = {"save.dat.123.0.tmp", "save.dat.bak.9.77.tmp"};
+    const std::vector<std::string> kept = {"other.dat.1.2.tmp", "save.dat.x.2.tmp"};
+    for (const std::string& name : stale)
+    {
+        WriteWholeFile(name, "half");
+    }
+    for (const std::string& name : kept)
+    {
+        WriteWholeFile(name, "keep");
+    }
+    ReadAtStart(Bytes(kSize, 0));
+    for (const std::string& name : stale)
+    {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    for (const std::string& name : kept)
+    {
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
     }
 }
 

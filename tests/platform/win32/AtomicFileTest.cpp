@@ -70,6 +70,44 @@ TEST_F(AtomicFileTest, EachWriteReplacesTheWholeFile)
     }
 }
 
+TEST_F(AtomicFileTest, CopyReplacesTheTargetWithTheWholeSourceOrNothing)
+{
+    std::string source(200000, '\0');
+    for (size_t i = 0; i < source.size(); ++i)
+    {
+        source[i] = char(i * 7 + i / 251);
+    }
+    const std::string sourcePath = mFolder + "/source.dat";
+    ASSERT_TRUE(Write(sourcePath, source));
+    ASSERT_TRUE(Write(mPath, "old"));
+
+    ASSERT_TRUE(Platform::CopyFileAtomically(sourcePath, mPath));
+    EXPECT_EQ(ReadWholeFile(mPath), source);
+    EXPECT_FALSE(Platform::CopyFileAtomically(mFolder + "/missing.dat", mPath));
+    EXPECT_EQ(ReadWholeFile(mPath), source);
+    Platform::SetAtomicWriteHook(RefuseRename);
+    EXPECT_FALSE(Platform::CopyFileAtomically(sourcePath, mFolder + "/other.dat"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"save.dat", "source.dat"}));
+}
+
+TEST_F(AtomicFileTest, PiecesReplaceTheTargetOnlyWhenTheProducerFinishes)
+{
+    ASSERT_TRUE(Write(mPath, "old"));
+    const auto pieces = [](bool finish)
+    {
+        return [finish](const Platform::AtomicFileSink& out)
+        { return out("first ", 6) && out("second", 6) && finish; };
+    };
+    EXPECT_FALSE(Platform::WriteFileAtomically(mPath, pieces(false)));
+    EXPECT_EQ(ReadWholeFile(mPath), "old");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"save.dat"}));
+    EXPECT_FALSE(
+        Platform::WriteFileAtomically(mPath, std::function<bool(const Platform::AtomicFileSink&)>()));
+    ASSERT_TRUE(Platform::WriteFileAtomically(mPath, pieces(true)));
+    EXPECT_EQ(ReadWholeFile(mPath), "first second");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"save.dat"}));
+}
+
 TEST_F(AtomicFileTest, KeepsThePermissionBitsOfTheFileItReplaces)
 {
     ASSERT_TRUE(Write(mPath, "one"));

@@ -70,8 +70,8 @@ TEST_F(KrvpakTest, InterruptedExtractLeavesNoHalfFile)
     EXPECT_EQ(ReadBytes(PathOf("out/big.bin")), "the old file");
     EXPECT_EQ(FilesInOut(), (std::set<std::string>{"small.txt", "big.bin"}));
 
-    // Killed: the old file stands; the part file left behind is replaced
-    // by the next extract, which leaves none.
+    // Killed: the old file stands; the temporary file left behind is
+    // cleared by the next extract, which leaves none.
     EXPECT_FALSE(RunToolOnAFullDisk(Extract("big.pak"), OverCap::Killed));
     EXPECT_EQ(ReadBytes(PathOf("out/big.bin")), "the old file");
     ASSERT_TRUE(RunTool(Extract("big.pak")));
