@@ -52,6 +52,8 @@ std::vector<unsigned char> EncodeTga(const uint32_t* pixels, int width, int heig
 bool WriteTga(const std::string& path, const uint32_t* pixels, int width, int height)
 {
     const std::vector<unsigned char> bytes = EncodeTga(pixels, width, height);
+    // The tool is the only writer of its pictures: a killed run's leftovers go.
+    Platform::RemoveStaleTempFiles(path);
     return Platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 

@@ -46,10 +46,12 @@ TEST(SceneRenderTest, FullDiskLeavesTheOldPicture)
         WriteWholeFile(dir.File("scene.tga"), "the last good picture");
         EXPECT_FALSE(RunToolOnAFullDisk(SceneRender(dir), c.overCap)) << c.what;
         EXPECT_EQ(ReadWholeFile(dir.File("scene.tga")), "the last good picture") << c.what;
-        if (c.overCap == OverCap::Refused)
+        if (c.overCap == OverCap::Killed)
         {
-            EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"scene.tga", "scene_sprite.tga"})) << c.what;
+            // The next run clears what the killed one left.
+            ASSERT_TRUE(RunTool(SceneRender(dir)));
         }
+        EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"scene.tga", "scene_sprite.tga"})) << c.what;
     }
 }
 
