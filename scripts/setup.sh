@@ -13,6 +13,7 @@ packages=(
   libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool imagemagick
+  clang libclang-rt-dev llvm
 )
 
 # Another apt (an unattended upgrade, a second terminal) may hold its locks

@@ -167,21 +167,17 @@ void Buffer::SetData(const uint8_t* bytes, int length)
 uint8_t Buffer::ReadByte()
 {
     const size_t byteCount = mData.size();
-    if (static_cast<size_t>((mReadBitPos + 7) / 8) >= byteCount)
+    const int index = mReadBitPos / 8;
+    if (static_cast<size_t>(index) >= byteCount)
     {
         return 0;
     }
-    const int index = mReadBitPos / 8;
     const int shift = mReadBitPos % 8;
-    uint8_t value;
-    if (shift == 0)
-    {
-        value = mData[index];
-    }
-    else
-    {
-        value = static_cast<uint8_t>((mData[index] >> shift) | (mData[index + 1] << (8 - shift)));
-    }
+    // A byte across the end of the data takes the bits that are left and
+    // still moves on, so reading until AtEnd always ends.
+    const unsigned next = static_cast<size_t>(index) + 1 < byteCount ? mData[index + 1] : 0u;
+    const uint8_t value =
+        shift == 0 ? mData[index] : static_cast<uint8_t>((mData[index] >> shift) | (next << (8 - shift)));
     mReadBitPos += 8;
     return value;
 }

@@ -17,7 +17,8 @@ std::string StringToUpper(const std::string& text);
 // Without leading and trailing bytes for which isspace is true.
 std::string TrimWhitespace(const std::string& text);
 
-// Decimal, or hexadecimal after "0x" / "-0x", with an optional leading '-'.
+// Decimal, or hexadecimal after "0x" / "-0x" (or "-x", an 'x' straight after
+// the '-'), with an optional leading '-'.
 // Anything else, or a value outside int, gives false and 0. "-" and "0x" alone
 // read as 0.
 bool StringToInt(const std::string& text, int& out);

@@ -180,4 +180,17 @@ TEST(Buffer, ReadsPastTheEndGiveZero)
     EXPECT_TRUE(text.AtEnd());
 }
 
+// Found by fuzzing: a byte read from the middle of the last byte gave 0 and
+// stayed put, so a loop reading until AtEnd never ended.
+TEST(Buffer, AByteAcrossTheEndTakesTheBitsLeftAndEnds)
+{
+    const uint8_t data[] = {0x62};
+    Tern::Buffer buffer;
+    buffer.SetData(data, 1);
+    EXPECT_EQ(buffer.ReadBits(3, false), 0x2u);
+    EXPECT_EQ(buffer.ReadByte(), 0x0C);
+    EXPECT_TRUE(buffer.AtEnd());
+    EXPECT_EQ(buffer.ReadByte(), 0);
+}
+
 } // namespace

@@ -1,0 +1,188 @@
+// Writes every fuzz target's starting inputs into <folder>/<target>/, made by
+// the project's own writers where it has them, so no binary file is kept in
+// the source tree. The same inputs on every run.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/file/znPackWriter.h"
+#include "fuzz/TgaWriter.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/RegistryStore.h"
+
+namespace
+{
+
+using Seeds = std::vector<std::string>;
+
+std::string Text(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Seeds TgaSeeds()
+{
+    const uint32_t pixels[] = {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0, 0x11223344, 0xFFFFFFFF};
+    std::string withColorMap = Text(TgaWriter::Encode(1, 1, pixels, 24, false));
+    withColorMap[1] = 1; // a colour map of two 24-bit entries the pixels do not use
+    withColorMap[5] = 2;
+    withColorMap[7] = 24;
+    withColorMap.insert(18, std::string(6, '\x7F'));
+    const std::string full = Text(TgaWriter::Encode(3, 2, pixels, 32, false, "seed"));
+    return {
+        Text(TgaWriter::Encode(1, 1, pixels, 24, false)),
+        Text(TgaWriter::Encode(2, 2, pixels, 32, true)),
+        full,
+        full.substr(0, full.size() - 5), // pixel data cut short
+        withColorMap,
+        Text(TgaWriter::Encode(0, 0, pixels, 32, true)),
+    };
+}
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string Pack(const std::vector<znPackSource>& sources)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!znPackBuildImage(sources, image, error))
+    {
+        fprintf(stderr, "seed pack refused: %s\n", error.c_str());
+    }
+    return Text(image);
+}
+
+Seeds PackSeeds()
+{
+    return {
+        Pack({}),
+        Pack({{"data\\level.def", Bytes("width 8\r\nheight 8\r\n")}}),
+        Pack({
+            {"data\\itf\\Main.itf", Bytes("button Play\nbutton Quit\n")},
+            {"data\\empty.txt", {}},
+            {"data\\images\\tile.tga", Bytes(std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0abc", 21))},
+        }),
+    };
+}
+
+Seeds RegistrySeeds()
+{
+    Platform::RegistryStore store;
+    Platform::RegistryStore::Key& game = *store.CreateKey("SOFTWARE\\Vantrel Games\\Kestrova", nullptr);
+    const BYTE volume[] = {85, 0, 0, 0};
+    const BYTE config[] = {0x20, 0x03, 0x00, 0x00, 0x58, 0x02};
+    const char warning[] = "Low video memory.";
+    Platform::RegistryStore::SetValue(game, "MusicVolume", REG_DWORD, volume, sizeof(volume));
+    Platform::RegistryStore::SetValue(game, "config", REG_BINARY, config, sizeof(config));
+    Platform::RegistryStore::SetValue(game, "Warning", REG_SZ, reinterpret_cast<const BYTE*>(warning),
+                                      sizeof(warning));
+    Platform::RegistryStore::SetValue(game, "Other", 7, config, 2);
+    Platform::RegistryStore::SetValue(*store.CreateKey("", nullptr), "", REG_SZ,
+                                      reinterpret_cast<const BYTE*>("root"), 4);
+    return {
+        store.Format("HKEY_CURRENT_USER"),
+        "# by hand\r\nkey \"software\\\\vantrel games\\kestrova\\\"\r\nvalue \"musicvolume\" dword "
+        "4294967295\r\n"
+        "value \"Warning\" sz \"50%25 %22quoted%22\"\r\n",
+        "key \"SOFTWARE\\Vantrel Games\\Kestrova\"\nvalue \"config\" binary 01 02 0\nvalue \"\" type 4 "
+        "0A000000\n"
+        "nonsense\nvalue \"Warning\" sz \"cut",
+    };
+}
+
+// The first byte picks the line limit.
+Seeds ReadLineSeeds()
+{
+    return {
+        std::string("\x10") + "line one\r\nline two\nlast",
+        std::string("\x03") + "\r\r\n\n\r\n\r",
+        std::string("\x4F") + std::string(200, 'a') + "\r\n" + std::string(79, 'b') + "\n",
+        std::string("\x00", 1) + "ab\ncd\r\n",
+    };
+}
+
+// A pattern ended by a backslash and one more byte, the text, then four bytes
+// of an int at the end.
+Seeds StringUtilsSeeds()
+{
+    const std::string number("\x12\x34\x56\x78", 4);
+    return {
+        "7F\\ 0x7FFFFFFF" + number,
+        "x\\ -0x80000000" + number,
+        "AB\\ -2147483648" + number,
+        "e\\ -12.5" + number,
+        "\\  \t padded text \n" + std::string("\xFF\xFF\xFF\xFF", 4),
+    };
+}
+
+// The data to set, then write instructions: kind, value, bit count, sign
+// extension and text, as the target reads them.
+Seeds BufferSeeds()
+{
+    return {
+        std::string("raw bytes\\ ") + std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B", 12),
+        std::string("\\ ") + std::string(64, '\x5A'),
+        std::string("\xFF\x80\x7F\\ ", 5) + std::string("hello\\ \x05\x11\x22\x33\x44\x1F\x01\x03", 16),
+    };
+}
+
+struct Target
+{
+    const char* name;
+    Seeds (*seeds)();
+};
+
+const Target kTargets[] = {
+    {"tga", TgaSeeds},
+    {"pack", PackSeeds},
+    {"registry", RegistrySeeds},
+    {"readline", ReadLineSeeds},
+    {"stringutils", StringUtilsSeeds},
+    {"buffer", BufferSeeds},
+};
+
+bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
+{
+    std::filesystem::create_directories(folder);
+    for (size_t i = 0; i < seeds.size(); ++i)
+    {
+        const std::filesystem::path path = folder / ("seed-" + std::to_string(i));
+        FILE* const file = fopen(path.c_str(), "wb");
+        if (file == nullptr)
+        {
+            return false;
+        }
+        const bool written = fwrite(seeds[i].data(), 1, seeds[i].size(), file) == seeds[i].size();
+        if (fclose(file) != 0 || !written)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    for (const Target& target : kTargets)
+    {
+        if (!WriteSeeds(std::filesystem::path(argv[1]) / target.name, target.seeds()))
+        {
+            fprintf(stderr, "%s: cannot write the %s seeds\n", argv[0], target.name);
+            return 1;
+        }
+    }
+    return 0;
+}
