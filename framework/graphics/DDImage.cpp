@@ -6,6 +6,7 @@
 #include "framework/app/TernAppBase.h"
 #include "framework/base/CritSect.h"
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/ImageServicesLock.h"
 
 namespace Tern
 {
@@ -455,6 +456,7 @@ bool DDImage::UnlockSurface()
 
 uint32_t* DDImage::GetBits()
 {
+    ImageServicesLock lock(mApp);
     if (mBits != nullptr)
     {
         return mBits;
@@ -558,6 +560,7 @@ void DDImage::WritePixelsToSurface()
 
 void DDImage::MarkBitsChanged()
 {
+    ImageServicesLock lock(mApp);
     MemoryImage::MarkBitsChanged();
     if (mSurface == nullptr)
     {
@@ -581,6 +584,7 @@ void DDImage::MarkBitsChanged()
 
 void DDImage::ScanAlpha()
 {
+    ImageServicesLock lock(mApp);
     if (mSurface != nullptr)
     {
         return;
@@ -590,6 +594,7 @@ void DDImage::ScanAlpha()
 
 void DDImage::DropAllCaches()
 {
+    ImageServicesLock lock(mApp);
     if (mSurfaceAdopted)
     {
         return;
@@ -600,6 +605,7 @@ void DDImage::DropAllCaches()
 
 void DDImage::DropNativeCaches()
 {
+    ImageServicesLock lock(mApp);
     if (mSurfaceAdopted)
     {
         return;
@@ -610,6 +616,7 @@ void DDImage::DropNativeCaches()
 
 void DDImage::CreateBlank(int width, int height)
 {
+    ImageServicesLock lock(mApp);
     const int newWidth = width > 0 ? width : 0;
     const int newHeight = height > 0 ? height : 0;
     FreeBits();
@@ -630,6 +637,7 @@ void DDImage::CreateBlank(int width, int height)
 
 bool DDImage::DiscardBits()
 {
+    ImageServicesLock lock(mApp);
     if (mSurfaceAdopted)
     {
         return false;
@@ -656,6 +664,7 @@ bool DDImage::DiscardBits()
 
 bool DDImage::ApplyLoadOptions()
 {
+    ImageServicesLock lock(mApp);
     MemoryImage::ApplyLoadOptions();
     if (mWantSurface)
     {
@@ -666,6 +675,7 @@ bool DDImage::ApplyLoadOptions()
 
 bool DDImage::Palletize()
 {
+    ImageServicesLock lock(mApp);
     // The adopted surface is the picture and has no palette form.
     if (mSurfaceAdopted)
     {
@@ -681,6 +691,7 @@ bool DDImage::Palletize()
 
 void DDImage::SetWantVideoMemory(bool wantVideoMemory)
 {
+    ImageServicesLock lock(mApp);
     if (wantVideoMemory == mWantVideoMemory)
     {
         return;

@@ -56,6 +56,8 @@ TEST(TernAppBaseThreadTest, LiveImagesAreTrackedAcrossThreads)
     EXPECT_TRUE(app.mMemoryImages.empty());
 }
 
+// The loaders build pictures as a loading thread does: a blank image, its
+// pixels made and drawn into, the change announced, the image resized.
 TEST(TernAppBaseThreadTest, RebuildingWhileTheLoadingThreadMakesImagesIsSafe)
 {
     Tern::TernAppBase app;
@@ -70,6 +72,12 @@ TEST(TernAppBaseThreadTest, RebuildingWhileTheLoadingThreadMakesImagesIsSafe)
                 {
                     Tern::MemoryImage image(&app);
                     image.CreateBlank(2, 2);
+                    uint32_t* const bits = image.GetBits();
+                    ASSERT_NE(bits, nullptr);
+                    bits[3] = 0xFF102030u;
+                    image.MarkBitsChanged();
+                    image.CreateBlank(3, 1);
+                    EXPECT_NE(image.GetBits(), nullptr);
                 }
             });
     }
