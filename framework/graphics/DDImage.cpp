@@ -63,7 +63,9 @@ void MarkUsed(std::vector<uint8_t>& map, uint32_t value)
 
 } // namespace
 
-DDImage::DDImage(DDInterface* display)
+DDImage::DDImage(DDInterface* display) : DDImage(display, ImageServicesLock(ServicesOf(display))) {}
+
+DDImage::DDImage(DDInterface* display, const ImageServicesLock&)
     : MemoryImage(ServicesOf(display)), mDDInterface(display), mSurface(nullptr), mSurfaceAdopted(false),
       mNoSoftwareAccess(false), mWantVideoMemory(false), mKeyFromCorner(false), mWantSurface(false),
       mKeepInMemory(false), mLockCount(0)
@@ -75,7 +77,9 @@ DDImage::DDImage(DDInterface* display)
     }
 }
 
-DDImage::DDImage(const DDImage& other)
+DDImage::DDImage(const DDImage& other) : DDImage(other, ImageServicesLock(other.mApp)) {}
+
+DDImage::DDImage(const DDImage& other, const ImageServicesLock&)
     : MemoryImage(other), mDDInterface(other.mDDInterface), mSurface(nullptr), mSurfaceAdopted(false),
       mNoSoftwareAccess(false), mWantVideoMemory(other.mWantVideoMemory),
       mKeyFromCorner(other.mKeyFromCorner), mWantSurface(other.mWantSurface),
@@ -90,6 +94,12 @@ DDImage::DDImage(const DDImage& other)
 
 DDImage::~DDImage()
 {
+    // Out of the application's walks before any part of it goes; the memory
+    // image's own removal then finds nothing to do.
+    if (mApp != nullptr)
+    {
+        mApp->RemoveMemoryImage(this);
+    }
     FreeSurface();
     if (mDDInterface != nullptr)
     {

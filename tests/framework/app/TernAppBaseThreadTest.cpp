@@ -12,6 +12,7 @@
 
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/app/StartupFixture.h"
 #include "tests/support/FakeClock.h"
@@ -93,6 +94,37 @@ TEST(TernAppBaseThreadTest, RebuildingWhileTheLoadingThreadMakesImagesIsSafe)
         loader.join();
     }
     EXPECT_TRUE(app.mMemoryImages.empty());
+}
+
+// Surface images join the set in the memory image's constructor and leave it
+// in its destructor: the walks must not meet one whose own parts are still
+// being made or already gone.
+TEST_F(StartupTest, SurfaceImagesMadeAndDroppedOnTheLoadingThreadAreSafeFromTheRebuilds)
+{
+    Platform::ScopedFakeClock clock;
+    StartupApp app("KestrovaStartupSurfaceLoaderTest");
+    app.Init();
+    ASSERT_NE(app.mDDInterface, nullptr);
+    const size_t imagesBefore = app.mMemoryImages.size();
+    std::atomic<bool> stop(false);
+    std::thread loader(
+        [&app, &stop]()
+        {
+            while (!stop)
+            {
+                std::unique_ptr<Tern::DDImage> copy(app.CopyImageRect(nullptr, Tern::Rect(0, 0, 2, 2)));
+                std::unique_ptr<Tern::DDImage> again(new Tern::DDImage(*copy));
+            }
+        });
+    for (int i = 0; i < 20000; ++i)
+    {
+        app.RebuildAllImages();
+        app.DropAllImageCaches();
+        app.DropAllImageData();
+    }
+    stop = true;
+    loader.join();
+    EXPECT_EQ(app.mMemoryImages.size(), imagesBefore);
 }
 
 // A run that ends by an exception leaves the loading thread behind; it must
