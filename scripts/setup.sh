@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kestrova needs (only those missing), then
-# configures and builds.  Usage: scripts/setup.sh [release|test]
+# configures and builds.  Usage: scripts/setup.sh [release|test|tsan]
 #   release  optimised build of the programs in build/release (default); no tests
 #   test     AddressSanitizer + UndefinedBehaviorSanitizer build in build/test
+#   tsan     ThreadSanitizer build in build/tsan
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -60,7 +61,8 @@ mode=${1:-release}
 case "$mode" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DKESTROVA_SANITIZE=OFF -DKESTROVA_TESTS=OFF) ;;
   test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON) ;;
-  *) echo "usage: $0 [release|test]" >&2; exit 2 ;;
+  tsan) dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=thread) ;;
+  *) echo "usage: $0 [release|test|tsan]" >&2; exit 2 ;;
 esac
 
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null

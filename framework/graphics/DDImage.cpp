@@ -6,6 +6,7 @@
 #include "framework/app/TernAppBase.h"
 #include "framework/base/CritSect.h"
 #include "framework/display/DDInterface.h"
+#include "framework/graphics/ImageServicesLock.h"
 
 namespace Tern
 {
@@ -62,7 +63,9 @@ void MarkUsed(std::vector<uint8_t>& map, uint32_t value)
 
 } // namespace
 
-DDImage::DDImage(DDInterface* display)
+DDImage::DDImage(DDInterface* display) : DDImage(display, ImageServicesLock(ServicesOf(display))) {}
+
+DDImage::DDImage(DDInterface* display, const ImageServicesLock&)
     : MemoryImage(ServicesOf(display)), mDDInterface(display), mSurface(nullptr), mSurfaceAdopted(false),
       mNoSoftwareAccess(false), mWantVideoMemory(false), mKeyFromCorner(false), mWantSurface(false),
       mKeepInMemory(false), mLockCount(0)
@@ -74,7 +77,9 @@ DDImage::DDImage(DDInterface* display)
     }
 }
 
-DDImage::DDImage(const DDImage& other)
+DDImage::DDImage(const DDImage& other) : DDImage(other, ImageServicesLock(other.mApp)) {}
+
+DDImage::DDImage(const DDImage& other, const ImageServicesLock&)
     : MemoryImage(other), mDDInterface(other.mDDInterface), mSurface(nullptr), mSurfaceAdopted(false),
       mNoSoftwareAccess(false), mWantVideoMemory(other.mWantVideoMemory),
       mKeyFromCorner(other.mKeyFromCorner), mWantSurface(other.mWantSurface),
@@ -89,6 +94,12 @@ DDImage::DDImage(const DDImage& other)
 
 DDImage::~DDImage()
 {
+    // Out of the application's walks before any part of it goes; the memory
+    // image's own removal then finds nothing to do.
+    if (mApp != nullptr)
+    {
+        mApp->RemoveMemoryImage(this);
+    }
     FreeSurface();
     if (mDDInterface != nullptr)
     {
@@ -455,6 +466,7 @@ bool DDImage::UnlockSurface()
 
 uint32_t* DDImage::GetBits()
 {
+    ImageServicesLock lock(mApp);
     if (mBits != nullptr)
     {
         return mBits;
@@ -558,6 +570,7 @@ void DDImage::WritePixelsToSurface()
 
 void DDImage::MarkBitsChanged()
 {
+    ImageServicesLock lock(mApp);
     MemoryImage::MarkBitsChanged();
     if (mSurface == nullptr)
     {
@@ -581,6 +594,7 @@ void DDImage::MarkBitsChanged()
 
 void DDImage::ScanAlpha()
 {
+    ImageServicesLock lock(mApp);
     if (mSurface != nullptr)
     {
         return;
@@ -590,6 +604,7 @@ void DDImage::ScanAlpha()
 
 void DDImage::DropAllCaches()
 {
+    ImageServicesLock lock(mApp);
     if (mSurfaceAdopted)
     {
         return;
@@ -600,6 +615,7 @@ void DDImage::DropAllCaches()
 
 void DDImage::DropNativeCaches()
 {
+    ImageServicesLock lock(mApp);
     if (mSurfaceAdopted)
     {
         return;
@@ -610,6 +626,7 @@ void DDImage::DropNativeCaches()
 
 void DDImage::CreateBlank(int width, int height)
 {
+    ImageServicesLock lock(mApp);
     const int newWidth = width > 0 ? width : 0;
     const int newHeight = height > 0 ? height : 0;
     FreeBits();
@@ -630,6 +647,7 @@ void DDImage::CreateBlank(int width, int height)
 
 bool DDImage::DiscardBits()
 {
+    ImageServicesLock lock(mApp);
     if (mSurfaceAdopted)
     {
         return false;
@@ -656,6 +674,7 @@ bool DDImage::DiscardBits()
 
 bool DDImage::ApplyLoadOptions()
 {
+    ImageServicesLock lock(mApp);
     MemoryImage::ApplyLoadOptions();
     if (mWantSurface)
     {
@@ -666,6 +685,7 @@ bool DDImage::ApplyLoadOptions()
 
 bool DDImage::Palletize()
 {
+    ImageServicesLock lock(mApp);
     // The adopted surface is the picture and has no palette form.
     if (mSurfaceAdopted)
     {
@@ -681,6 +701,7 @@ bool DDImage::Palletize()
 
 void DDImage::SetWantVideoMemory(bool wantVideoMemory)
 {
+    ImageServicesLock lock(mApp);
     if (wantVideoMemory == mWantVideoMemory)
     {
         return;

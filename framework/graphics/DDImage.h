@@ -9,6 +9,7 @@ namespace Tern
 {
 
 class DDInterface;
+class ImageServicesLock;
 
 // A memory image that can also keep its picture in a DirectDraw surface of
 // the display: the screen (which adopts the display's draw surface), every
@@ -151,6 +152,12 @@ public:
     bool BltFromSurface(DDImage* source, const RECT& destRect, const RECT& srcRect);
 
 private:
+    // The public constructors come here with the display lock held for the
+    // whole construction: the image joins the application's set in the
+    // memory image's constructor, and the walks over that set must not meet
+    // it half made.
+    DDImage(DDInterface* display, const ImageServicesLock& held);
+    DDImage(const DDImage& other, const ImageServicesLock& held);
     // Releases the surface reference whatever holds the picture; a held lock
     // is ended first.
     void FreeSurface();

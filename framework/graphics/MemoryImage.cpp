@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/graphics/ImageServices.h"
+#include "framework/graphics/ImageServicesLock.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Quantize8Bit.h"
 
@@ -97,6 +98,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mPalletizeRequested(other.mPalletizeRequested), mNativeAlphaData(nullptr), mRLAlphaData(nullptr),
       mRLAdditiveData(nullptr), mScanNeeded(other.mScanNeeded), mApp(other.mApp)
 {
+    ImageServicesLock lock(other.mApp);
     // A source that keeps its picture only in a derived form is given pixels
     // for the copy, and loses them again afterwards.
     MemoryImage& source = const_cast<MemoryImage&>(other);
@@ -202,6 +204,7 @@ void MemoryImage::FreeBits()
 
 uint32_t* MemoryImage::GetBits()
 {
+    ImageServicesLock lock(mApp);
     if (mBits != nullptr)
     {
         return mBits;
@@ -249,6 +252,7 @@ uint32_t* MemoryImage::GetBits()
 
 void MemoryImage::ScanAlpha()
 {
+    ImageServicesLock lock(mApp);
     if (!mScanNeeded || mForcedMode)
     {
         return;
@@ -298,6 +302,7 @@ void MemoryImage::ScanAlpha()
 
 uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* display)
 {
+    ImageServicesLock lock(mApp);
     if (mNativeAlphaData != nullptr)
     {
         return mNativeAlphaData;
@@ -342,6 +347,7 @@ uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* display)
 
 uint8_t* MemoryImage::GetRLAlpha()
 {
+    ImageServicesLock lock(mApp);
     ScanAlpha();
     if (mRLAlphaData != nullptr)
     {
@@ -371,6 +377,7 @@ uint8_t* MemoryImage::GetRLAlpha()
 
 uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* display)
 {
+    ImageServicesLock lock(mApp);
     if (mRLAdditiveData != nullptr)
     {
         return mRLAdditiveData;
@@ -398,6 +405,7 @@ uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* display)
 
 bool MemoryImage::DiscardBits()
 {
+    ImageServicesLock lock(mApp);
     mDiscardRequested = true;
     if (mApp != nullptr && mApp->Is3DAccelerated())
     {
@@ -438,6 +446,7 @@ bool MemoryImage::DiscardBits()
 
 void MemoryImage::DropSoftwareCaches()
 {
+    ImageServicesLock lock(mApp);
     if (mBits == nullptr && mColorIndices == nullptr)
     {
         GetBits();
@@ -457,12 +466,14 @@ void MemoryImage::Drop3DData()
 
 void MemoryImage::DropAllCaches()
 {
+    ImageServicesLock lock(mApp);
     DropSoftwareCaches();
     Drop3DData();
 }
 
 bool MemoryImage::ApplyLoadOptions()
 {
+    ImageServicesLock lock(mApp);
     if (mPalletizeRequested)
     {
         Palletize();
@@ -476,6 +487,7 @@ bool MemoryImage::ApplyLoadOptions()
 
 void MemoryImage::MarkBitsChanged()
 {
+    ImageServicesLock lock(mApp);
     mChangeCount = static_cast<int>(static_cast<uint32_t>(mChangeCount) + 1u);
     mScanNeeded = true;
     FreeArray(mNativeAlphaData);
@@ -485,6 +497,7 @@ void MemoryImage::MarkBitsChanged()
 
 void MemoryImage::DropNativeCaches()
 {
+    ImageServicesLock lock(mApp);
     if (mBits == nullptr && mColorIndices == nullptr)
     {
         GetBits();
@@ -495,6 +508,7 @@ void MemoryImage::DropNativeCaches()
 
 void MemoryImage::ClearBits()
 {
+    ImageServicesLock lock(mApp);
     uint32_t* const bits = GetBits();
     if (bits == nullptr)
     {
@@ -514,6 +528,7 @@ void MemoryImage::ClearBits()
 
 void MemoryImage::SetBits(const uint32_t* bits, int width, int height)
 {
+    ImageServicesLock lock(mApp);
     const int newWidth = width > 0 ? width : 0;
     const int newHeight = height > 0 ? height : 0;
     const size_t count = size_t(newWidth) * size_t(newHeight);
@@ -539,6 +554,7 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height)
 
 void MemoryImage::CreateBlank(int width, int height)
 {
+    ImageServicesLock lock(mApp);
     FreeBits();
     FreeColorTable();
     // Textures of the old picture must not be read back into the new one.
@@ -567,6 +583,7 @@ void MemoryImage::SetVolatile(bool isVolatile)
 
 bool MemoryImage::Palletize()
 {
+    ImageServicesLock lock(mApp);
     ScanAlpha();
     if (mColorTable != nullptr)
     {

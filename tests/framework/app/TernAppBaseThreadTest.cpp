@@ -12,6 +12,7 @@
 
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/app/StartupFixture.h"
 #include "tests/support/FakeClock.h"
@@ -56,6 +57,8 @@ TEST(TernAppBaseThreadTest, LiveImagesAreTrackedAcrossThreads)
     EXPECT_TRUE(app.mMemoryImages.empty());
 }
 
+// The loaders build pictures as a loading thread does: a blank image, its
+// pixels made and drawn into, the change announced, the image resized.
 TEST(TernAppBaseThreadTest, RebuildingWhileTheLoadingThreadMakesImagesIsSafe)
 {
     Tern::TernAppBase app;
@@ -70,6 +73,12 @@ TEST(TernAppBaseThreadTest, RebuildingWhileTheLoadingThreadMakesImagesIsSafe)
                 {
                     Tern::MemoryImage image(&app);
                     image.CreateBlank(2, 2);
+                    uint32_t* const bits = image.GetBits();
+                    ASSERT_NE(bits, nullptr);
+                    bits[3] = 0xFF102030u;
+                    image.MarkBitsChanged();
+                    image.CreateBlank(3, 1);
+                    EXPECT_NE(image.GetBits(), nullptr);
                 }
             });
     }
@@ -85,6 +94,37 @@ TEST(TernAppBaseThreadTest, RebuildingWhileTheLoadingThreadMakesImagesIsSafe)
         loader.join();
     }
     EXPECT_TRUE(app.mMemoryImages.empty());
+}
+
+// Surface images join the set in the memory image's constructor and leave it
+// in its destructor: the walks must not meet one whose own parts are still
+// being made or already gone.
+TEST_F(StartupTest, SurfaceImagesMadeAndDroppedOnTheLoadingThreadAreSafeFromTheRebuilds)
+{
+    Platform::ScopedFakeClock clock;
+    StartupApp app("KestrovaStartupSurfaceLoaderTest");
+    app.Init();
+    ASSERT_NE(app.mDDInterface, nullptr);
+    const size_t imagesBefore = app.mMemoryImages.size();
+    std::atomic<bool> stop(false);
+    std::thread loader(
+        [&app, &stop]()
+        {
+            while (!stop)
+            {
+                std::unique_ptr<Tern::DDImage> copy(app.CopyImageRect(nullptr, Tern::Rect(0, 0, 2, 2)));
+                std::unique_ptr<Tern::DDImage> again(new Tern::DDImage(*copy));
+            }
+        });
+    for (int i = 0; i < 20000; ++i)
+    {
+        app.RebuildAllImages();
+        app.DropAllImageCaches();
+        app.DropAllImageData();
+    }
+    stop = true;
+    loader.join();
+    EXPECT_EQ(app.mMemoryImages.size(), imagesBefore);
 }
 
 // A run that ends by an exception leaves the loading thread behind; it must
