@@ -46,8 +46,9 @@ std::atomic<Clock*> gInstalledClock{nullptr};
 
 Clock& SystemClock()
 {
-    static SteadyClock clock;
-    return clock;
+    // Never destroyed: threads still running at exit keep reading it.
+    static SteadyClock* const clock = new SteadyClock;
+    return *clock;
 }
 
 void SetClock(Clock* clock)

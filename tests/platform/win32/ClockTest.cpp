@@ -1,5 +1,6 @@
 #include "platform/win32/Clock.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -29,6 +30,28 @@ TEST(SystemClock, CounterAndTickCountMoveForwardAndCallsRejectNull)
     EXPECT_FALSE(QueryPerformanceFrequency(nullptr));
     EXPECT_EQ(timeBeginPeriod(1), TIMERR_NOERROR);
     EXPECT_EQ(timeEndPeriod(1), TIMERR_NOERROR);
+}
+
+// A thread still reading the time while the process exits (SDL ends the
+// program on a lost display connection while the cursor thread runs) must
+// not meet a destroyed clock; the thread sanitizer build sees it if it does.
+TEST(SystemClockDeathTest, OutlivesThreadsStillRunningAtExit)
+{
+    EXPECT_EXIT(
+        {
+            std::thread(
+                []
+                {
+                    for (;;)
+                    {
+                        timeGetTime();
+                    }
+                })
+                .detach();
+            Sleep(20);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 TEST(FakeClock, AllViewsOfTimeAgreeAndSleepingMovesThemOn)
