@@ -14,7 +14,10 @@ supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
 export demo shot work
 export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-timeout 55 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# xvfb-run -a picks the first free display from its start number, and two
+# runs at once (the two sanitizer suites, two checkouts) can pick the same
+# one: each run starts its search somewhere of its own.
+timeout 55 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
   unset SDL_VIDEODRIVER
   # Settings and the single-instance lock of its own: a demo the user runs
