@@ -42,8 +42,10 @@ run_target() {
     options+=(-dict="$dict")
   fi
   mkdir -p "$corpus"
+  # With -jobs, libFuzzer writes its fuzz-N.log files where it runs: in the
+  # build folder, not the checkout.
   # shellcheck disable=SC2086 # FUZZ_OPTIONS is a list of options
-  "$binary" "${options[@]}" ${FUZZ_OPTIONS:-} "$corpus" "$build/fuzz/seeds/$name"
+  (cd "$build/fuzz" && "$binary" "${options[@]}" ${FUZZ_OPTIONS:-} "$corpus" "$build/fuzz/seeds/$name")
 }
 
 case "${1:-all}" in
