@@ -109,12 +109,14 @@ std::string TernAppBase::BuildVideoStats()
     std::snprintf(line, sizeof(line), "Draw in video memory: %s\r\n", mDrawInVideoMemory ? "Yes" : "No");
     text += line;
     size_t images = 0;
+    size_t surfaceImages = 0;
     {
+        // The loading thread adds and removes images under the display lock.
         CritSectLock lock(GetDisplayLock());
         images = mMemoryImages.size();
+        surfaceImages = mDDInterface->mDDImages.size();
     }
-    std::snprintf(line, sizeof(line), "Images: %zu\r\nSurface images: %zu\r\n", images,
-                  mDDInterface->mDDImages.size());
+    std::snprintf(line, sizeof(line), "Images: %zu\r\nSurface images: %zu\r\n", images, surfaceImages);
     text += line;
     return text;
 }
