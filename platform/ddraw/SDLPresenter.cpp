@@ -119,6 +119,10 @@ bool SDLPresenter::PrepareRenderer(SDL_Window* window)
     mOwnsRenderer = false;
     if (mRenderer == nullptr)
     {
+        // A software renderer over an accelerated window framebuffer makes SDL
+        // replace the shown window with a new one (a visible flash, and a
+        // window id that no longer exists). The user's own setting still wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (mRenderer == nullptr)
         {

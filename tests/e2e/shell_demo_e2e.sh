@@ -30,7 +30,7 @@ timeout 55 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c
   trap "kill $pid 2>/dev/null || true" EXIT
 
   wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
       if grep -q "$1" "$work/out.txt"; then return 0; fi
       sleep 0.1
     done
@@ -40,19 +40,29 @@ timeout 55 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c
 
   # A search can fail with BadWindow when a window vanishes while it is read
   # (SDL makes and drops helper windows at start-up): ask again.
+  # With "any", a window still hidden counts too.
   find_window() {
-    for _ in $(seq 75); do
+    local only=--onlyvisible
+    if [ "${1:-}" = any ]; then only=; fi
+    for _ in $(seq 300); do
       local found
-      found=$(xdotool search --onlyvisible --name "Kestrova shell demo" 2>/dev/null | head -n 1 || true)
+      found=$(xdotool search $only --name "Kestrova shell demo" 2>/dev/null | head -n 1 || true)
       if [ -n "$found" ]; then echo "$found"; return 0; fi
-      sleep 0.2
+      sleep 0.05
     done
     echo "e2e: no demo window" >&2
     return 1
   }
 
-  window=$(find_window)
+  # The window first made is the one the player plays in: it is not
+  # replaced (a flash, and a stale id) while the presenter starts.
+  first=$(find_window any)
   wait_for "^loaded"
+  window=$(find_window)
+  if [ "$first" != "$window" ]; then
+    echo "e2e: the first window $first was replaced by $window" >&2
+    exit 1
+  fi
   xdotool windowfocus --sync "$window" || true
   # The button lies at (300, 250) - (500, 350) in the window.
   xdotool mousemove --window "$window" 400 300
