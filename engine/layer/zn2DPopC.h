@@ -1,0 +1,67 @@
+#pragma once
+// All engine and game drawing: the live layers, the screen fade, the game's
+// cursor and the debug-text overlay.
+
+#include "engine/kernel/znFadeControl.h"
+#include "engine/layer/zn2D.h"
+#include "engine/layer/znLayer.h"
+
+class znFadeListener;
+class znImage;
+
+namespace Tern
+{
+class Graphics;
+}
+
+class zn2DPopC : public zn2D, public znFadeControl
+{
+public:
+    static constexpr int FADE_IN = 0;
+    static constexpr int FADE_OUT = 1;
+    static constexpr int FADED_OUT = 2;
+    static constexpr int FADED_IN = 3;
+
+    zn2DPopC();
+    ~zn2DPopC() override;
+
+    bool Init() override;
+    bool Term() override;
+    bool Refresh(float dt) override;
+    bool Draw() override;
+    const char* GetName() override { return "zn2DPopC"; }
+    void DrawCursor() override;
+    bool Is3DAccelerated() override;
+
+    void StartFadeIn(float duration, znFadeListener* listener, int param);
+    void StartFadeOut(float duration, znFadeListener* listener, int param);
+    // znFadeControl
+    int GetFadeState() override { return mFadeState; }
+    void StartFadeOut(float seconds) override { StartFadeOut(seconds, nullptr, 0); }
+
+    bool IsWindowed();
+    void SetWindowed(bool windowed);
+
+    // Paints every live layer, deepest first, and empties them.
+    void RenderLayers(Tern::Graphics* g);
+
+    // The game sets these directly; null = no custom cursor.
+    znImage* mCursorImage = nullptr;
+    int mCursorSrcX = 0;
+    int mCursorSrcY = 0;
+    int mCursorSrcWidth = 0;
+    int mCursorSrcHeight = 0;
+
+    znLayer mFontFront;
+    znLayer mFontBack;
+    znLayer mFade;
+    znLayer mCursor;
+
+    float mFadeElapsed = 0.0f;
+    float mFadeDuration = 0.0f;
+    int mFadeState = FADED_IN;
+    znFadeListener* mFadeListener = nullptr;
+    int mFadeParam = 0;
+};
+
+extern zn2DPopC g2DPopC;
