@@ -1,0 +1,224 @@
+#include "engine/app/znApp.h"
+
+#include <thread>
+
+#include "engine/dev/znDev.h"
+#include "engine/sys/znSys.h"
+#include "framework/app/WidgetManager.h"
+
+znApp* gApp = nullptr;
+bool gWindowedAtStart = true;
+
+znApp::znApp() : mKernel(*this), mFrameDrawn(false), mActivated(true), mEngineEnded(false)
+{
+    gApp = this;
+    mProductName = "Kestrova";
+    mWindowTitle = "Kestrova";
+    mRegistryKey = "Vantrel Games\\Kestrova";
+    mProductVersion = "Kestrova (Sep 22 2006@21:56:59)";
+
+    mConfig.Read(*this);
+    gWindowedAtStart = !mConfig.mFullScreen;
+    mWidth = mConfig.mWidth;
+    mHeight = mConfig.mHeight;
+    mWindowed = !mConfig.mFullScreen;
+    mFullScreenWanted = mConfig.mFullScreen;
+
+    // One engine frame per pass, paced by the display.
+    mVSyncUpdates = true;
+    mWaitForVSync = true;
+    mSoftVSyncWait = false;
+    mForce3DTest = true;
+    // Left off: it would override the player's "config".
+    mAutoSwitch3D = false;
+
+    mKernel.mLoadingScreenId = 0;
+    gDev.SetMouseSource(this);
+}
+
+znApp::~znApp()
+{
+    gDev.SetMouseSource(nullptr);
+    if (gApp == this)
+    {
+        gApp = nullptr;
+    }
+}
+
+bool znApp::OnMainThread() const
+{
+    // Before Init there is only the thread that made the application.
+    return mMainThreadId == 0 || std::this_thread::get_id() == mMainThread;
+}
+
+void znApp::UpdateFraction(float fraction)
+{
+    TernAppBase::UpdateFraction(fraction);
+    UpdateFrame();
+}
+
+void znApp::UpdateFrame()
+{
+    if (!mLoadingThreadStarted || !mLoadingThreadCompleted || !mLoaded || !mFrameDrawn)
+    {
+        return;
+    }
+    mKernel.SwitchModeIfDone();
+    if (mKernel.mQuitRequested)
+    {
+        return;
+    }
+    gSys.UpdateFrameDelta();
+    float dt = float(gSys.GetFrameDelta());
+    if (dt > MAX_FRAME_TIME)
+    {
+        dt = MAX_FRAME_TIME;
+    }
+    mKernel.Refresh(dt);
+    if (mMinimized || mKernel.mSkipNextDraw)
+    {
+        mKernel.mSkipNextDraw = false;
+    }
+    else
+    {
+        mKernel.Draw();
+    }
+    mFrameDrawn = false;
+}
+
+bool znApp::DrawFrame()
+{
+    const bool drew = TernAppBase::DrawFrame();
+    mFrameDrawn = true;
+    return drew;
+}
+
+void znApp::OnLoadingDone()
+{
+    mKernel.Init();
+}
+
+void znApp::LoadingThreadProc()
+{
+    mKernel.LoadResources();
+}
+
+void znApp::Init()
+{
+    const bool use3D = mConfig.mUse3D;
+    TernAppBase::Init();
+    if (use3D && Is3DSupported())
+    {
+        Set3DAcceleration(true, true);
+    }
+}
+
+void znApp::Start()
+{
+    mKernel.ReadSave();
+    Init();
+}
+
+void znApp::Run()
+{
+    TernAppBase::Start();
+    // The loader has been joined: what it made goes now, while the game's
+    // overrides still exist. Nothing is written after a close during loading.
+    if (!mEngineEnded)
+    {
+        mKernel.mSavingEnabled = false;
+        EndEngine();
+    }
+}
+
+void znApp::EndEngine()
+{
+    mEngineEnded = true;
+    mKernel.TerminateMode();
+    mKernel.Term();
+}
+
+void znApp::Shutdown()
+{
+    if (OnMainThread() && mLoaded && !mEngineEnded)
+    {
+        EndEngine();
+        SaveDisplayConfig();
+    }
+    TernAppBase::Shutdown();
+}
+
+void znApp::SaveDisplayConfig()
+{
+    mConfig.mFullScreen = !mWindowed;
+    mConfig.mUse3D = Is3DAccelerated();
+    mConfig.mWidth = mWidth;
+    mConfig.mHeight = mHeight;
+    mConfig.Write(*this);
+}
+
+void znApp::OnActivated()
+{
+    TernAppBase::OnActivated();
+    mActivated = true;
+}
+
+void znApp::OnDeactivated()
+{
+    TernAppBase::OnDeactivated();
+    mActivated = false;
+}
+
+bool znApp::HandleDebugKey(int key)
+{
+    (void)key;
+    return false;
+}
+
+void znApp::GetMousePos(int& x, int& y)
+{
+    const Tern::WidgetManager* const widgets = mWidgetManager;
+    if (widgets == nullptr)
+    {
+        x = -1;
+        y = -1;
+        return;
+    }
+    x = widgets->mLastMouseX;
+    y = widgets->mMouseIn ? widgets->mLastMouseY : -1;
+}
+
+void znApp::LoadResources()
+{
+    mKernel.znModuleManager::LoadResources();
+}
+
+void znApp::FreeResources()
+{
+    mKernel.znModuleManager::FreeResources();
+}
+
+bool znApp::InitActiveModes()
+{
+    return mKernel.znModuleManager::InitActiveModes();
+}
+
+bool znApp::TermActiveModes()
+{
+    return mKernel.znModuleManager::TermActiveModes();
+}
+
+bool znApp::Step(float dt)
+{
+    return mKernel.znModuleManager::Step(dt);
+}
+
+bool znApp::DrawOverlay()
+{
+    return mKernel.znModuleManager::DrawOverlay();
+}
+
+bool znApp::SetFlag(uint8_t flag)
+{
+    return mKernel.znModuleManager::SetFlag(flag);
+}

@@ -1,0 +1,4 @@
+#include "engine/app/znScreenSize.h"
+
+int gScreenWidth = 800;
+int gScreenHeight = 600;
