@@ -3,6 +3,7 @@
 // four-character ids, filled from list files while loading.
 
 #include <atomic>
+#include <vector>
 
 #include "engine/kernel/znModule.h"
 #include "engine/resource/znResourceId.h"
@@ -59,6 +60,13 @@ public:
     SoundEntry mSounds[SOUND_COUNT];
     char* mTextBlock = nullptr;
     TextEntry mTexts[TEXT_COUNT];
+
+private:
+    void RetireTextBlock();
+
+    // Blocks of earlier text lists, still pointed into by the entries a
+    // later list did not overwrite.
+    std::vector<char*> mRetiredTextBlocks;
 };
 
 extern znResource gResource;

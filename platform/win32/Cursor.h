@@ -7,11 +7,6 @@
 
 #include "platform/win32/Window.h"
 
-inline LPCSTR MAKEINTRESOURCEA(uintptr_t id)
-{
-    return reinterpret_cast<LPCSTR>(id);
-}
-
 inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(uintptr_t(32512));
 inline LPCSTR const IDC_IBEAM = reinterpret_cast<LPCSTR>(uintptr_t(32513));
 inline LPCSTR const IDC_WAIT = reinterpret_cast<LPCSTR>(uintptr_t(32514));

@@ -85,6 +85,16 @@ typedef SIZE* LPSIZE;
 constexpr int MAX_PATH = 260;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~uintptr_t(0));
 
+// A resource or cursor named by a number below 0x10000 instead of a text.
+inline LPCSTR MAKEINTRESOURCEA(uintptr_t id)
+{
+    return reinterpret_cast<LPCSTR>(id);
+}
+inline bool IS_INTRESOURCE(LPCSTR name)
+{
+    return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
+}
+
 // System error codes (numeric values as the platform defines them).
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;

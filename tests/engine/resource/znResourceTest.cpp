@@ -1,0 +1,213 @@
+#include "engine/resource/znResource.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/DDImage.h"
+#include "tests/engine/resource/TgaFiles.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+const znResourceId kBrik = znMakeId('B', 'R', 'I', 'K');
+
+class znResourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { WriteTgaFile("data/pic.tga", 2, 1, {0xFF102030, 0x80FF0000}); }
+
+    static std::string Repeat(char c, size_t count) { return std::string(count, c); }
+
+    // The ids of the used entries, in table order.
+    std::vector<std::string> TextIds() const
+    {
+        std::vector<std::string> ids;
+        for (const znResource::TextEntry& entry : mResource->mTexts)
+        {
+            if (entry.id != 0)
+            {
+                ids.push_back(IdText(entry.id));
+            }
+        }
+        return ids;
+    }
+
+    static std::string IdText(znResourceId id)
+    {
+        return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+    }
+
+    bool HasPicture(const char* id) const
+    {
+        const znImage* const image = mResource->GetImage(znIdFromText(id));
+        return image != nullptr && image->mSurface != nullptr;
+    }
+
+    TempDir mDir{TempDir::Enter::Yes};
+    // Large tables: not on the stack.
+    std::unique_ptr<znResource> mResource = std::make_unique<znResource>();
+};
+
+TEST_F(znResourceTest, IdsPackTheFirstCharacterIntoTheTopByte)
+{
+    EXPECT_EQ(kBrik, 0x4252494Bu);
+    EXPECT_EQ(znIdFromText("BRIK data"), kBrik);
+    EXPECT_EQ(znMakeId('\xFF', 'a', 'b', 'c'), 0xFF616263u);
+    EXPECT_NE(znMakeId('b', 'r', 'i', 'k'), kBrik);
+}
+
+TEST_F(znResourceTest, ImageLinesTakeTheNameUpToItsFirstBlank)
+{
+    WriteTgaFile("data/two", 1, 1, {0xFF00FF00});
+    WriteWholeFile("data/bitmap.rsc", "# a comment\n"
+                                      "\tTABS data\\pic.tga\n"
+                                      " SPCE data\\pic.tga\n"
+                                      "BRIK data\\two words.tga\r\n"
+                                      "GEMS data\\pic.tga\tafter a tab\n"
+                                      "\n"
+                                      "GONE data\\missing.tga\n");
+    ASSERT_TRUE(mResource->LoadImageList("data\\bitmap.rsc"));
+    EXPECT_TRUE(HasPicture("BRIK"));
+    EXPECT_EQ(mResource->GetImage(kBrik)->mWidth, 1);
+    EXPECT_TRUE(HasPicture("GEMS"));
+    EXPECT_EQ(mResource->GetImage(znIdFromText("GEMS"))->mWidth, 2);
+    ASSERT_NE(mResource->GetImage(znIdFromText("GONE")), nullptr);
+    EXPECT_FALSE(HasPicture("GONE"));
+    EXPECT_EQ(mResource->GetImage(znIdFromText("TABS")), nullptr);
+    EXPECT_EQ(mResource->GetImage(znIdFromText("SPCE")), nullptr);
+    EXPECT_EQ(mResource->GetImage(znMakeId('b', 'r', 'i', 'k')), nullptr);
+    EXPECT_EQ(mResource->GetImage(0), nullptr);
+    EXPECT_EQ(mResource->mLoaded, 3);
+}
+
+TEST_F(znResourceTest, TextsKeepTheirBlanksAndLoseTheirLineEnds)
+{
+    WriteWholeFile("texts.rsc", "HELO  hi  there \r\n"
+                                "NONE\n"
+                                "ONE! x\n"
+                                "LAST no line end");
+    ASSERT_TRUE(mResource->LoadTextList("texts.rsc"));
+    EXPECT_STREQ(mResource->GetText(znIdFromText("HELO")), " hi  there ");
+    EXPECT_STREQ(mResource->GetText(znIdFromText("NONE")), "");
+    EXPECT_STREQ(mResource->GetText(znIdFromText("ONE!")), "x");
+    EXPECT_STREQ(mResource->GetText(znIdFromText("LAST")), "no line end");
+    EXPECT_EQ(mResource->GetText(znIdFromText("helo")), nullptr);
+    EXPECT_EQ(mResource->mLoaded, 0);
+}
+
+// The line buffer keeps a longer line's bytes behind a short line's end.
+TEST_F(znResourceTest, ShortLinesNeverReadALongerLinesLeftovers)
+{
+    const std::string longLine = "LONG data\\pic.tga " + Repeat('x', 232) + "\n";
+    ASSERT_EQ(longLine.size(), 251u);
+    WriteWholeFile("bitmap.rsc", longLine + "AB\n" + longLine + "ABCD");
+    WriteWholeFile("texts.rsc", longLine + "AB\n" + longLine + "ABCD");
+    ASSERT_TRUE(mResource->LoadImageList("bitmap.rsc"));
+    ASSERT_TRUE(mResource->LoadTextList("texts.rsc"));
+
+    EXPECT_EQ(mResource->mLoaded, 3);
+    EXPECT_EQ(mResource->GetImage(znMakeId('A', 'B', '\n', 0)), nullptr);
+    EXPECT_EQ(mResource->GetImage(znMakeId('A', 'B', 0, 0)), nullptr);
+    ASSERT_NE(mResource->GetImage(znIdFromText("ABCD")), nullptr);
+    EXPECT_FALSE(HasPicture("ABCD"));
+    EXPECT_EQ(TextIds(), (std::vector<std::string>{"LONG", "LONG", "ABCD"}));
+    EXPECT_STREQ(mResource->GetText(znIdFromText("ABCD")), "");
+}
+
+TEST_F(znResourceTest, TheRestOfAnOverlongLineIsNotALine)
+{
+    const std::string head = "LONG data\\pic.tga " + Repeat('x', 255 - 18);
+    WriteWholeFile("bitmap.rsc", head + "XTRA data\\pic.tga " + Repeat('y', 27) + "\nNEXT data\\pic.tga\n");
+    WriteWholeFile("texts.rsc", head + "XTRA" + Repeat('y', 300) + "\r\nNEXT next\n");
+    ASSERT_TRUE(mResource->LoadImageList("bitmap.rsc"));
+    ASSERT_TRUE(mResource->LoadTextList("texts.rsc"));
+
+    EXPECT_TRUE(HasPicture("LONG"));
+    EXPECT_EQ(mResource->GetImage(znIdFromText("XTRA")), nullptr);
+    EXPECT_TRUE(HasPicture("NEXT"));
+    EXPECT_EQ(mResource->mLoaded, 2);
+    EXPECT_EQ(TextIds(), (std::vector<std::string>{"LONG", "NEXT"}));
+    EXPECT_EQ(std::string(mResource->GetText(znIdFromText("LONG"))), head.substr(5));
+    EXPECT_STREQ(mResource->GetText(znIdFromText("NEXT")), "next");
+}
+
+TEST_F(znResourceTest, LinesBeyondATableAreIgnored)
+{
+    std::string images;
+    std::string texts;
+    for (int i = 0; i < 300; ++i)
+    {
+        char id[5];
+        snprintf(id, sizeof(id), "%04d", i);
+        if (i < 33)
+        {
+            images += std::string(id) + " data\\pic.tga\n";
+        }
+        texts += std::string(id) + " text " + id + "\n";
+    }
+    WriteWholeFile("bitmap.rsc", images);
+    WriteWholeFile("texts.rsc", texts);
+    ASSERT_TRUE(mResource->LoadImageList("bitmap.rsc"));
+    ASSERT_TRUE(mResource->LoadTextList("texts.rsc"));
+
+    EXPECT_EQ(mResource->mLoaded, znResource::IMAGE_COUNT);
+    EXPECT_TRUE(HasPicture("0031"));
+    EXPECT_EQ(mResource->GetImage(znIdFromText("0032")), nullptr);
+    EXPECT_STREQ(mResource->GetText(znIdFromText("0255")), "text 0255");
+    EXPECT_EQ(mResource->GetText(znIdFromText("0256")), nullptr);
+}
+
+TEST_F(znResourceTest, ASecondListOverwritesFromTheFirstSlot)
+{
+    WriteWholeFile("first.rsc", "AAAA data\\pic.tga\nBBBB data\\pic.tga\nCCCC data\\pic.tga\n");
+    WriteWholeFile("second.rsc", "DDDD data\\missing.tga\n");
+    WriteWholeFile("first.txt", "AAAA a\nBBBB b\nCCCC c\n");
+    WriteWholeFile("second.txt", "DDDD d\n");
+    ASSERT_TRUE(mResource->LoadImageList("first.rsc"));
+    ASSERT_TRUE(mResource->LoadImageList("second.rsc"));
+    ASSERT_TRUE(mResource->LoadTextList("first.txt"));
+    ASSERT_TRUE(mResource->LoadTextList("second.txt"));
+
+    EXPECT_EQ(mResource->GetImage(znIdFromText("AAAA")), nullptr);
+    EXPECT_EQ(mResource->GetImage(znIdFromText("DDDD")), &mResource->mImages[0].image);
+    EXPECT_EQ(mResource->mImages[0].image.mSurface, nullptr);
+    EXPECT_TRUE(HasPicture("BBBB"));
+    EXPECT_EQ(TextIds(), (std::vector<std::string>{"DDDD", "BBBB", "CCCC"}));
+    EXPECT_STREQ(mResource->GetText(znIdFromText("CCCC")), "c");
+    EXPECT_STREQ(mResource->GetText(znIdFromText("DDDD")), "d");
+}
+
+TEST_F(znResourceTest, MissingListsLoadNothing)
+{
+    EXPECT_FALSE(mResource->LoadImageList(nullptr));
+    EXPECT_FALSE(mResource->LoadTextList(nullptr));
+    EXPECT_TRUE(mResource->LoadImageList("data\\none.rsc"));
+    EXPECT_TRUE(mResource->LoadTextList("data\\none.rsc"));
+    EXPECT_EQ(mResource->mLoaded, 0);
+    EXPECT_EQ(mResource->mTextBlock, nullptr);
+    EXPECT_EQ(mResource->GetImage(znIdFromText("AAAA")), nullptr);
+}
+
+TEST_F(znResourceTest, ReleaseEmptiesTheTables)
+{
+    WriteWholeFile("bitmap.rsc", "AAAA data\\pic.tga\n");
+    WriteWholeFile("texts.rsc", "AAAA a\n");
+    ASSERT_TRUE(mResource->LoadImageList("bitmap.rsc"));
+    ASSERT_TRUE(mResource->LoadTextList("texts.rsc"));
+    znImage* const image = mResource->GetImage(znIdFromText("AAAA"));
+    ASSERT_NE(image, nullptr);
+
+    mResource->ReleaseImages();
+    mResource->ReleaseTexts();
+    EXPECT_EQ(image->mSurface, nullptr);
+    EXPECT_EQ(mResource->GetImage(znIdFromText("AAAA")), nullptr);
+    EXPECT_EQ(mResource->GetText(znIdFromText("AAAA")), nullptr);
+    EXPECT_EQ(mResource->mTextBlock, nullptr);
+}
+
+} // namespace
