@@ -2,14 +2,17 @@
 
 #include <thread>
 
+#include "engine/app/znScreenSize.h"
 #include "engine/dev/znDev.h"
 #include "engine/sys/znSys.h"
 #include "framework/app/WidgetManager.h"
+#include "platform/win32/Resource.h"
 
 znApp* gApp = nullptr;
 bool gWindowedAtStart = true;
 
-znApp::znApp() : mKernel(*this), mFrameDrawn(false), mActivated(true), mEngineEnded(false)
+znApp::znApp()
+    : mKernel(*this), mLoadingWidgetShown(false), mFrameDrawn(false), mActivated(true), mEngineEnded(false)
 {
     gApp = this;
     mProductName = "Kestrova";
@@ -38,6 +41,7 @@ znApp::znApp() : mKernel(*this), mFrameDrawn(false), mActivated(true), mEngineEn
 
 znApp::~znApp()
 {
+    HideLoadingScreen();
     gDev.SetMouseSource(nullptr);
     if (gApp == this)
     {
@@ -90,7 +94,56 @@ bool znApp::DrawFrame()
 {
     const bool drew = TernAppBase::DrawFrame();
     mFrameDrawn = true;
+    UpdateLoadingScreen();
     return drew;
+}
+
+void znApp::UpdateLoadingScreen()
+{
+    const bool loading = mLoadingThreadStarted && !mLoadingThreadCompleted;
+    if (loading && !mLoadingWidgetShown && mKernel.mLoadingScreenId != 0)
+    {
+        ShowLoadingScreen();
+    }
+    else if (!loading && mLoadingWidgetShown)
+    {
+        HideLoadingScreen();
+    }
+}
+
+void znApp::ShowLoadingScreen()
+{
+    // Tried once: a missing picture is not looked for again every frame.
+    mLoadingWidgetShown = true;
+    if (!LoadSplashImage(mKernel.mLoadingScreenId))
+    {
+        return;
+    }
+    mLoadingWidget.Resize(0, 0, gScreenWidth, gScreenHeight);
+    mWidgetManager->AddWidget(&mLoadingWidget);
+}
+
+void znApp::HideLoadingScreen()
+{
+    mLoadingWidgetShown = false;
+    mLoadingWidget.mImage.Release();
+    if (mWidgetManager != nullptr)
+    {
+        mWidgetManager->RemoveWidget(&mLoadingWidget);
+    }
+}
+
+bool znApp::LoadSplashImage(int id)
+{
+    HRSRC const resource = FindResourceA(nullptr, MAKEINTRESOURCEA(uintptr_t(id)), "IDR_TGA");
+    HGLOBAL const data = LoadResource(nullptr, resource);
+    const void* const bytes = LockResource(data);
+    const DWORD size = SizeofResource(nullptr, resource);
+    if (bytes == nullptr || size == 0)
+    {
+        return false;
+    }
+    return mLoadingWidget.LoadPicture(mDDInterface, bytes, size);
 }
 
 void znApp::OnLoadingDone()

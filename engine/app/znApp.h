@@ -9,6 +9,7 @@
 
 #include "engine/app/znAppKernel.h"
 #include "engine/app/znDisplayConfig.h"
+#include "engine/app/znLoadingWidget.h"
 #include "engine/dev/znMouseSource.h"
 #include "framework/app/TernAppBase.h"
 
@@ -69,9 +70,15 @@ public:
 
     // Runs once loading is handed over and a frame was drawn since the last.
     void UpdateFrame();
+    // The program's "IDR_TGA" resource of that number into the loading
+    // widget; without it there is no loading screen.
+    bool LoadSplashImage(int id);
 
     znAppKernel mKernel;
     znDisplayConfig mConfig;
+    znLoadingWidget mLoadingWidget;
+    // The loading screen was set up (shown when there was a picture).
+    bool mLoadingWidgetShown;
     // Set by every DrawFrame, cleared by every engine frame.
     bool mFrameDrawn;
     bool mActivated;
@@ -82,6 +89,9 @@ private:
     bool OnMainThread() const;
     void EndEngine();
     void SaveDisplayConfig();
+    void UpdateLoadingScreen();
+    void ShowLoadingScreen();
+    void HideLoadingScreen();
 };
 
 // The one application, while it exists.
