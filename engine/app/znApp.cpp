@@ -6,6 +6,7 @@
 #include "engine/dev/znDev.h"
 #include "engine/sys/znSys.h"
 #include "framework/app/WidgetManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/win32/Resource.h"
 
 znApp* gApp = nullptr;
@@ -159,6 +160,9 @@ void znApp::LoadingThreadProc()
 void znApp::Init()
 {
     const bool use3D = mConfig.mUse3D;
+    // On the main thread: the loading thread opens the sound device. Without
+    // audio the game runs silent.
+    Platform::EnsureAudio();
     TernAppBase::Init();
     if (use3D && Is3DSupported())
     {
