@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/app/znDisplayConfig.h"
 #include "engine/file/znPackWriter.h"
 #include "fuzz/TgaWriter.h"
 #include "platform/win32/Registry.h"
@@ -132,6 +134,25 @@ Seeds BufferSeeds()
     };
 }
 
+// Records as the display choice stores them: the defaults, the largest
+// sizes, a size out of range, and one byte short.
+Seeds DisplayConfigSeeds()
+{
+    Seeds seeds;
+    const std::pair<int32_t, int32_t> sizes[] = {{800, 600}, {4096, 4096}, {4097, 600}};
+    for (const std::pair<int32_t, int32_t>& size : sizes)
+    {
+        znDisplayConfig config;
+        config.mWidth = size.first;
+        config.mHeight = size.second;
+        uint8_t record[znDisplayConfig::SIZE];
+        config.Encode(record);
+        seeds.push_back(std::string(reinterpret_cast<const char*>(record), sizeof(record)));
+    }
+    seeds.push_back(seeds[0].substr(0, znDisplayConfig::SIZE - 1));
+    return seeds;
+}
+
 struct Target
 {
     const char* name;
@@ -145,6 +166,7 @@ const Target kTargets[] = {
     {"readline", ReadLineSeeds},
     {"stringutils", StringUtilsSeeds},
     {"buffer", BufferSeeds},
+    {"displayconfig", DisplayConfigSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
