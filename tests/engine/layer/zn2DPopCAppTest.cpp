@@ -5,9 +5,11 @@
 #include "engine/resource/znImage.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/graphics/MemoryImage.h"
 #include "platform/win32/Cursor.h"
 #include "tests/engine/dev/FakeMouse.h"
 #include "tests/engine/layer/LayerFixture.h"
+#include "tests/framework/graphics/ImageTestUtil.h"
 
 namespace
 {
@@ -158,6 +160,23 @@ TEST_F(zn2DPopCAppTest, NoCursorImageLeavesTheSystemCursorAlone)
     g2DPopC.Draw();
     EXPECT_EQ(g2DPopC.mCursor.mCount, 0);
     EXPECT_EQ(CursorDisplayCount(), shownCount);
+}
+
+TEST_F(zn2DPopCAppTest, TheWidgetManagerPaintsTheLayersEveryFrame)
+{
+    Tern::MemoryImage screen(&mApp);
+    Tern::FillImage(screen, 800, 600, 0xFFFFFFFF);
+    mApp.mWidgetManager->mImage = &screen;
+    const uint32_t frames[] = {0xFF00FF00, 0xFF0000FF};
+    for (uint32_t color : frames)
+    {
+        g2DPopC.mFontFront.Push(nullptr, 0, 0, 10, 10, 790, 590, 1.0f, color);
+        mApp.mWidgetManager->UpdateFrameF(1.0f);
+        EXPECT_TRUE(mApp.mWidgetManager->DrawDirtyWidgets());
+        EXPECT_EQ(Tern::PixelAt(screen, 799, 599), color);
+        EXPECT_EQ(g2DPopC.mFontFront.mCount, 0);
+    }
+    mApp.mWidgetManager->mImage = nullptr;
 }
 
 } // namespace
