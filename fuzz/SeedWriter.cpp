@@ -132,6 +132,20 @@ Seeds BufferSeeds()
     };
 }
 
+// Image, text and sound lines side by side: each list reads the same file.
+Seeds ResourceListSeeds()
+{
+    const std::string longLine = "LONG data\\pic.tga " + std::string(250, 'x') + "XTRA data\\tall.tga\n";
+    return {
+        "# images\nBRIK data\\pic.tga\r\nTALL data\\tall.tga extra words\n\tTABS data\\pic.tga\nGONE "
+        "data\\missing.tga\n",
+        "HELO  hi  there \r\nNONE\nAB\nLAST no line end",
+        longLine + "AB\n" + longLine + "ABCD",
+        "MTCH 3 data\\match.wav\nNONE 0 data\\pic.tga\nNEGA -2 data\\pic.tga\nBIGG 99999999999 x\n",
+        std::string("NULL\0 data\\pic.tga\nZERO data\\pic.tga\0tail\n", 41),
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -145,6 +159,7 @@ const Target kTargets[] = {
     {"readline", ReadLineSeeds},
     {"stringutils", StringUtilsSeeds},
     {"buffer", BufferSeeds},
+    {"resourcelist", ResourceListSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
