@@ -1,0 +1,30 @@
+#pragma once
+// What a RIFF WAVE file says about its sound: PCM, 8 or 16 bits, one or two
+// channels. Chunks come in any order, but the format must come before the
+// data; a data chunk that runs past the file's end has the frames that are
+// there.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Platform
+{
+
+struct WavHeader
+{
+    static constexpr int kMaxRate = 384000;
+
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    size_t dataOffset = 0;
+    int64_t frames = 0;
+
+    int FrameBytes() const { return channels * bits / 8; }
+
+    // False when the bytes are not a WAV file of that kind.
+    static bool Parse(const uint8_t* data, size_t size, WavHeader& out);
+    static bool Matches(const uint8_t* data, size_t size);
+};
+
+} // namespace Platform
