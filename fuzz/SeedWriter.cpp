@@ -134,6 +134,20 @@ Seeds BufferSeeds()
     };
 }
 
+// Image, text and sound lines side by side: each list reads the same file.
+Seeds ResourceListSeeds()
+{
+    const std::string longLine = "LONG data\\pic.tga " + std::string(250, 'x') + "XTRA data\\tall.tga\n";
+    return {
+        "# images\nBRIK data\\pic.tga\r\nTALL data\\tall.tga extra words\n\tTABS data\\pic.tga\nGONE "
+        "data\\missing.tga\n",
+        "HELO  hi  there \r\nNONE\nAB\nLAST no line end",
+        longLine + "AB\n" + longLine + "ABCD",
+        "MTCH 3 data\\beep.wav\nNONE 0 data\\beep.wav\nNEGA -2 data\\pic.tga\nBIGG 99999999999 x\n",
+        std::string("NULL\0 data\\pic.tga\nZERO data\\pic.tga\0tail\n", 41),
+    };
+}
+
 // Records as the display choice stores them: the defaults, the largest
 // sizes, a size out of range, and one byte short.
 Seeds DisplayConfigSeeds()
@@ -167,6 +181,7 @@ const Target kTargets[] = {
     {"stringutils", StringUtilsSeeds},
     {"buffer", BufferSeeds},
     {"displayconfig", DisplayConfigSeeds},
+    {"resourcelist", ResourceListSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -17,14 +17,20 @@ void PutLittle16(std::vector<uint8_t>& out, size_t at, int value)
 std::vector<uint8_t> TgaWriter::Encode(int width, int height, const uint32_t* pixels, int depth,
                                        bool topFirst, const std::string& id)
 {
-    std::vector<uint8_t> out(18, 0);
-    out[0] = uint8_t(id.size());
+    const size_t idLength = id.size() > 255 ? 255 : id.size();
+    // Sized once for header and ID field: GCC reads an insert of an empty ID
+    // behind the header as a copy out of bounds.
+    std::vector<uint8_t> out(18 + idLength, 0);
+    out[0] = uint8_t(idLength);
     out[2] = kImageTypeTrueColor;
     PutLittle16(out, 12, width);
     PutLittle16(out, 14, height);
     out[16] = uint8_t(depth);
     out[17] = uint8_t((topFirst ? kDescriptorTopFirst : 0) | (depth == 32 ? 8 : 0));
-    out.insert(out.end(), id.begin(), id.begin() + (id.size() > 255 ? 255 : id.size()));
+    for (size_t i = 0; i < idLength; ++i)
+    {
+        out[18 + i] = uint8_t(id[i]);
+    }
     for (int i = 0; i < height; ++i)
     {
         const int row = topFirst ? i : height - 1 - i;

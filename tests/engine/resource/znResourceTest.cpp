@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/znAudio.h"
+#include "engine/audio/znSoundPool.h"
 #include "framework/graphics/DDImage.h"
 #include "tests/engine/resource/TgaFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavBytes.h"
 
 namespace
 {
@@ -208,6 +211,89 @@ TEST_F(znResourceTest, ReleaseEmptiesTheTables)
     EXPECT_EQ(mResource->GetImage(znIdFromText("AAAA")), nullptr);
     EXPECT_EQ(mResource->GetText(znIdFromText("AAAA")), nullptr);
     EXPECT_EQ(mResource->mTextBlock, nullptr);
+}
+
+// The sound list beside an image list, as the game loads both. Without a
+// device the pools hold no sounds, but they are made as with one.
+class znResourceSoundTest : public znResourceTest
+{
+protected:
+    void SetUp() override
+    {
+        znResourceTest::SetUp();
+        // No file slots left over from other tests.
+        gAudio.Term();
+        WriteWholeFile("data/beep.wav", WavBytes::Wav16(1, 44100, std::vector<int16_t>(100, 500)));
+    }
+
+    void TearDown() override
+    {
+        mResource->ReleaseSounds();
+        gAudio.Term();
+    }
+
+    bool HasSoundEntry(const char* id) const
+    {
+        for (const znResource::SoundEntry& entry : mResource->mSounds)
+        {
+            if (entry.id == znIdFromText(id))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int PoolSize(const char* id) const
+    {
+        const znSoundPool* const pool = mResource->GetSoundPool(znIdFromText(id));
+        return pool != nullptr ? pool->mCount : -1;
+    }
+};
+
+TEST_F(znResourceSoundTest, ImageAndSoundLinesEachCountOneStep)
+{
+    WriteWholeFile("data/bitmap.rsc", "AAAA data\\pic.tga\nBBBB data\\missing.tga\nCCCC data\\pic.tga\n");
+    WriteWholeFile("data/sound.rsc", "MTCH 3 data\\beep.wav\r\nCLIK 1 data\\beep.wav\n");
+    ASSERT_TRUE(mResource->LoadImageList("data\\bitmap.rsc"));
+    ASSERT_TRUE(mResource->LoadSoundList("data\\sound.rsc"));
+    EXPECT_EQ(mResource->mLoaded, 5);
+    EXPECT_EQ(PoolSize("MTCH"), 3);
+    EXPECT_EQ(PoolSize("CLIK"), 1);
+}
+
+TEST_F(znResourceSoundTest, APoolCountBelowOneOrAMissingFileLeavesTheEntryWithoutAPool)
+{
+    WriteWholeFile("sound.rsc", "NONE 0 data\\beep.wav\n"
+                                "NEGA -2 data\\beep.wav\n"
+                                "GONE 2 data\\missing.wav\n"
+                                "JUNK x data\\beep.wav\n"
+                                "HUGE 99999999999 data\\beep.wav\n"
+                                "SHRT 2\n");
+    ASSERT_TRUE(mResource->LoadSoundList("sound.rsc"));
+    EXPECT_EQ(mResource->mLoaded, 6);
+    for (const char* id : {"NONE", "NEGA", "GONE", "JUNK", "SHRT"})
+    {
+        EXPECT_EQ(mResource->GetSoundPool(znIdFromText(id)), nullptr) << id;
+        EXPECT_TRUE(HasSoundEntry(id)) << id;
+    }
+    EXPECT_EQ(PoolSize("HUGE"), znAudio::SOUND_COUNT);
+}
+
+TEST_F(znResourceSoundTest, ReleaseAndASecondListDropTheOldPools)
+{
+    WriteWholeFile("first.rsc", "AAAA 2 data\\beep.wav\nBBBB 1 data\\beep.wav\n");
+    WriteWholeFile("second.rsc", "CCCC 1 data\\beep.wav\n");
+    ASSERT_TRUE(mResource->LoadSoundList("first.rsc"));
+    ASSERT_TRUE(mResource->LoadSoundList("second.rsc"));
+    EXPECT_EQ(mResource->GetSoundPool(znIdFromText("AAAA")), nullptr);
+    EXPECT_EQ(PoolSize("BBBB"), 1);
+    EXPECT_EQ(PoolSize("CCCC"), 1);
+    mResource->ReleaseSounds();
+    EXPECT_EQ(mResource->GetSoundPool(znIdFromText("BBBB")), nullptr);
+    EXPECT_EQ(mResource->mSounds[0].pool, nullptr);
+    EXPECT_FALSE(mResource->LoadSoundList(nullptr));
+    EXPECT_TRUE(mResource->LoadSoundList("missing.rsc"));
 }
 
 } // namespace
