@@ -1,12 +1,17 @@
-// Until the game is built, the program says so in a message box (on the
-// terminal when there is no display) and ends.
-#include "platform/win32/MessageBox.h"
+// The program: the placeholder until the game is built.
 
-int main()
+#include "engine/app/znEntry.h"
+#include "game/PlaceholderApp.h"
+#include "game/SplashPicture.h"
+#include "platform/win32/Resource.h"
+
+int main(int argc, char** argv)
 {
-    MessageBoxA(nullptr,
-                "Kestrova is still being built: the game is not there yet. The shell demo "
-                "(shell_demo, which scripts/play.sh starts) shows what stands.",
-                "Kestrova", MB_OK | MB_ICONINFORMATION);
-    return 0;
+    znEntry entry(argc, argv);
+    static const Platform::ResourceEntry kResources[] = {
+        {"IDR_TGA", PlaceholderApp::SPLASH_ID, kSplashPicture, kSplashPictureSize},
+    };
+    Platform::RegisterResources(kResources, 1);
+    PlaceholderApp app;
+    return entry.Run(app);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds the release build and starts the program: the shell demo until the game exists.
+# Sets up, builds the release build and starts the program (the placeholder until the game exists).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 bash "$root/scripts/setup.sh" release
 cd "$root/build/release"
-exec ./shell_demo "$@"
+exec ./kestrova "$@"

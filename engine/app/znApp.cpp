@@ -4,6 +4,7 @@
 
 #include "engine/app/znScreenSize.h"
 #include "engine/dev/znDev.h"
+#include "engine/layer/zn2DPopC.h"
 #include "engine/sys/znSys.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -207,7 +208,7 @@ void znApp::Shutdown()
 
 void znApp::SaveDisplayConfig()
 {
-    mConfig.mFullScreen = !mWindowed;
+    mConfig.mFullScreen = !g2DPopC.IsWindowed();
     mConfig.mUse3D = Is3DAccelerated();
     mConfig.mWidth = mWidth;
     mConfig.mHeight = mHeight;

@@ -1,0 +1,80 @@
+#include "game/PlaceholderApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/znAudio.h"
+#include "engine/console/znConsole.h"
+#include "engine/dev/znDev.h"
+#include "engine/layer/zn2DPopC.h"
+#include "engine/resource/znResource.h"
+#include "engine/sys/znSys.h"
+#include "game/PlaceholderMode.h"
+#include "platform/win32/Clock.h"
+
+PlaceholderApp::PlaceholderApp() : mSlowLoadMs(0), mSave()
+{
+    mKernel.AddModule(&gSys);
+    mKernel.AddModule(&g2DPopC);
+    mKernel.AddModule(&gConsole);
+    mKernel.AddModule(&gDev);
+    mKernel.AddModule(&gAudio);
+    mKernel.SetFadeControl(&g2DPopC);
+    mKernel.EnableSaving(mSave, SAVE_SIZE);
+    mKernel.mNextModeId = PlaceholderMode::SCENE_SPRITES;
+    mKernel.mLoadingScreenId = SPLASH_ID;
+}
+
+void PlaceholderApp::HandleParameter(const std::string& name, const std::string& value)
+{
+    if (name == "slowload")
+    {
+        const long ms = std::strtol(value.c_str(), nullptr, 10);
+        mSlowLoadMs = ms > 0 && ms <= 10000 ? int(ms) : 0;
+    }
+}
+
+void PlaceholderApp::LoadingStep()
+{
+    if (mSlowLoadMs > 0 && !mShutdown)
+    {
+        Sleep(DWORD(mSlowLoadMs));
+    }
+}
+
+void PlaceholderApp::LoadResources()
+{
+    znApp::LoadResources();
+    gResource.mTotal = LOADING_STEPS;
+    LoadingStep();
+    gResource.LoadImageList("data\\bitmap.rsc");
+    LoadingStep();
+    gResource.LoadTextList("data\\texts_en.rsc");
+    LoadingStep();
+    gAudio.Init();
+    gResource.LoadSoundList("data\\sounds.rsc");
+    while (gResource.mLoaded < LOADING_STEPS)
+    {
+        LoadingStep();
+        gResource.mLoaded++;
+    }
+    std::printf("loaded: %s %d\n", mKernel.mVersionText, int(mKernel.mVersion));
+    std::fflush(stdout);
+}
+
+void PlaceholderApp::FreeResources()
+{
+    gResource.ReleaseSounds();
+    gResource.ReleaseTexts();
+    gResource.ReleaseImages();
+}
+
+znGameMode* PlaceholderApp::CreateMode(int id)
+{
+    g2DPopC.StartFadeIn(FADE_IN_TIME, nullptr, 0);
+    if (id != PlaceholderMode::SCENE_SPRITES && id != PlaceholderMode::SCENE_SECOND)
+    {
+        return nullptr;
+    }
+    return new PlaceholderMode(id);
+}

@@ -1,0 +1,114 @@
+#include "game/PlaceholderMode.h"
+
+#include <cstdio>
+
+#include "engine/audio/znSoundPool.h"
+#include "engine/dev/znDev.h"
+#include "engine/kernel/znModuleManager.h"
+#include "engine/resource/znResource.h"
+#include "engine/resource/znResourceId.h"
+#include "platform/win32/Keyboard.h"
+
+namespace
+{
+
+const znResourceId kSpritesId = znMakeId('S', 'P', 'R', 'T');
+const znResourceId kClickId = znMakeId('C', 'L', 'I', 'K');
+const uint32_t kWhite = 0xFFFFFFFF;
+const int kLayerCapacity = 16;
+const int kLayerDepth = 100;
+
+// What tells the two scenes apart.
+struct SceneLook
+{
+    uint32_t background;
+    uint32_t tint;
+    float tintAlpha;
+    int shiftX;
+};
+
+const SceneLook kScenes[] = {
+    {0xFF182848, 0xFFFFC0C0, 0.6f, 0},
+    {0xFF184828, 0xFF80C0FF, 0.75f, 40},
+};
+
+// The sheet's parts: four 64 x 64 cells (gem, ball, ring, cross), then a
+// 128 x 64 banner below.
+const int kCell = 64;
+
+void Announce(const char* text, int value)
+{
+    std::printf("%s %d\n", text, value);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+PlaceholderMode::PlaceholderMode(int scene)
+    : mScene(scene == SCENE_SECOND ? SCENE_SECOND : SCENE_SPRITES), mTime(0.0f), mSprites(nullptr),
+      mClick(nullptr)
+{
+}
+
+PlaceholderMode::~PlaceholderMode()
+{
+    mLayer.Destroy();
+}
+
+bool PlaceholderMode::Init()
+{
+    znGameMode::Init();
+    mLayer.Create("Placeholder", kLayerCapacity, kLayerDepth);
+    mSprites = gResource.GetImage(kSpritesId);
+    mClick = gResource.GetSoundPool(kClickId);
+    Announce("scene", mScene);
+    return true;
+}
+
+bool PlaceholderMode::Term()
+{
+    mLayer.Destroy();
+    return true;
+}
+
+bool PlaceholderMode::Refresh(float dt)
+{
+    mTime += dt;
+    if (gDev.GetKey(VK_LBUTTON).justPressed)
+    {
+        Announce("click", mClick != nullptr && mClick->Play() != nullptr ? 1 : 0);
+    }
+    if (gDev.GetKey(VK_SPACE).justPressed && gModuleManager != nullptr)
+    {
+        gModuleManager->SetNextMode(mScene == SCENE_SPRITES ? SCENE_SECOND : SCENE_SPRITES, true);
+    }
+    if (gDev.GetKey(VK_ESCAPE).justPressed && gModuleManager != nullptr)
+    {
+        Announce("quit", mScene);
+        gModuleManager->Quit();
+    }
+    return true;
+}
+
+bool PlaceholderMode::Draw()
+{
+    const SceneLook& look = kScenes[mScene];
+    mLayer.Push(nullptr, 0, 0, 800, 600, 0, 0, 1.0f, look.background);
+    if (mSprites != nullptr)
+    {
+        PushScene();
+    }
+    return true;
+}
+
+void PlaceholderMode::PushScene()
+{
+    const SceneLook& look = kScenes[mScene];
+    const int x = 80 + look.shiftX;
+    mLayer.Push(mSprites, 2 * kCell, 0, kCell, kCell, x, 80, 1.0f, kWhite);
+    mLayer.Push(mSprites, kCell, 0, kCell, kCell, x + 120, 80, look.tintAlpha, look.tint);
+    mLayer.PushRotated(mSprites, 0, 0, kCell, kCell, x + 272, 112, 1.0f, kWhite, 1.0f, mTime);
+    mLayer.PushScaled(mSprites, 3 * kCell, 0, kCell, kCell, x + 360, 80, 1.0f, kWhite, 1.5f, 0.75f);
+    mLayer.PushStretched(mSprites, 0, kCell, 2 * kCell, kCell, x, 240, 560, 180, 1.0f, kWhite);
+    mLayer.Push(nullptr, 0, 0, 560, 24, x, 460, 0.5f, 0xFFFFD040);
+}

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Runs the program (the placeholder) from a folder of its own on a virtual X
+# server: the loading bar at two fills, the sprites, a click that plays a
+# sound, a fade to the second scene on Space, Esc to quit with the save and
+# the display choice written. A second run, without either, is closed with
+# Alt+F4 while it loads and writes neither.
+#   tests/e2e/kestrova_e2e.sh <kestrova> [screenshot folder]
+# The data folder is the one beside the program. With a screenshot folder,
+# the pictures it checked are kept there (bar1, bar2, sprites, fade, second).
+set -euo pipefail
+
+program=$(realpath "$1")
+shots=${2:+$(realpath -m "$2")}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
+mkdir -p "$work/run" "$work/shots"
+cp "$program" "$work/run/kestrova"
+cp -r "$(dirname "$program")/data" "$work/run/data"
+export work
+export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Each run starts its search for a free display at a number of its own, so
+# two suites at once do not share a server.
+status=0
+timeout 110 xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24" bash -c '
+  set -euo pipefail
+  unset SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=dummy
+  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
+  export XDG_RUNTIME_DIR="$work"
+  run="$work/run"
+  shots="$work/shots"
+  cd "$work"
+
+  wait_for() {
+    for _ in $(seq 300); do
+      if grep -q "$1" "$2"; then return 0; fi
+      sleep 0.05
+    done
+    echo "e2e: no \"$1\" in $2" >&2
+    return 1
+  }
+
+  # A search can fail with BadWindow while SDL makes and drops helper
+  # windows: ask again.
+  find_window() {
+    for _ in $(seq 300); do
+      local found
+      found=$(xdotool search --onlyvisible --name "^Kestrova$" 2>/dev/null | head -n 1 || true)
+      if [ -n "$found" ]; then echo "$found"; return 0; fi
+      sleep 0.05
+    done
+    echo "e2e: no window" >&2
+    return 1
+  }
+
+  shoot() {
+    import -window "$window" "$shots/$1.png" 2>/dev/null
+  }
+
+  # The colour of one pixel of a shot as "r g b".
+  pixel() {
+    convert "$shots/$1.png" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+      sed -n "2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p"
+  }
+
+  # How many pixels of the bar row (x 310-489, y 300) show the full bar.
+  bar_fill() {
+    convert "$shots/$1.png" -crop 180x1+310+300 +repage -depth 8 txt:- |
+      awk -F"[(,)]" "NR > 1 && \$3 > 200 && \$4 > 100 && \$5 < 100 { n++ } END { print n + 0 }"
+  }
+
+  near() {
+    local got=($1) want=($2)
+    for i in 0 1 2; do
+      local d=$((got[i] - want[i]))
+      if [ "${d#-}" -gt 12 ]; then return 1; fi
+    done
+  }
+
+  # A key held long enough for a frame to see it.
+  press() {
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+  }
+
+  "$run/kestrova" slowload=300 >"$work/out.txt" 2>&1 &
+  pid=$!
+  trap "kill $pid 2>/dev/null || true" EXIT
+  window=$(find_window)
+  xdotool windowfocus --sync "$window" || true
+
+  # The bar grows while loading runs.
+  first=0
+  for i in $(seq 100); do
+    if grep -q "^loaded" "$work/out.txt"; then break; fi
+    shoot bar
+    fill=$(bar_fill bar)
+    if [ "$fill" -gt 0 ] && [ "$first" -eq 0 ]; then
+      first=$fill
+      mv "$shots/bar.png" "$shots/bar1.png"
+    elif [ "$first" -gt 0 ] && [ "$fill" -gt "$first" ] && [ "$fill" -lt 170 ]; then
+      mv "$shots/bar.png" "$shots/bar2.png"
+      break
+    fi
+  done
+  if [ ! -f "$shots/bar2.png" ]; then
+    echo "e2e: no two fills of the loading bar (first $first)" >&2
+    exit 1
+  fi
+
+  # The first scene: its background and the plain ring sprite.
+  wait_for "^scene 0" "$work/out.txt"
+  sleep 0.8
+  shoot sprites
+  near "$(pixel sprites 10 10)" "24 40 72" || { echo "e2e: no first scene: $(pixel sprites 10 10)" >&2; exit 1; }
+  near "$(pixel sprites 112 90)" "32 176 64" || { echo "e2e: no ring: $(pixel sprites 112 90)" >&2; exit 1; }
+
+  xdotool mousemove --window "$window" 400 300
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+  wait_for "^click 1$" "$work/out.txt"
+
+  # Space fades out and into the second scene: catch a frame in between.
+  press space
+  for _ in $(seq 60); do
+    shoot fade
+    colour=$(pixel fade 10 10)
+    if ! near "$colour" "24 40 72" && ! near "$colour" "24 72 40"; then break; fi
+  done
+  if near "$colour" "24 40 72" || near "$colour" "24 72 40"; then
+    echo "e2e: no fade seen" >&2
+    exit 1
+  fi
+  wait_for "^scene 1" "$work/out.txt"
+  sleep 0.8
+  shoot second
+  near "$(pixel second 10 10)" "24 72 40" || { echo "e2e: no second scene: $(pixel second 10 10)" >&2; exit 1; }
+
+  press Escape
+  wait_for "^quit 1" "$work/out.txt"
+  wait "$pid"
+
+  # Closed while loading: nothing of the game is written.
+  mv "$run/save.dat" "$work/save.dat"
+  mv "$work/registry" "$work/registry.first"
+  "$run/kestrova" slowload=300 >"$work/early.txt" 2>&1 &
+  pid=$!
+  window=$(find_window)
+  xdotool windowfocus --sync "$window" || true
+  sleep 0.3
+  xdotool key alt+F4
+  wait "$pid"
+  if grep -q "^scene" "$work/early.txt"; then
+    echo "e2e: the game started before Alt+F4" >&2
+    exit 1
+  fi
+  trap - EXIT
+' || status=1
+
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  cp "$work/shots/"*.png "$shots/" 2>/dev/null || true
+fi
+if [ "$(stat -c %s "$work/save.dat" 2>/dev/null || echo 0)" -ne 4332 ]; then
+  echo "e2e: the save is not 4332 bytes" >&2
+  status=1
+fi
+if ! grep -rq 'value "config" binary 200300005802000000000000' "$work/registry.first"; then
+  echo "e2e: no config value after Esc" >&2
+  status=1
+fi
+if [ -e "$work/run/save.dat" ]; then
+  echo "e2e: a save was written after a close during loading" >&2
+  status=1
+fi
+if grep -rq '"config"' "$work/registry" 2>/dev/null; then
+  echo "e2e: config was written after a close during loading" >&2
+  status=1
+fi
+if ! grep -rq 'value "InProgress" dword 0' "$work/registry"; then
+  echo "e2e: the close during loading was not a clean end" >&2
+  status=1
+fi
+if [ "$status" -ne 0 ]; then
+  cat "$work/out.txt" "$work/early.txt" >&2 2>/dev/null || true
+fi
+exit "$status"
