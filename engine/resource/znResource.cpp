@@ -54,7 +54,7 @@ void LogIgnoredLines(const char* fileName, int ignored, int capacity, const char
         return;
     }
     char message[400];
-    snprintf(message, sizeof(message), "znResource: %.255s: %d lines ignored: the table holds %d %s\n",
+    snprintf(message, sizeof(message), "znResource: %.255s: lines ignored: %d (the table holds %d %s)\n",
              fileName, ignored, capacity, what);
     OutputDebugStringA(message);
 }

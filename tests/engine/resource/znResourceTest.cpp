@@ -9,7 +9,10 @@
 
 #include "engine/audio/znAudio.h"
 #include "engine/audio/znSoundPool.h"
+#include "engine/file/znFile.h"
+#include "engine/file/znPackWriter.h"
 #include "framework/graphics/DDImage.h"
+#include "platform/win32/internal/DebugOutputCapture.h"
 #include "tests/engine/resource/TgaFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavBytes.h"
@@ -23,6 +26,7 @@ class znResourceTest : public ::testing::Test
 {
 protected:
     void SetUp() override { WriteTgaFile("data/pic.tga", 2, 1, {0xFF102030, 0x80FF0000}); }
+    void TearDown() override { Platform::SetDebugOutputCapture(nullptr); }
 
     static std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
@@ -155,14 +159,57 @@ TEST_F(znResourceTest, LinesBeyondATableAreIgnored)
     }
     WriteWholeFile("bitmap.rsc", images);
     WriteWholeFile("texts.rsc", texts);
+    std::string logged;
+    Platform::SetDebugOutputCapture([&](const char* text) { logged += text; });
     ASSERT_TRUE(mResource->LoadImageList("bitmap.rsc"));
     ASSERT_TRUE(mResource->LoadTextList("texts.rsc"));
+
+    EXPECT_NE(logged.find("bitmap.rsc: lines ignored: 1 (the table holds 32 images)"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("texts.rsc: lines ignored: 44 (the table holds 256 texts)"), std::string::npos)
+        << logged;
 
     EXPECT_EQ(mResource->mLoaded, znResource::IMAGE_COUNT);
     EXPECT_TRUE(HasPicture("0031"));
     EXPECT_EQ(mResource->GetImage(znIdFromText("0032")), nullptr);
     EXPECT_STREQ(mResource->GetText(znIdFromText("0255")), "text 0255");
     EXPECT_EQ(mResource->GetText(znIdFromText("0256")), nullptr);
+}
+
+// Packs stay open for the process: the test leaves an empty one behind.
+class znResourcePackTest : public znResourceTest
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(OpenPack({}));
+        znResourceTest::TearDown();
+    }
+
+    static bool OpenPack(const std::vector<znPackSource>& sources)
+    {
+        std::vector<uint8_t> image;
+        std::string error;
+        if (!znPackBuildImage(sources, image, error))
+        {
+            return false;
+        }
+        WriteWholeFile("krv.pak", std::string(image.begin(), image.end()));
+        return gFile.OpenPack("krv.pak");
+    }
+
+    static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+};
+
+TEST_F(znResourcePackTest, AListInThePackIsReadUpToItsEntrysEnd)
+{
+    WriteWholeFile("data/texts.rsc", "LOOS loose\n");
+    ASSERT_TRUE(OpenPack({{"data\\texts.rsc", Bytes("HELO hello\r\nLAST no line end")},
+                          {"data\\after.txt", Bytes("ZZZZ leaked\n")}}));
+    ASSERT_TRUE(mResource->LoadTextList("data\\texts.rsc"));
+    EXPECT_EQ(TextIds(), (std::vector<std::string>{"HELO", "LAST"}));
+    EXPECT_STREQ(mResource->GetText(znIdFromText("HELO")), "hello");
+    EXPECT_STREQ(mResource->GetText(znIdFromText("LAST")), "no line end");
 }
 
 TEST_F(znResourceTest, ASecondListOverwritesFromTheFirstSlot)
@@ -230,6 +277,7 @@ protected:
     {
         mResource->ReleaseSounds();
         gAudio.Term();
+        znResourceTest::TearDown();
     }
 
     bool HasSoundEntry(const char* id) const
