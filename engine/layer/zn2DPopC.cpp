@@ -116,12 +116,16 @@ void zn2DPopC::PushFadeRect(float alpha)
 
 void zn2DPopC::DrawFade()
 {
+    // The frame that ends a fade-out is black even when the listener starts
+    // the fade-in at once: no frame of the screen shows in between.
+    bool outEndedNow = false;
     if (mFadeState == FADE_IN || mFadeState == FADE_OUT)
     {
         const bool fadingIn = mFadeState == FADE_IN;
         if (mFadeElapsed >= mFadeDuration)
         {
             mFadeState = fadingIn ? FADED_IN : FADED_OUT;
+            outEndedNow = !fadingIn;
             if (mFadeListener != nullptr)
             {
                 mFadeListener->OnFadeDone(fadingIn, mFadeParam);
@@ -133,7 +137,7 @@ void zn2DPopC::DrawFade()
             PushFadeRect(fadingIn ? 1.0f - share : share);
         }
     }
-    if (mFadeState == FADED_OUT)
+    if (mFadeState == FADED_OUT || outEndedNow)
     {
         PushFadeRect(1.0f);
     }

@@ -12,9 +12,17 @@ namespace
 class RecordingFadeListener : public znFadeListener
 {
 public:
-    void OnFadeDone(bool fadedIn, int param) override { mCalls.emplace_back(fadedIn, param); }
+    void OnFadeDone(bool fadedIn, int param) override
+    {
+        mCalls.emplace_back(fadedIn, param);
+        if (!fadedIn && mFadeInWhenOut)
+        {
+            g2DPopC.StartFadeIn(0.5f, this, param + 1);
+        }
+    }
 
     std::vector<std::pair<bool, int>> mCalls;
+    bool mFadeInWhenOut = false;
 };
 
 class zn2DPopCFadeTest : public LayerFixture
@@ -85,6 +93,16 @@ TEST_F(zn2DPopCFadeTest, AFadeOfNoTimeEndsAtTheNextDraw)
     g2DPopC.StartFadeIn(0.0f, &mListener, 4);
     EXPECT_EQ(Frame(0.0f), 0u);
     EXPECT_EQ(mListener.mCalls, (std::vector<std::pair<bool, int>>{{false, 3}, {true, 4}}));
+}
+
+TEST_F(zn2DPopCFadeTest, AListenerThatFadesInAtOnceLeavesNoFrameUncovered)
+{
+    mListener.mFadeInWhenOut = true;
+    g2DPopC.StartFadeOut(0.3f, &mListener, 5);
+    EXPECT_EQ(Frame(0.3f), 0xFF000000u);
+    EXPECT_EQ(g2DPopC.mFadeState, zn2DPopC::FADE_IN);
+    EXPECT_EQ(Frame(0.25f), 0x7F000000u);
+    EXPECT_EQ(mListener.mCalls, (std::vector<std::pair<bool, int>>{{false, 5}}));
 }
 
 } // namespace
