@@ -16,7 +16,7 @@ public:
     static constexpr int SPLASH_ID = 107;
     // Images and sounds count one step each; the rest stand for what the
     // game will load.
-    static constexpr int LOADING_STEPS = 6;
+    static constexpr int LOADING_STEPS = 12;
     static constexpr float FADE_IN_TIME = 0.5f;
 
     PlaceholderApp();

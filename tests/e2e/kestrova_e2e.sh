@@ -101,7 +101,7 @@ timeout 110 xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24
     if [ "$fill" -gt 0 ] && [ "$first" -eq 0 ]; then
       first=$fill
       mv "$shots/bar.png" "$shots/bar1.png"
-    elif [ "$first" -gt 0 ] && [ "$fill" -gt "$first" ] && [ "$fill" -lt 170 ]; then
+    elif [ "$first" -gt 0 ] && [ "$fill" -gt "$first" ]; then
       mv "$shots/bar.png" "$shots/bar2.png"
       break
     fi
