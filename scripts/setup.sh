@@ -11,6 +11,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache python3
   libgtest-dev libgmock-dev
   libsdl2-dev
+  libvorbisidec-dev libvorbis-dev libogg-dev
   libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool imagemagick

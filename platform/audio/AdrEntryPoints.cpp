@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "platform/audio/Adr.h"
+#include "platform/audio/OggSource.h"
 #include "platform/audio/SDLAudioOutput.h"
 #include "platform/audio/WavHeader.h"
 #include "platform/audio/WavSource.h"
@@ -36,6 +37,11 @@ adr::SampleSource* OpenWav(adr::File& file)
     return Platform::WavSource::Open(file);
 }
 
+adr::SampleSource* OpenOgg(adr::File& file)
+{
+    return Platform::OggSource::Open(file);
+}
+
 struct FormatEntry
 {
     adr::FileFormat format;
@@ -45,6 +51,7 @@ struct FormatEntry
 
 const FormatEntry kFormats[] = {
     {adr::FF_WAV, Platform::WavHeader::Matches, OpenWav},
+    {adr::FF_OGG, Platform::OggSource::Matches, OpenOgg},
 };
 
 } // namespace
