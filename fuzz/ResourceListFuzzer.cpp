@@ -1,11 +1,11 @@
-// Image and text lists read through znResource from a file. Whatever the
-// lines hold: loaded counts the used image slots, every id starts with a
-// character a used line may start with, every text lies inside its block
-// without a line feed, and a second load of the same list gives the same
-// tables again.
+// Image, sound and text lists read through znResource from one file.
+// Whatever the lines hold: loaded counts the used image and sound slots,
+// every id starts with a character a used line may start with, a pool holds
+// 1 to 64 sounds, every text lies inside its block without a line feed, and
+// a second load of the same list gives the same tables again.
 //
-// The lists may name two pictures of a pack: "data\pic.tga" (2 x 1) and
-// "data\tall.tga" (1 x 3).
+// The lists may name the files of a pack: "data\pic.tga" (2 x 1),
+// "data\tall.tga" (1 x 3) and "data\beep.wav".
 
 #include <cctype>
 #include <cstddef>
@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/znAudio.h"
+#include "engine/audio/znSoundPool.h"
 #include "engine/file/znFile.h"
 #include "engine/file/znPackWriter.h"
 #include "engine/resource/znResource.h"
@@ -22,6 +24,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/TgaWriter.h"
+#include "tests/support/WavBytes.h"
 
 namespace
 {
@@ -33,9 +36,11 @@ const size_t kLongestText = 255 - 5;
 bool WritePicturePack()
 {
     const uint32_t pixels[] = {0xFF102030, 0x80405060, 0x00708090};
+    const std::string beep = WavBytes::Wav16(1, 22050, {0, 1000, -1000, 0});
     const std::vector<znPackSource> sources = {
         {"data\\pic.tga", TgaWriter::Encode(2, 1, pixels, 32, true)},
         {"data\\tall.tga", TgaWriter::Encode(1, 3, pixels, 24, false)},
+        {"data\\beep.wav", std::vector<uint8_t>(beep.begin(), beep.end())},
     };
     std::vector<uint8_t> image;
     std::string error;
@@ -57,10 +62,11 @@ struct TextCopy
     bool operator==(const TextCopy& other) const { return id == other.id && text == other.text; }
 };
 
-std::vector<znResourceId> ImageIds(const znResource& resource)
+// The ids of a table, free slots included.
+template <class Entry, size_t N> std::vector<znResourceId> IdsOf(const Entry (&entries)[N])
 {
     std::vector<znResourceId> ids;
-    for (const znResource::ImageEntry& entry : resource.mImages)
+    for (const Entry& entry : entries)
     {
         ids.push_back(entry.id);
     }
@@ -87,10 +93,39 @@ void CheckImages(znResource& resource, const std::string& list)
     }
     FuzzCheck(resource.mLoaded == used, "loaded counts the used image slots");
 
-    const std::vector<znResourceId> first = ImageIds(resource);
+    const std::vector<znResourceId> first = IdsOf(resource.mImages);
     FuzzCheck(resource.LoadImageList(list.c_str()), "an image list loads again");
-    FuzzCheck(ImageIds(resource) == first, "a second load fills the same slots");
+    FuzzCheck(IdsOf(resource.mImages) == first, "a second load fills the same slots");
     FuzzCheck(resource.mLoaded == 2 * used, "a second load counts again");
+}
+
+void CheckSounds(znResource& resource, const std::string& list)
+{
+    const int before = resource.mLoaded;
+    FuzzCheck(resource.LoadSoundList(list.c_str()), "a sound list loads");
+    int used = 0;
+    for (const znResource::SoundEntry& entry : resource.mSounds)
+    {
+        if (entry.id == 0)
+        {
+            FuzzCheck(entry.pool == nullptr, "a free slot has no pool");
+            continue;
+        }
+        ++used;
+        FuzzCheck(IsUsableId(entry.id), "a sound id starts as a used line does");
+        FuzzCheck(entry.pool == nullptr ||
+                      (entry.pool->mCount >= 1 && entry.pool->mCount <= znAudio::SOUND_COUNT),
+                  "a pool holds 1 to 64 sounds");
+    }
+    FuzzCheck(resource.mLoaded == before + used, "loaded counts the used sound slots");
+
+    const std::vector<znResourceId> first = IdsOf(resource.mSounds);
+    resource.ReleaseSounds();
+    gAudio.Term();
+    FuzzCheck(resource.LoadSoundList(list.c_str()), "a sound list loads again");
+    FuzzCheck(IdsOf(resource.mSounds) == first, "a second load fills the same slots");
+    resource.ReleaseSounds();
+    gAudio.Term();
 }
 
 std::vector<TextCopy> CheckTexts(znResource& resource, const std::string& list, size_t listSize)
@@ -131,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The tables are large for a stack.
     const std::unique_ptr<znResource> resource(new znResource());
     CheckImages(*resource, list);
+    CheckSounds(*resource, list);
     const std::vector<TextCopy> first = CheckTexts(*resource, list, size);
     FuzzCheck(CheckTexts(*resource, list, size) == first, "a second load gives the same texts");
     resource->ReleaseImages();

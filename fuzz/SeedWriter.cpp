@@ -141,7 +141,7 @@ Seeds ResourceListSeeds()
         "data\\missing.tga\n",
         "HELO  hi  there \r\nNONE\nAB\nLAST no line end",
         longLine + "AB\n" + longLine + "ABCD",
-        "MTCH 3 data\\match.wav\nNONE 0 data\\pic.tga\nNEGA -2 data\\pic.tga\nBIGG 99999999999 x\n",
+        "MTCH 3 data\\beep.wav\nNONE 0 data\\beep.wav\nNEGA -2 data\\pic.tga\nBIGG 99999999999 x\n",
         std::string("NULL\0 data\\pic.tga\nZERO data\\pic.tga\0tail\n", 41),
     };
 }

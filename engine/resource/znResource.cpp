@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/audio/znAudio.h"
+#include "engine/audio/znSoundPool.h"
 #include "engine/resource/znListReader.h"
 #include "platform/win32/DebugOutput.h"
 
@@ -24,6 +26,27 @@ void CopyWord(const char* field, char* word, size_t size)
     word[length] = 0;
 }
 
+// The decimal count at the start of the field; a negative one is 0, and no
+// pool holds more sounds than the audio module has.
+int PoolSize(const char* field)
+{
+    if (field[0] == '-')
+    {
+        return 0;
+    }
+    int count = 0;
+    for (const char* digit = field[0] == '+' ? field + 1 : field; isdigit(static_cast<unsigned char>(*digit));
+         ++digit)
+    {
+        count = count * 10 + (*digit - '0');
+        if (count >= znAudio::SOUND_COUNT)
+        {
+            return znAudio::SOUND_COUNT;
+        }
+    }
+    return count;
+}
+
 void LogIgnoredLines(const char* fileName, int ignored, int capacity, const char* what)
 {
     if (ignored == 0)
@@ -31,7 +54,7 @@ void LogIgnoredLines(const char* fileName, int ignored, int capacity, const char
         return;
     }
     char message[400];
-    snprintf(message, sizeof(message), "znResource: %.255s: %d lines ignored: the table holds %d %s\n",
+    snprintf(message, sizeof(message), "znResource: %.255s: lines ignored: %d (the table holds %d %s)\n",
              fileName, ignored, capacity, what);
     OutputDebugStringA(message);
 }
@@ -40,10 +63,23 @@ void LogIgnoredLines(const char* fileName, int ignored, int capacity, const char
 
 znResource::~znResource()
 {
+    ReleaseSounds();
     ReleaseTexts();
 }
 
 bool znResource::LoadImageList(const char* fileName)
+{
+    return LoadSteps(fileName, IMAGE_COUNT, "images", &znResource::LoadImage);
+}
+
+bool znResource::LoadSoundList(const char* fileName)
+{
+    return LoadSteps(fileName, SOUND_COUNT, "sound entries", &znResource::LoadSound);
+}
+
+// Images and sounds fill their table from the first slot, one loading step
+// per used line.
+bool znResource::LoadSteps(const char* fileName, int capacity, const char* what, LineLoader loadLine)
 {
     if (fileName == nullptr)
     {
@@ -54,20 +90,55 @@ bool znResource::LoadImageList(const char* fileName)
     int ignored = 0;
     while (list.NextLine())
     {
-        if (slot == IMAGE_COUNT)
+        if (slot == capacity)
         {
             ++ignored;
             continue;
         }
-        char name[znListReader::LINE_LIMIT];
-        CopyWord(list.FieldAt(znListReader::FIELD_START), name, sizeof(name));
-        mImages[slot].id = znIdFromText(list.GetLine());
-        mImages[slot].image.Load(name, 0);
+        (this->*loadLine)(slot, list);
         ++slot;
         ++mLoaded;
     }
-    LogIgnoredLines(fileName, ignored, IMAGE_COUNT, "images");
+    LogIgnoredLines(fileName, ignored, capacity, what);
     return true;
+}
+
+// id, blank, file name.
+void znResource::LoadImage(int slot, const znListReader& list)
+{
+    char name[znListReader::LINE_LIMIT];
+    CopyWord(list.FieldAt(znListReader::FIELD_START), name, sizeof(name));
+    mImages[slot].id = znIdFromText(list.GetLine());
+    mImages[slot].image.Load(name, 0);
+}
+
+// id, blank, pool count, blank, file name.
+void znResource::LoadSound(int slot, const znListReader& list)
+{
+    SoundEntry& entry = mSounds[slot];
+    const char* const count = list.FieldAt(znListReader::FIELD_START);
+    const char* name = count;
+    while (*name != 0 && !isspace(static_cast<unsigned char>(*name)))
+    {
+        ++name;
+    }
+    if (*name != 0)
+    {
+        ++name;
+    }
+    char fileName[znListReader::LINE_LIMIT];
+    CopyWord(name, fileName, sizeof(fileName));
+
+    entry.id = znIdFromText(list.GetLine());
+    delete entry.pool;
+    entry.pool = nullptr;
+    znSoundFile* const file = gAudio.LoadFile(fileName);
+    const int poolSize = PoolSize(count);
+    if (file != nullptr && poolSize > 0)
+    {
+        entry.pool = new znSoundPool();
+        entry.pool->Create(file, poolSize);
+    }
 }
 
 bool znResource::LoadTextList(const char* fileName)
@@ -150,6 +221,19 @@ void znResource::ReleaseImages()
         {
             entry.id = 0;
             entry.image.Release();
+        }
+    }
+}
+
+void znResource::ReleaseSounds()
+{
+    for (SoundEntry& entry : mSounds)
+    {
+        if (entry.id != 0)
+        {
+            entry.id = 0;
+            delete entry.pool;
+            entry.pool = nullptr;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/resource/znResourceId.h"
 #include "engine/resource/znResourceImage.h"
 
+class znListReader;
 class znSoundPool;
 
 class znResource : public znModule
@@ -62,6 +63,12 @@ public:
     TextEntry mTexts[TEXT_COUNT];
 
 private:
+    typedef void (znResource::*LineLoader)(int slot, const znListReader& list);
+
+    bool LoadSteps(const char* fileName, int capacity, const char* what, LineLoader loadLine);
+    void LoadImage(int slot, const znListReader& list);
+    // The line's pool replaces any earlier one of the slot.
+    void LoadSound(int slot, const znListReader& list);
     void RetireTextBlock();
 
     // Blocks of earlier text lists, still pointed into by the entries a

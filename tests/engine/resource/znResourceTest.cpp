@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/znAudio.h"
+#include "engine/audio/znSoundPool.h"
+#include "engine/file/znFile.h"
+#include "engine/file/znPackWriter.h"
 #include "framework/graphics/DDImage.h"
+#include "platform/win32/internal/DebugOutputCapture.h"
 #include "tests/engine/resource/TgaFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavBytes.h"
 
 namespace
 {
@@ -20,6 +26,7 @@ class znResourceTest : public ::testing::Test
 {
 protected:
     void SetUp() override { WriteTgaFile("data/pic.tga", 2, 1, {0xFF102030, 0x80FF0000}); }
+    void TearDown() override { Platform::SetDebugOutputCapture(nullptr); }
 
     static std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
@@ -152,14 +159,57 @@ TEST_F(znResourceTest, LinesBeyondATableAreIgnored)
     }
     WriteWholeFile("bitmap.rsc", images);
     WriteWholeFile("texts.rsc", texts);
+    std::string logged;
+    Platform::SetDebugOutputCapture([&](const char* text) { logged += text; });
     ASSERT_TRUE(mResource->LoadImageList("bitmap.rsc"));
     ASSERT_TRUE(mResource->LoadTextList("texts.rsc"));
+
+    EXPECT_NE(logged.find("bitmap.rsc: lines ignored: 1 (the table holds 32 images)"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("texts.rsc: lines ignored: 44 (the table holds 256 texts)"), std::string::npos)
+        << logged;
 
     EXPECT_EQ(mResource->mLoaded, znResource::IMAGE_COUNT);
     EXPECT_TRUE(HasPicture("0031"));
     EXPECT_EQ(mResource->GetImage(znIdFromText("0032")), nullptr);
     EXPECT_STREQ(mResource->GetText(znIdFromText("0255")), "text 0255");
     EXPECT_EQ(mResource->GetText(znIdFromText("0256")), nullptr);
+}
+
+// Packs stay open for the process: the test leaves an empty one behind.
+class znResourcePackTest : public znResourceTest
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(OpenPack({}));
+        znResourceTest::TearDown();
+    }
+
+    static bool OpenPack(const std::vector<znPackSource>& sources)
+    {
+        std::vector<uint8_t> image;
+        std::string error;
+        if (!znPackBuildImage(sources, image, error))
+        {
+            return false;
+        }
+        WriteWholeFile("krv.pak", std::string(image.begin(), image.end()));
+        return gFile.OpenPack("krv.pak");
+    }
+
+    static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+};
+
+TEST_F(znResourcePackTest, AListInThePackIsReadUpToItsEntrysEnd)
+{
+    WriteWholeFile("data/texts.rsc", "LOOS loose\n");
+    ASSERT_TRUE(OpenPack({{"data\\texts.rsc", Bytes("HELO hello\r\nLAST no line end")},
+                          {"data\\after.txt", Bytes("ZZZZ leaked\n")}}));
+    ASSERT_TRUE(mResource->LoadTextList("data\\texts.rsc"));
+    EXPECT_EQ(TextIds(), (std::vector<std::string>{"HELO", "LAST"}));
+    EXPECT_STREQ(mResource->GetText(znIdFromText("HELO")), "hello");
+    EXPECT_STREQ(mResource->GetText(znIdFromText("LAST")), "no line end");
 }
 
 TEST_F(znResourceTest, ASecondListOverwritesFromTheFirstSlot)
@@ -208,6 +258,90 @@ TEST_F(znResourceTest, ReleaseEmptiesTheTables)
     EXPECT_EQ(mResource->GetImage(znIdFromText("AAAA")), nullptr);
     EXPECT_EQ(mResource->GetText(znIdFromText("AAAA")), nullptr);
     EXPECT_EQ(mResource->mTextBlock, nullptr);
+}
+
+// The sound list beside an image list, as the game loads both. Without a
+// device the pools hold no sounds, but they are made as with one.
+class znResourceSoundTest : public znResourceTest
+{
+protected:
+    void SetUp() override
+    {
+        znResourceTest::SetUp();
+        // No file slots left over from other tests.
+        gAudio.Term();
+        WriteWholeFile("data/beep.wav", WavBytes::Wav16(1, 44100, std::vector<int16_t>(100, 500)));
+    }
+
+    void TearDown() override
+    {
+        mResource->ReleaseSounds();
+        gAudio.Term();
+        znResourceTest::TearDown();
+    }
+
+    bool HasSoundEntry(const char* id) const
+    {
+        for (const znResource::SoundEntry& entry : mResource->mSounds)
+        {
+            if (entry.id == znIdFromText(id))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int PoolSize(const char* id) const
+    {
+        const znSoundPool* const pool = mResource->GetSoundPool(znIdFromText(id));
+        return pool != nullptr ? pool->mCount : -1;
+    }
+};
+
+TEST_F(znResourceSoundTest, ImageAndSoundLinesEachCountOneStep)
+{
+    WriteWholeFile("data/bitmap.rsc", "AAAA data\\pic.tga\nBBBB data\\missing.tga\nCCCC data\\pic.tga\n");
+    WriteWholeFile("data/sound.rsc", "MTCH 3 data\\beep.wav\r\nCLIK 1 data\\beep.wav\n");
+    ASSERT_TRUE(mResource->LoadImageList("data\\bitmap.rsc"));
+    ASSERT_TRUE(mResource->LoadSoundList("data\\sound.rsc"));
+    EXPECT_EQ(mResource->mLoaded, 5);
+    EXPECT_EQ(PoolSize("MTCH"), 3);
+    EXPECT_EQ(PoolSize("CLIK"), 1);
+}
+
+TEST_F(znResourceSoundTest, APoolCountBelowOneOrAMissingFileLeavesTheEntryWithoutAPool)
+{
+    WriteWholeFile("sound.rsc", "NONE 0 data\\beep.wav\n"
+                                "NEGA -2 data\\beep.wav\n"
+                                "GONE 2 data\\missing.wav\n"
+                                "JUNK x data\\beep.wav\n"
+                                "HUGE 99999999999 data\\beep.wav\n"
+                                "SHRT 2\n");
+    ASSERT_TRUE(mResource->LoadSoundList("sound.rsc"));
+    EXPECT_EQ(mResource->mLoaded, 6);
+    for (const char* id : {"NONE", "NEGA", "GONE", "JUNK", "SHRT"})
+    {
+        EXPECT_EQ(mResource->GetSoundPool(znIdFromText(id)), nullptr) << id;
+        EXPECT_TRUE(HasSoundEntry(id)) << id;
+    }
+    EXPECT_EQ(PoolSize("HUGE"), znAudio::SOUND_COUNT);
+}
+
+TEST_F(znResourceSoundTest, ReleaseAndASecondListDropTheOldPools)
+{
+    WriteWholeFile("first.rsc", "AAAA 2 data\\beep.wav\nBBBB 1 data\\beep.wav\n");
+    WriteWholeFile("second.rsc", "CCCC 1 data\\beep.wav\n");
+    ASSERT_TRUE(mResource->LoadSoundList("first.rsc"));
+    ASSERT_TRUE(mResource->LoadSoundList("second.rsc"));
+    EXPECT_EQ(mResource->GetSoundPool(znIdFromText("AAAA")), nullptr);
+    EXPECT_EQ(PoolSize("BBBB"), 1);
+    EXPECT_EQ(PoolSize("CCCC"), 1);
+    mResource->ReleaseSounds();
+    EXPECT_EQ(mResource->GetSoundPool(znIdFromText("BBBB")), nullptr);
+    EXPECT_EQ(mResource->mSounds[0].pool, nullptr);
+    EXPECT_FALSE(mResource->LoadSoundList(nullptr));
+    EXPECT_TRUE(mResource->LoadSoundList("missing.rsc"));
 }
 
 } // namespace
