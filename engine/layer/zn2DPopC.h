@@ -4,7 +4,9 @@
 
 #include "engine/kernel/znFadeControl.h"
 #include "engine/layer/zn2D.h"
+#include "engine/layer/znDebugTextWidget.h"
 #include "engine/layer/znLayer.h"
+#include "engine/layer/znLayerWidget.h"
 
 class znFadeListener;
 class znImage;
@@ -21,6 +23,8 @@ public:
     static constexpr int FADE_OUT = 1;
     static constexpr int FADED_OUT = 2;
     static constexpr int FADED_IN = 3;
+    static constexpr int SCREEN_WIDTH = 800;
+    static constexpr int SCREEN_HEIGHT = 600;
 
     zn2DPopC();
     ~zn2DPopC() override;
@@ -45,6 +49,12 @@ public:
     // Paints every live layer, deepest first, and empties them.
     void RenderLayers(Tern::Graphics* g);
 
+    // znLayer::Create and Destroy keep the live list with these; equal
+    // depths stay in the order they were linked.
+    void LinkLayer(znLayer* layer);
+    void UnlinkLayer(znLayer* layer);
+    znLayer* GetFirstLayer() const { return mFirstLayer; }
+
     // The game sets these directly; null = no custom cursor.
     znImage* mCursorImage = nullptr;
     int mCursorSrcX = 0;
@@ -62,6 +72,25 @@ public:
     int mFadeState = FADED_IN;
     znFadeListener* mFadeListener = nullptr;
     int mFadeParam = 0;
+
+    znLayerWidget mLayerWidget;
+    znDebugTextWidget mDebugTextWidget;
+
+    int mLastMouseX = -1;
+    int mLastMouseY = -1;
+    bool mMouseOutside = false;
+    bool mSystemCursorShown = true;
+    // What the last render painted, for the debug text.
+    int mLastCommandCount = 0;
+
+private:
+    void DestroyOwnLayers();
+    void StartFade(int state, float duration, znFadeListener* listener, int param);
+    void DrawFade();
+    void PushFadeRect(float alpha);
+    void ShowSystemCursor(bool show);
+
+    znLayer* mFirstLayer = nullptr;
 };
 
 extern zn2DPopC g2DPopC;

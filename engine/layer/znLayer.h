@@ -9,7 +9,12 @@
 class znLayer
 {
 public:
+    znLayer() = default;
     ~znLayer();
+
+    // The live list links the layer itself.
+    znLayer(const znLayer&) = delete;
+    znLayer& operator=(const znLayer&) = delete;
 
     // A live layer is destroyed first. The name is kept, not copied.
     void Create(const char* name, int capacity, int depth);
@@ -31,6 +36,10 @@ public:
     int mCount = 0;
     int mDepth = 0;
     const char* mName = nullptr;
-    // Owned, mCapacity records.
+    // Owned, mCapacity records; null while the layer is not live.
     znDrawCommand* mCommands = nullptr;
+
+    // Neighbours in zn2DPopC's live list, deepest first.
+    znLayer* mPrev = nullptr;
+    znLayer* mNext = nullptr;
 };

@@ -3,26 +3,13 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "engine/dev/znMouseSource.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/internal/KeyboardState.h"
+#include "tests/engine/dev/FakeMouse.h"
 #include "tests/engine/kernel/KernelFakes.h"
 
 namespace
 {
-
-class FakeMouse : public znMouseSource
-{
-public:
-    void GetMousePos(int& x, int& y) override
-    {
-        x = mX;
-        y = mY;
-    }
-
-    int mX = 100;
-    int mY = 100;
-};
 
 class znDevTest : public ::testing::Test
 {
