@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "fuzz/TgaWriter.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/RegistryStore.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WavBytes.h"
 
 namespace
 {
@@ -146,6 +150,43 @@ Seeds ResourceListSeeds()
     };
 }
 
+Seeds WavSeeds()
+{
+    using namespace WavBytes;
+    return {
+        Wav16(1, 44100, {0, 1000, -1000, 32767, -32768}),
+        Wav16(2, 22050, {1, -2, 3, -4, 5, -6}),
+        Wav8(1, 8000, std::string("\x00\x80\xFF\x40", 4)),
+        Riff(Chunk("LIST", "abc") + Format(1, 44100, 16) + Chunk("data", Samples16({5, 6}), 1000)),
+    };
+}
+
+// A tone written and encoded by the tools' encoder; empty when it fails.
+std::string EncodedTone(const TempDir& scratch, const std::string& toneArguments)
+{
+    const std::string wav = scratch.File("tone.wav");
+    const std::string ogg = scratch.File("tone.ogg");
+    const std::string encoder = std::string("\"") + KRV_OGG_ENCODE + "\" ";
+    if (system((encoder + "--tone " + toneArguments + " \"" + wav + "\"").c_str()) != 0 ||
+        system((encoder + "\"" + wav + "\" \"" + ogg + "\"").c_str()) != 0)
+    {
+        fprintf(stderr, "seed tone %s not encoded\n", toneArguments.c_str());
+        return "";
+    }
+    return ReadWholeFile(ogg);
+}
+
+Seeds OggSeeds()
+{
+    const TempDir scratch;
+    const std::string mono = EncodedTone(scratch, "440 3000 22050 1");
+    return {
+        mono,
+        EncodedTone(scratch, "300 1500 44100 2"),
+        mono.substr(0, mono.size() * 3 / 4),
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -160,6 +201,8 @@ const Target kTargets[] = {
     {"stringutils", StringUtilsSeeds},
     {"buffer", BufferSeeds},
     {"resourcelist", ResourceListSeeds},
+    {"wav", WavSeeds},
+    {"ogg", OggSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -17,11 +17,11 @@ namespace
 size_t ReadBytes(void* into, size_t size, size_t count, void* cursor)
 {
     OggSource::Cursor& at = *static_cast<OggSource::Cursor*>(cursor);
-    if (size == 0)
+    const size_t items = size == 0 ? 0 : std::min(count, (at.file.size() - at.position) / size);
+    if (items == 0)
     {
         return 0;
     }
-    const size_t items = std::min(count, (at.file.size() - at.position) / size);
     memcpy(into, at.file.data() + at.position, items * size);
     at.position += items * size;
     return items;
@@ -127,9 +127,16 @@ int OggSource::read(int frameCount, int16_t* buffer)
     return done;
 }
 
+// Opened again rather than seeking: a seek in a file with broken granule
+// positions lands elsewhere, and a repeat must sound like the first play.
 void OggSource::reset()
 {
-    mEnded = ov_pcm_seek(mVorbis.get(), 0) != 0;
+    if (mOpen)
+    {
+        ov_clear(mVorbis.get());
+    }
+    mCursor.position = 0;
+    mEnded = !Start();
 }
 
 bool OggSource::KeepsFormat(int link)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/audio/AdrFixture.h"
+#include "tests/platform/audio/UnseekableOgg.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -87,15 +88,24 @@ TEST_F(AdrOggTest, MalformedFilesGiveNullOrWhatDecodes)
     std::string hole = ogg;
     hole.erase(ogg.size() / 3, 500);
     const std::string cases[] = {
-        "OggS", "OggS" + std::string(60, '\0'), ogg.substr(0, 60), ogg.substr(0, ogg.size() / 2), scrambled,
+        "OggS",
+        "OggS" + std::string(60, '\0'),
+        ogg.substr(0, 60),
+        ogg.substr(0, ogg.size() / 2),
+        ogg.substr(0, ogg.size() - 150),
+        scrambled,
         hole,
+        UnseekableOgg(),
     };
     for (const std::string& bytes : cases)
     {
         adr::SampleSource* const source = OpenSource(bytes);
         if (source != nullptr)
         {
-            EXPECT_LE(DecodeAll(*source).size(), size_t(kToneFrames)) << bytes.size() << " bytes";
+            const std::vector<int16_t> first = DecodeAll(*source);
+            EXPECT_LE(first.size(), size_t(kToneFrames)) << bytes.size() << " bytes";
+            source->reset();
+            EXPECT_EQ(DecodeAll(*source), first) << "a repeat sounds like the first play; " << bytes.size();
             source->unref();
         }
         adr::OutputStream* const stream = Open(bytes, true);
@@ -106,6 +116,17 @@ TEST_F(AdrOggTest, MalformedFilesGiveNullOrWhatDecodes)
             EXPECT_FALSE(stream->isPlaying());
         }
     }
+}
+
+TEST(AdrOggFormatTest, AnEmptyFileAskedForByFormatIsNoSound)
+{
+    adr::File* const file = AdrCreateMemoryFile(nullptr, 0);
+    file->ref();
+    for (const adr::FileFormat format : {adr::FF_OGG, adr::FF_WAV, adr::FF_AUTODETECT})
+    {
+        EXPECT_EQ(AdrOpenSampleSourceFromFile(file, format), nullptr) << format;
+    }
+    file->unref();
 }
 
 } // namespace
