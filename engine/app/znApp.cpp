@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/app/znScreenSize.h"
+#include "engine/sys/znScreenSize.h"
 #include "engine/dev/znDev.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/sys/znSys.h"

@@ -1,7 +1,7 @@
 #include "engine/app/znEntry.h"
 
 #include "engine/app/znApp.h"
-#include "engine/app/znScreenSize.h"
+#include "engine/sys/znScreenSize.h"
 #include "engine/sys/znSys.h"
 #include "platform/win32/Module.h"
 

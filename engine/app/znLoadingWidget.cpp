@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/app/znScreenSize.h"
+#include "engine/sys/znScreenSize.h"
 #include "engine/resource/znResource.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"

@@ -5,6 +5,7 @@
 #include "engine/dev/znDev.h"
 #include "engine/layer/znFadeListener.h"
 #include "engine/resource/znColors.h"
+#include "engine/sys/znScreenSize.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Cursor.h"
@@ -52,8 +53,8 @@ zn2DPopC::~zn2DPopC()
 
 bool zn2DPopC::Init()
 {
-    mLayerWidget.Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    mDebugTextWidget.Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    mLayerWidget.Resize(0, 0, gScreenWidth, gScreenHeight);
+    mDebugTextWidget.Resize(0, 0, gScreenWidth, gScreenHeight);
     if (Tern::gAppBase != nullptr && Tern::gAppBase->mWidgetManager != nullptr)
     {
         // Added second, the debug text lies above the layers.
@@ -111,7 +112,7 @@ bool zn2DPopC::Draw()
 
 void zn2DPopC::PushFadeRect(float alpha)
 {
-    mFade.Push(nullptr, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, alpha, ZN_BLACK);
+    mFade.Push(nullptr, 0, 0, gScreenWidth, gScreenHeight, 0, 0, alpha, ZN_BLACK);
 }
 
 void zn2DPopC::DrawFade()

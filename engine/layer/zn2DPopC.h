@@ -23,8 +23,6 @@ public:
     static constexpr int FADE_OUT = 1;
     static constexpr int FADED_OUT = 2;
     static constexpr int FADED_IN = 3;
-    static constexpr int SCREEN_WIDTH = 800;
-    static constexpr int SCREEN_HEIGHT = 600;
 
     zn2DPopC();
     ~zn2DPopC() override;

@@ -8,6 +8,7 @@
 
 #include "engine/dev/znDev.h"
 #include "engine/layer/zn2DPopC.h"
+#include "engine/sys/znScreenSize.h"
 #include "framework/graphics/Graphics.h"
 #include "tests/framework/graphics/RecordingImage.h"
 
@@ -39,7 +40,7 @@ protected:
     // Renders every layer into a recording image; returns its drawing calls.
     static std::vector<std::string> RenderRecorded()
     {
-        Tern::RecordingImage screen(zn2DPopC::SCREEN_WIDTH, zn2DPopC::SCREEN_HEIGHT);
+        Tern::RecordingImage screen(gScreenWidth, gScreenHeight);
         Tern::Graphics g(&screen);
         g2DPopC.RenderLayers(&g);
         return screen.mCalls;

@@ -1,4 +1,4 @@
-#include "engine/app/znScreenSize.h"
+#include "engine/sys/znScreenSize.h"
 
 int gScreenWidth = 800;
 int gScreenHeight = 600;
