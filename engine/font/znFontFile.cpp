@@ -1,5 +1,6 @@
 #include "engine/font/znFontFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -89,7 +90,7 @@ bool znFontFile::Read(const char* fileName)
     ReadWholeLine(line, handle);
     mGlyphHeight = ParseInt(line, 0);
     ReadWholeLine(line, handle);
-    mSpaceWidth = ParseInt(line, 0);
+    mSpaceWidth = std::clamp(ParseInt(line, 0), 0, MAX_SPACE_WIDTH);
     ReadWholeLine(line, handle);
     strncpy(mChars, line, MAX_CHARS);
     gFile.Close(handle);

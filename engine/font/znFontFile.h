@@ -11,6 +11,8 @@ class znFontFile
 public:
     static constexpr int MAX_CHARS = 96;
     static constexpr int LINE_LIMIT = 256;
+    // Space widths are clamped into 0 to this, so widths of whole texts fit an int.
+    static constexpr int MAX_SPACE_WIDTH = 1024;
 
     // False when the file is missing or the glyph height is not above 0;
     // the fields are then those of an empty font.
