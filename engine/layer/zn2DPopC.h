@@ -2,6 +2,7 @@
 // All engine and game drawing: the live layers, the screen fade, the game's
 // cursor and the debug-text overlay.
 
+#include "engine/font/znFont.h"
 #include "engine/kernel/znFadeControl.h"
 #include "engine/layer/zn2D.h"
 #include "engine/layer/znDebugTextWidget.h"
@@ -23,6 +24,8 @@ public:
     static constexpr int FADE_OUT = 1;
     static constexpr int FADED_OUT = 2;
     static constexpr int FADED_IN = 3;
+    // The game loads them at start; interface texts use them.
+    static constexpr int FONT_COUNT = 4;
 
     zn2DPopC();
     ~zn2DPopC() override;
@@ -59,6 +62,8 @@ public:
     int mCursorSrcY = 0;
     int mCursorSrcWidth = 0;
     int mCursorSrcHeight = 0;
+
+    znFont mFonts[FONT_COUNT];
 
     znLayer mFontFront;
     znLayer mFontBack;

@@ -158,4 +158,14 @@ TEST_F(znFontDrawTest, SpaceWidthsOutOfRangeAreClamped)
     }
 }
 
+TEST_F(znFontDrawTest, TheFourSlotsAreSeparateFontsThatDrawIntoTheLayers)
+{
+    ASSERT_TRUE(g2DPopC.mFonts[2].Load("font.fnt", 0));
+    g2DPopC.mFonts[2].Printf(10, 20, "B");
+    g2DPopC.mFonts[3].Printf(10, 20, "B");
+    EXPECT_EQ(Queued(g2DPopC.mFontFront), (std::vector<std::vector<int>>{{4, 0, 3, 4, 10, 20}}));
+    EXPECT_FALSE(g2DPopC.mFonts[3].HasChar('B'));
+    g2DPopC.mFonts[2] = znFont();
+}
+
 } // namespace
