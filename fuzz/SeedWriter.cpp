@@ -152,6 +152,26 @@ Seeds ResourceListSeeds()
     };
 }
 
+// Fonts against the fuzzer's 16 x 12 picture "FONT": plain, CR LF, rows
+// given, more characters than glyphs, a height of 0, numbers out of range.
+Seeds FontSeeds()
+{
+    std::string many;
+    for (int i = 0; i < 100; i++)
+    {
+        many += char('!' + i);
+    }
+    return {
+        "FONT\n-1 -1\n4\n3\nABCDEFGHIJ\n",
+        "FONT\r\n0 12\r\n3\r\n5\r\nabc\r\n",
+        "FONT\n2 11\n1\n2\n" + many + "\n",
+        "FONT\n-1 -1\n0\n3\nABCD\n",
+        "FONT\n-99999999999 99999999999\n2147483647\n-2147483648\nAB",
+        "NONE\n-1 -1\n4\n3\nABCD\n",
+        "FONT\n" + std::string(300, ' ') + "4\n4\n3\nAB\n",
+    };
+}
+
 // Records as the display choice stores them: the defaults, the largest
 // sizes, a size out of range, and one byte short.
 Seeds DisplayConfigSeeds()
@@ -223,6 +243,7 @@ const Target kTargets[] = {
     {"buffer", BufferSeeds},
     {"displayconfig", DisplayConfigSeeds},
     {"resourcelist", ResourceListSeeds},
+    {"font", FontSeeds},
     {"wav", WavSeeds},
     {"ogg", OggSeeds},
 };
