@@ -92,7 +92,9 @@ bool znFontFile::Read(const char* fileName)
     ReadWholeLine(line, handle);
     mSpaceWidth = std::clamp(ParseInt(line, 0), 0, MAX_SPACE_WIDTH);
     ReadWholeLine(line, handle);
-    strncpy(mChars, line, MAX_CHARS);
+    const size_t length = std::min(strlen(line), size_t(MAX_CHARS));
+    memcpy(mChars, line, length);
+    mChars[length] = 0;
     gFile.Close(handle);
     if (mGlyphHeight <= 0)
     {
