@@ -20,11 +20,9 @@ cp -r "$(dirname "$program")/data" "$work/run/data"
 export work
 export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-# Each run starts its search for a free display at a number of its own, so
-# two suites at once do not share a server.
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 status=0
-timeout 110 xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24" bash -c '
-  set -euo pipefail
+run_on_xvfb 110 '
   unset SDL_VIDEODRIVER
   export SDL_AUDIODRIVER=dummy
   export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
@@ -32,28 +30,6 @@ timeout 110 xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24
   run="$work/run"
   shots="$work/shots"
   cd "$work"
-
-  wait_for() {
-    for _ in $(seq 300); do
-      if grep -q "$1" "$2"; then return 0; fi
-      sleep 0.05
-    done
-    echo "e2e: no \"$1\" in $2" >&2
-    return 1
-  }
-
-  # A search can fail with BadWindow while SDL makes and drops helper
-  # windows: ask again.
-  find_window() {
-    for _ in $(seq 300); do
-      local found
-      found=$(xdotool search --onlyvisible --name "^Kestrova$" 2>/dev/null | head -n 1 || true)
-      if [ -n "$found" ]; then echo "$found"; return 0; fi
-      sleep 0.05
-    done
-    echo "e2e: no window" >&2
-    return 1
-  }
 
   shoot() {
     import -window "$window" "$shots/$1.png" 2>/dev/null
@@ -89,7 +65,7 @@ timeout 110 xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24
   "$run/kestrova" slowload=300 >"$work/out.txt" 2>&1 &
   pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
-  window=$(find_window)
+  window=$(find_window "^Kestrova$")
   xdotool windowfocus --sync "$window" || true
 
   # The bar grows while loading runs.
@@ -150,7 +126,7 @@ timeout 110 xvfb-run -a -n $((100 + ($$ + 400) % 800)) -s "-screen 0 1024x768x24
   mv "$work/registry" "$work/registry.first"
   "$run/kestrova" slowload=300 >"$work/early.txt" 2>&1 &
   pid=$!
-  window=$(find_window)
+  window=$(find_window "^Kestrova$")
   xdotool windowfocus --sync "$window" || true
   sleep 0.3
   xdotool key alt+F4

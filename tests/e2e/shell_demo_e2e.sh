@@ -14,11 +14,9 @@ supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
 export demo shot work
 export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-# xvfb-run -a picks the first free display from its start number, and two
-# runs at once (the two sanitizer suites, two checkouts) can pick the same
-# one: each run starts its search somewhere of its own.
-timeout 55 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c '
-  set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+status=0
+run_on_xvfb 55 '
   unset SDL_VIDEODRIVER
   # Settings and the single-instance lock of its own: a demo the user runs
   # meanwhile is left alone.
@@ -28,37 +26,13 @@ timeout 55 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c
   "$demo" seconds=40 >"$work/out.txt" 2>&1 &
   pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
-
-  wait_for() {
-    for _ in $(seq 200); do
-      if grep -q "$1" "$work/out.txt"; then return 0; fi
-      sleep 0.1
-    done
-    echo "e2e: no \"$1\" in the output" >&2
-    return 1
-  }
-
-  # A search can fail with BadWindow when a window vanishes while it is read
-  # (SDL makes and drops helper windows at start-up): ask again.
-  # With "any", a window still hidden counts too.
-  find_window() {
-    local only=--onlyvisible
-    if [ "${1:-}" = any ]; then only=; fi
-    for _ in $(seq 300); do
-      local found
-      found=$(xdotool search $only --name "Kestrova shell demo" 2>/dev/null | head -n 1 || true)
-      if [ -n "$found" ]; then echo "$found"; return 0; fi
-      sleep 0.05
-    done
-    echo "e2e: no demo window" >&2
-    return 1
-  }
+  name="Kestrova shell demo"
 
   # The window first made is the one the player plays in: it is not
   # replaced (a flash, and a stale id) while the presenter starts.
-  first=$(find_window any)
-  wait_for "^loaded"
-  window=$(find_window)
+  first=$(find_window "$name" any)
+  wait_for "^loaded" "$work/out.txt"
+  window=$(find_window "$name")
   if [ "$first" != "$window" ]; then
     echo "e2e: the first window $first was replaced by $window" >&2
     exit 1
@@ -68,11 +42,11 @@ timeout 55 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c
   xdotool mousemove --window "$window" 400 300
   sleep 0.2
   xdotool click 1
-  wait_for "^click 1$"
+  wait_for "^click 1$" "$work/out.txt"
   xdotool click 1
-  wait_for "^click 2$"
+  wait_for "^click 2$" "$work/out.txt"
   xdotool key space
-  wait_for "^click 3$"
+  wait_for "^click 3$" "$work/out.txt"
   if [ -n "$shot" ]; then
     import -window root "$shot"
   fi
@@ -86,26 +60,25 @@ timeout 55 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash -c
   # The session ending (SIGTERM) closes it as cleanly as Esc.
   "$demo" seconds=40 >"$work/term.txt" 2>&1 &
   pid=$!
-  find_window >/dev/null
+  find_window "$name" >/dev/null
   kill -TERM "$pid"
   wait "$pid"
   trap - EXIT
-'
+' || status=1
 
 out="$work/out.txt"
-status=0
 for line in "^click 1$" "^click 2$" "^click 3$" "^Update Count  = " "^Draw Count    = " "^Avg FPS       = " "^bye: 3 clicks$"; do
   if ! grep -q "$line" "$out"; then
     echo "e2e: missing \"$line\"" >&2
     status=1
   fi
 done
-if ! grep -q "^bye: 0 clicks$" "$work/term.txt"; then
+if ! grep -q "^bye: 0 clicks$" "$work/term.txt" 2>/dev/null; then
   echo "e2e: SIGTERM did not end the demo cleanly" >&2
-  cat "$work/term.txt" >&2
+  cat "$work/term.txt" >&2 2>/dev/null || true
   status=1
 fi
 if [ "$status" -ne 0 ]; then
-  cat "$out" >&2
+  cat "$out" >&2 2>/dev/null || true
 fi
 exit "$status"
