@@ -15,6 +15,7 @@
 #include "engine/net/znNetListener.h"
 #include "engine/net/znNetReply.h"
 #include "tests/engine/net/ScriptedServer.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace
 {
@@ -109,6 +110,8 @@ protected:
         return "http://127.0.0.1:" + std::to_string(ScriptedServer::RefusedPort()) + "/";
     }
 
+    // A developer's proxy must not come between the module and the server.
+    ScopedEnv mNoProxy{"no_proxy", "127.0.0.1"};
     VersionKernel mKernel;
     znNet mNet;
 };
