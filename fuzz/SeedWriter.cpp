@@ -228,6 +228,29 @@ Seeds OggSeeds()
     };
 }
 
+// Buffer capacity, record capacity, then each chunk as a length byte and bytes.
+std::string NetReply(char capacity, char recordCapacity, const Seeds& chunks)
+{
+    std::string bytes = {capacity, recordCapacity};
+    for (const std::string& chunk : chunks)
+    {
+        bytes += static_cast<char>(chunk.size());
+        bytes += chunk;
+    }
+    return bytes;
+}
+
+Seeds NetReplySeeds()
+{
+    return {
+        NetReply(16, 16, {"+ok\n"}),
+        NetReply(16, 8, {std::string(40, 'x')}),
+        NetReply(8, 32, {"abc", "defgh", "ij"}),
+        NetReply(16, 16, {std::string("ab\0cd", 5), "ef"}),
+        NetReply(0, 4, {"abc", ""}),
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -246,6 +269,7 @@ const Target kTargets[] = {
     {"font", FontSeeds},
     {"wav", WavSeeds},
     {"ogg", OggSeeds},
+    {"netreply", NetReplySeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -37,6 +37,8 @@ FAMILIES = [
 ALLOWED = [
     ("platform/", {"sdl", "freetype", "fontconfig", "posix", "curl", "tremor"}),
     ("tests/platform/", {"sdl", "posix"}),
+    # The HTTP tests serve on a loopback socket of their own.
+    ("tests/engine/net/", {"posix"}),
     ("bench/", {"sdl", "pixman"}),
     ("", set()),
 ]

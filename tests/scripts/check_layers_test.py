@@ -26,6 +26,8 @@ class IncludeRules(unittest.TestCase):
             ("framework/base/CritSect.h", "<", "pthread.h", False),
             ("tests/platform/win32/WindowTest.cpp", "<", "unistd.h", True),
             ("tests/framework/graphics/ImageTest.cpp", "<", "unistd.h", False),
+            ("tests/engine/net/ScriptedServer.cpp", "<", "sys/socket.h", True),
+            ("tests/engine/net/znNetTest.cpp", "<", "curl/curl.h", False),
             ("bench/surface/SurfaceBench.cpp", "<", "pixman.h", True),
             ("framework/graphics/Image.cpp", "<", "vector", True),
             # Layers: down is fine, up is not; win32 is below the rest.

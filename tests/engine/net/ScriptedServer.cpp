@@ -1,0 +1,121 @@
+#include "tests/engine/net/ScriptedServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+
+const int kPollMs = 20;
+
+int BindLoopback(int* port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+bool Readable(int fd)
+{
+    pollfd entry = {fd, POLLIN, 0};
+    return poll(&entry, 1, kPollMs) > 0;
+}
+
+} // namespace
+
+ScriptedServer::ScriptedServer(Act act, std::string reply) : mAct(act), mReply(std::move(reply))
+{
+    mListener = BindLoopback(&mPort);
+    listen(mListener, 1);
+    mThread = std::thread(&ScriptedServer::Serve, this);
+}
+
+ScriptedServer::~ScriptedServer()
+{
+    mStop = true;
+    mThread.join();
+    close(mListener);
+}
+
+std::string ScriptedServer::Url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(mPort) + path;
+}
+
+std::string ScriptedServer::Request()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mRequest;
+}
+
+int ScriptedServer::RefusedPort()
+{
+    int port = 0;
+    close(BindLoopback(&port));
+    return port;
+}
+
+std::string ScriptedServer::Ok(const std::string& body)
+{
+    return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+void ScriptedServer::Serve()
+{
+    while (!mStop && !Readable(mListener))
+    {
+    }
+    if (mStop)
+    {
+        return;
+    }
+    const int client = accept(mListener, nullptr, nullptr);
+    ReadHead(client);
+    if (mAct == Act::Reply)
+    {
+        send(client, mReply.data(), mReply.size(), MSG_NOSIGNAL);
+    }
+    else
+    {
+        StallUntilStopped();
+    }
+    close(client);
+}
+
+void ScriptedServer::ReadHead(int client)
+{
+    std::string head;
+    char chunk[512];
+    while (!mStop && head.find("\r\n\r\n") == std::string::npos)
+    {
+        if (!Readable(client))
+        {
+            continue;
+        }
+        const ssize_t got = recv(client, chunk, sizeof(chunk), 0);
+        if (got <= 0)
+        {
+            break;
+        }
+        head.append(chunk, static_cast<size_t>(got));
+    }
+    std::lock_guard<std::mutex> hold(mLock);
+    mRequest = head;
+}
+
+void ScriptedServer::StallUntilStopped()
+{
+    while (!mStop)
+    {
+        usleep(kPollMs * 1000);
+    }
+}
