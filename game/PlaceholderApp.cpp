@@ -7,6 +7,7 @@
 #include "engine/console/znConsole.h"
 #include "engine/dev/znDev.h"
 #include "engine/layer/zn2DPopC.h"
+#include "engine/net/znNet.h"
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "game/PlaceholderMode.h"
@@ -19,6 +20,7 @@ PlaceholderApp::PlaceholderApp() : mSlowLoadMs(0), mSave()
     mKernel.AddModule(&gConsole);
     mKernel.AddModule(&gDev);
     mKernel.AddModule(&gAudio);
+    mKernel.AddModule(&gNet);
     mKernel.SetFadeControl(&g2DPopC);
     mKernel.EnableSaving(mSave, SAVE_SIZE);
     mKernel.mNextModeId = PlaceholderMode::SCENE_SPRITES;

@@ -83,6 +83,29 @@ void PictureCanvas::FillDiamond(int centerX, int centerY, int radius, uint32_t c
     }
 }
 
+void PictureCanvas::FillGlow(int centerX, int centerY, int radius, uint32_t color)
+{
+    const int alpha = int(color >> 24);
+    for (int dy = -radius; dy <= radius; dy++)
+    {
+        for (int dx = -radius; dx <= radius; dx++)
+        {
+            const int squared = dx * dx + dy * dy;
+            if (squared < radius * radius)
+            {
+                // Integer square root keeps the bytes the same on every machine.
+                int distance = 0;
+                while ((distance + 1) * (distance + 1) <= squared)
+                {
+                    distance++;
+                }
+                const int faded = alpha * (radius - distance) / radius;
+                Put(centerX + dx, centerY + dy, (uint32_t(faded) << 24) | (color & 0x00FFFFFF));
+            }
+        }
+    }
+}
+
 void PictureCanvas::FrameRect(int x, int y, int width, int height, int thickness, uint32_t color)
 {
     FillRect(x, y, width, thickness, color);

@@ -17,6 +17,9 @@ public:
     void FillCircle(int centerX, int centerY, int radius, uint32_t color);
     // A diamond: |dx| + |dy| <= radius.
     void FillDiamond(int centerX, int centerY, int radius, uint32_t color);
+    // A disc whose alpha falls from the colour's at the centre to 0 at the
+    // radius.
+    void FillGlow(int centerX, int centerY, int radius, uint32_t color);
     // A border of the given thickness inside the rectangle.
     void FrameRect(int x, int y, int width, int height, int thickness, uint32_t color);
 
@@ -25,9 +28,9 @@ public:
     const uint32_t* Pixels() const { return mPixels.data(); }
     uint32_t At(int x, int y) const { return mPixels[size_t(y) * size_t(mWidth) + size_t(x)]; }
 
-private:
     void Put(int x, int y, uint32_t color);
 
+private:
     int mWidth;
     int mHeight;
     std::vector<uint32_t> mPixels;
