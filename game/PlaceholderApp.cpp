@@ -51,6 +51,7 @@ void PlaceholderApp::LoadResources()
     LoadingStep();
     gResource.LoadImageList("data\\bitmap.rsc");
     LoadingStep();
+    LoadFonts();
     gResource.LoadTextList("data\\texts_en.rsc");
     LoadingStep();
     gAudio.Init();
@@ -64,8 +65,22 @@ void PlaceholderApp::LoadResources()
     std::fflush(stdout);
 }
 
+void PlaceholderApp::LoadFonts()
+{
+    const char* const files[] = {"data\\font0.fnt", "data\\font1.fnt"};
+    for (int i = 0; i < 2; i++)
+    {
+        g2DPopC.mFonts[i].Load(files[i], 0);
+    }
+    std::printf("fonts: %d %d\n", g2DPopC.mFonts[0].mGlyphs.mCount, g2DPopC.mFonts[1].mGlyphs.mCount);
+}
+
 void PlaceholderApp::FreeResources()
 {
+    for (znFont& font : g2DPopC.mFonts)
+    {
+        font.Unload();
+    }
     gResource.ReleaseSounds();
     gResource.ReleaseTexts();
     gResource.ReleaseImages();

@@ -32,4 +32,6 @@ public:
 
 private:
     void LoadingStep();
+    // The interface font (white) and the text font (gold).
+    void LoadFonts();
 };

@@ -5,6 +5,7 @@
 #include "engine/audio/znSoundPool.h"
 #include "engine/dev/znDev.h"
 #include "engine/kernel/znModuleManager.h"
+#include "engine/layer/zn2DPopC.h"
 #include "engine/resource/znResource.h"
 #include "engine/resource/znResourceId.h"
 #include "platform/win32/Keyboard.h"
@@ -14,6 +15,8 @@ namespace
 
 const znResourceId kSpritesId = znMakeId('S', 'P', 'R', 'T');
 const znResourceId kClickId = znMakeId('C', 'L', 'I', 'K');
+const znResourceId kTitleId = znMakeId('T', 'I', 'T', 'L');
+const znResourceId kHintId = znMakeId('H', 'I', 'N', 'T');
 const uint32_t kWhite = 0xFFFFFFFF;
 const int kLayerCapacity = 16;
 const int kLayerDepth = 100;
@@ -35,6 +38,13 @@ const SceneLook kScenes[] = {
 // The sheet's parts: four 64 x 64 cells (gem, ball, ring, cross), then a
 // 128 x 64 banner below.
 const int kCell = 64;
+
+// An absent text is empty.
+const char* Text(znResourceId id)
+{
+    const char* const text = gResource.GetText(id);
+    return text != nullptr ? text : "";
+}
 
 void Announce(const char* text, int value)
 {
@@ -98,6 +108,8 @@ bool PlaceholderMode::Draw()
     {
         PushScene();
     }
+    g2DPopC.mFonts[0].PrintfCentered(400, 24, "%s", Text(kTitleId));
+    g2DPopC.mFonts[1].PrintfCentered(400, 500, "%s", Text(kHintId));
     return true;
 }
 

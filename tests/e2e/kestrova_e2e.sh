@@ -87,8 +87,10 @@ run_on_xvfb 110 '
     exit 1
   fi
 
-  # The first scene: its background and the plain ring sprite.
+  # The first scene: its background and the plain ring sprite, after both
+  # fonts found a glyph for each of their characters.
   wait_for "^scene 0" "$work/out.txt"
+  grep -q "^fonts: 94 94$" "$work/out.txt" || { echo "e2e: the fonts did not load whole" >&2; exit 1; }
   sleep 0.8
   shoot sprites
   near "$(pixel sprites 10 10)" "24 40 72" || { echo "e2e: no first scene: $(pixel sprites 10 10)" >&2; exit 1; }
