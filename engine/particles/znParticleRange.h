@@ -9,4 +9,5 @@ struct znParticleRange
     float mMax = 0.0f;
 
     float Draw() const { return znMath::RandFloat(mMin, mMax); }
+    bool operator==(const znParticleRange& other) const = default;
 };

@@ -122,6 +122,15 @@ znResourceId IdOfValue(const char* value)
 
 } // namespace
 
+znParticleRange znParticleTemplate::*const znParticleTemplate::RANGES[RANGE_COUNT] = {
+    &znParticleTemplate::mRate,          &znParticleTemplate::mOffsetX,    &znParticleTemplate::mOffsetY,
+    &znParticleTemplate::mSpeed,         &znParticleTemplate::mAngle,      &znParticleTemplate::mRotation,
+    &znParticleTemplate::mRotationSpeed, &znParticleTemplate::mForceX,     &znParticleTemplate::mForceY,
+    &znParticleTemplate::mLife,          &znParticleTemplate::mAlphaStart, &znParticleTemplate::mAlphaMid,
+    &znParticleTemplate::mAlphaEnd,      &znParticleTemplate::mSizeStart,  &znParticleTemplate::mSizeMid,
+    &znParticleTemplate::mSizeEnd,
+};
+
 bool znParticleTemplate::Load(const char* fileName)
 {
     *this = znParticleTemplate();

@@ -14,6 +14,9 @@ public:
     // and the motion built on them stay finite.
     static constexpr float VALUE_LIMIT = 1000000.0f;
     static constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+    static constexpr int RANGE_COUNT = 16;
+    // Every range, in the order a file lists them.
+    static znParticleRange znParticleTemplate::*const RANGES[RANGE_COUNT];
 
     // Fills only this object (and reads the resource table), so it runs on
     // the loading thread. A file that cannot be opened leaves the defaults
@@ -21,6 +24,7 @@ public:
     bool Load(const char* fileName);
 
     bool IsBurst() const { return mCountMin != 0 || mCountMax != 0; }
+    bool operator==(const znParticleTemplate& other) const = default;
 
     // 0 while the slot is free.
     znResourceId mId = 0;

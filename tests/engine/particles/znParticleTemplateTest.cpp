@@ -26,17 +26,7 @@ protected:
     static std::vector<float> Settings(const znParticleTemplate& t)
     {
         std::vector<float> all = {float(t.mCountMin), float(t.mCountMax)};
-        const znParticleRange znParticleTemplate::*ranges[] = {
-            &znParticleTemplate::mRate,          &znParticleTemplate::mOffsetX,
-            &znParticleTemplate::mOffsetY,       &znParticleTemplate::mSpeed,
-            &znParticleTemplate::mAngle,         &znParticleTemplate::mRotation,
-            &znParticleTemplate::mRotationSpeed, &znParticleTemplate::mForceX,
-            &znParticleTemplate::mForceY,        &znParticleTemplate::mLife,
-            &znParticleTemplate::mAlphaStart,    &znParticleTemplate::mAlphaMid,
-            &znParticleTemplate::mAlphaEnd,      &znParticleTemplate::mSizeStart,
-            &znParticleTemplate::mSizeMid,       &znParticleTemplate::mSizeEnd,
-        };
-        for (const auto range : ranges)
+        for (const auto range : znParticleTemplate::RANGES)
         {
             all.push_back((t.*range).mMin);
             all.push_back((t.*range).mMax);
