@@ -192,6 +192,26 @@ TEST_F(znParticlesTest, DrawPushesEveryLivingParticleOnlyAfterTheFirstUpdate)
     }
 }
 
+TEST_F(znParticlesTest, ALivingParticleWithoutAPictureIsPaintedAsASquareInItsColourAndAlpha)
+{
+    znParticleTemplate& square = gParticles.mTemplates[0];
+    square = Burst(1);
+    square.mSrcWidth = 8;
+    square.mSrcHeight = 6;
+    square.mAlphaStart = {0.5f, 0.5f};
+    square.mAlphaEnd = {0.5f, 0.5f};
+    znParticlesFX* const effect = gParticles.Spawn(ID, 30.0f, 40.0f);
+    ASSERT_NE(effect, nullptr);
+    effect->SetColors(0xFFFF8000, 0xFFFF8000);
+    gParticles.Refresh(0.25f);
+    gParticles.Draw();
+    EXPECT_EQ(RenderRecorded(), std::vector<std::string>{"FillRect (30,40,8,6) 7FFF8000 0"});
+    gParticles.Draw();
+    gParticles.Refresh(1.0f);
+    EXPECT_TRUE(LiveLayerNames().empty());
+    EXPECT_TRUE(RenderRecorded().empty());
+}
+
 TEST_F(znParticlesTest, PositionsPastAnyScreenDrawAtAnIntegerEdge)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
