@@ -251,6 +251,21 @@ Seeds NetReplySeeds()
     };
 }
 
+// Particle templates: a burst with a picture, a continuous one in CR LF,
+// every key, counts and numbers out of range, an overlong line.
+Seeds ParticleTemplateSeeds()
+{
+    return {
+        "h BURS\nb PART\np1 10 20\nv 50 80\nan 0 360\nl 0.5 1\nu 0 0 8 8\n",
+        "h CONT\r\np2 20 30\r\nl 1 2\r\nfy 0.2 0.4\r\nam 1 1\r\nae 0 0\r\n",
+        "# every key\nh ALLK\nb 0000\np1 0 0\np2 5 5\npx -4 4\npy -4 4\nv 1 2\nan 10 20\nrs 0 90\n"
+        "rv -45 45\nfx -1 1\nfy -1 1\nl 1 1\nas 0 0\nam 1 1\nae 0 0\nss 1 1\nsm 2 2\nse 0.5 0.5\n"
+        "u 32 0 16 16\n",
+        "h BADN\np1 -5 99999999999\np2 nan inf\nl -1 1e30\nu 1 2 -3\n",
+        "h LONG\n#" + std::string(300, 'x') + "\nv 1 2\n h SKIP\nl",
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -270,6 +285,7 @@ const Target kTargets[] = {
     {"wav", WavSeeds},
     {"ogg", OggSeeds},
     {"netreply", NetReplySeeds},
+    {"particletemplate", ParticleTemplateSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
