@@ -8,6 +8,7 @@
 #include "engine/dev/znDev.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/net/znNet.h"
+#include "engine/particles/znParticles.h"
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "game/PlaceholderMode.h"
@@ -21,6 +22,7 @@ PlaceholderApp::PlaceholderApp() : mSlowLoadMs(0), mSave()
     mKernel.AddModule(&gDev);
     mKernel.AddModule(&gAudio);
     mKernel.AddModule(&gNet);
+    mKernel.AddModule(&gParticles);
     mKernel.SetFadeControl(&g2DPopC);
     mKernel.EnableSaving(mSave, SAVE_SIZE);
     mKernel.mNextModeId = PlaceholderMode::SCENE_SPRITES;
@@ -52,6 +54,8 @@ void PlaceholderApp::LoadResources()
     gResource.LoadImageList("data\\bitmap.rsc");
     LoadingStep();
     LoadFonts();
+    gParticles.LoadTemplate("data\\burst.prt");
+    gParticles.LoadTemplate("data\\glow.prt");
     gResource.LoadTextList("data\\texts_en.rsc");
     LoadingStep();
     gAudio.Init();

@@ -6,6 +6,7 @@
 #include "engine/dev/znDev.h"
 #include "engine/kernel/znModuleManager.h"
 #include "engine/layer/zn2DPopC.h"
+#include "engine/particles/znParticles.h"
 #include "engine/resource/znResource.h"
 #include "engine/resource/znResourceId.h"
 #include "platform/win32/Keyboard.h"
@@ -17,6 +18,11 @@ const znResourceId kSpritesId = znMakeId('S', 'P', 'R', 'T');
 const znResourceId kClickId = znMakeId('C', 'L', 'I', 'K');
 const znResourceId kTitleId = znMakeId('T', 'I', 'T', 'L');
 const znResourceId kHintId = znMakeId('H', 'I', 'N', 'T');
+const znResourceId kBurstId = znMakeId('B', 'R', 'S', 'T');
+const znResourceId kGlowId = znMakeId('G', 'L', 'O', 'W');
+// The glow rises beside the banner.
+const float kGlowX = 720.0f;
+const float kGlowY = 400.0f;
 const uint32_t kWhite = 0xFFFFFFFF;
 const int kLayerCapacity = 16;
 const int kLayerDepth = 100;
@@ -71,12 +77,18 @@ bool PlaceholderMode::Init()
     mLayer.Create("Placeholder", kLayerCapacity, kLayerDepth);
     mSprites = gResource.GetImage(kSpritesId);
     mClick = gResource.GetSoundPool(kClickId);
+    znParticlesFX* const glow = gParticles.Spawn(kGlowId, kGlowX, kGlowY);
+    if (glow != nullptr && glow->IsInUse())
+    {
+        glow->SetColors(0xFFFFE070, 0xFFFF6020);
+    }
     Announce("scene", mScene);
     return true;
 }
 
 bool PlaceholderMode::Term()
 {
+    gParticles.KillAll();
     mLayer.Destroy();
     return true;
 }
@@ -87,6 +99,7 @@ bool PlaceholderMode::Refresh(float dt)
     if (gDev.GetKey(VK_LBUTTON).justPressed)
     {
         Announce("click", mClick != nullptr && mClick->Play() != nullptr ? 1 : 0);
+        Burst();
     }
     if (gDev.GetKey(VK_SPACE).justPressed && gModuleManager != nullptr)
     {
@@ -111,6 +124,21 @@ bool PlaceholderMode::Draw()
     g2DPopC.mFonts[0].PrintfCentered(400, 24, "%s", Text(kTitleId));
     g2DPopC.mFonts[1].PrintfCentered(400, 500, "%s", Text(kHintId));
     return true;
+}
+
+// Sparks of random colours where the mouse is.
+void PlaceholderMode::Burst()
+{
+    int x = 0;
+    int y = 0;
+    gDev.GetMousePos(x, y);
+    znParticlesFX* const burst = gParticles.Spawn(kBurstId, float(x), float(y));
+    if (burst != nullptr && burst->IsInUse())
+    {
+        burst->SetRandomColors(true);
+        burst->RandomizeColors();
+        Announce("burst", burst->CountAlive());
+    }
 }
 
 void PlaceholderMode::PushScene()

@@ -1,7 +1,7 @@
 #pragma once
 // One scene of the placeholder: every kind of draw command over a
-// background of its own. A click plays a pooled sound, Space fades to the
-// other scene, Esc quits.
+// background of its own, text in both fonts and a rising glow. A click plays
+// a pooled sound and bursts sparks, Space fades to the other scene, Esc quits.
 
 #include <cstdint>
 
@@ -28,6 +28,7 @@ public:
 
 private:
     void PushScene();
+    void Burst();
 
     int mScene;
     float mTime;

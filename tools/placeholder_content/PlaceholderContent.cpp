@@ -50,7 +50,7 @@ const TextFile kTextFiles[] = {
     {"burst.prt", "# Sparks flying out at once, falling and fading\nh BRST\nb SPRK\np1 40 60\n"
                   "px -4 4\npy -4 4\nv 60 240\nan 0 360\nrs 0 360\nrv -180 180\nfy 8 12\n"
                   "l 0.8 1.4\nas 1 1\nae 0 0\nss 0.5 0.9\nse 0.2 0.3\nu 0 0 32 32\n"},
-    {"glow.prt", "# A steady rising glow\nh GLOW\nb SPRK\np2 30 40\npx -8 8\npy -2 2\nv 20 60\n"
+    {"glow.prt", "# A steady rising glow\nh GLOW\nb SPRK\np2 30 40\npx -8 8\npy -2 2\nv 50 110\n"
                  "an 250 290\nl 1 1.6\nas 0 0\nam 0.8 1\nae 0 0\nss 0.4 0.6\nse 1.0 1.4\nu 32 0 32 32\n"},
 };
 
