@@ -228,6 +228,7 @@ void znInterface::ReadButton(const char* arguments, znMessageListener* listener)
     {
         return;
     }
+    znKeyedLineReader::ClampNumbers({&x, &y, &width});
     for (znButton& button : mButtons)
     {
         if (button.mHidden)

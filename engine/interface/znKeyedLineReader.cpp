@@ -54,3 +54,11 @@ bool znKeyedLineReader::NextLine()
     }
     return false;
 }
+
+void znKeyedLineReader::ClampNumbers(std::initializer_list<int*> numbers)
+{
+    for (int* number : numbers)
+    {
+        *number = *number < -NUMBER_LIMIT ? -NUMBER_LIMIT : (*number > NUMBER_LIMIT ? NUMBER_LIMIT : *number);
+    }
+}

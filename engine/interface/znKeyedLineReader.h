@@ -2,6 +2,8 @@
 // Reads an interface file (.dlg, .itf) through znFile line by line: each
 // line's first word is its key, the rest its arguments, line end removed.
 
+#include <initializer_list>
+
 #include "engine/file/znFile.h"
 
 class znKeyedLineReader
@@ -9,6 +11,9 @@ class znKeyedLineReader
 public:
     static constexpr int LINE_LIMIT = 1024;
     static constexpr int KEY_SIZE = 8;
+    // Numbers read from a line are kept within this either way, so sums of
+    // places and sizes cannot overflow.
+    static constexpr int NUMBER_LIMIT = 100000;
 
     explicit znKeyedLineReader(const char* fileName);
     ~znKeyedLineReader();
@@ -22,6 +27,7 @@ public:
     const char* GetKey() const { return mKey; }
     // After the key and the blanks that follow it.
     const char* GetArguments() const { return mArguments; }
+    static void ClampNumbers(std::initializer_list<int*> numbers);
 
 private:
     znFileHandle mHandle;

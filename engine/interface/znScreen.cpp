@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/interface/znInterface.h"
 #include "engine/interface/znKeyedLineReader.h"
@@ -21,19 +20,9 @@ constexpr char KEY_RETURN = '\r';
 constexpr char KEY_TAB = '\t';
 // Where a blocked screen takes the mouse to be.
 constexpr int BLOCKED_MOUSE = -100;
-// Numbers of a file are kept within this, so sums with the origin stay small.
-constexpr int COORD_LIMIT = 100000;
 constexpr znResourceId MENU_IMAGE = znMakeId('I', 'N', 'T', 'R');
 // A screen's size is a multiple of this.
 constexpr int SIZE_STEP = 4;
-
-void ClampAll(std::initializer_list<int*> values)
-{
-    for (int* value : values)
-    {
-        *value = *value < -COORD_LIMIT ? -COORD_LIMIT : (*value > COORD_LIMIT ? COORD_LIMIT : *value);
-    }
-}
 
 int RoundUpToStep(int value)
 {
@@ -154,7 +143,7 @@ void znScreen::ReadSize(const char* arguments)
     {
         return;
     }
-    ClampAll({&width, &height});
+    znKeyedLineReader::ClampNumbers({&width, &height});
     if (width < 0 || height < 0)
     {
         return;
@@ -201,7 +190,7 @@ void znScreen::ReadBackgroundPart(const char* arguments)
     {
         return;
     }
-    ClampAll({&x1, &y1, &x2, &y2, &p, &q});
+    znKeyedLineReader::ClampNumbers({&x1, &y1, &x2, &y2, &p, &q});
     if (index < 0 || index >= BACKGROUND_COUNT || x2 < x1 || y2 < y1)
     {
         return;
@@ -233,7 +222,7 @@ void znScreen::ReadButton(const char* arguments)
     int textStart = -1;
     if (sscanf(arguments, "%15s %d %d %n", name, &x, &y, &textStart) == 3 && textStart >= 0)
     {
-        ClampAll({&x, &y});
+        znKeyedLineReader::ClampNumbers({&x, &y});
         AddButton(name, mX + x, mY + y, 0, arguments + textStart);
     }
 }
@@ -247,7 +236,7 @@ void znScreen::ReadSizedButton(const char* arguments)
     int textStart = -1;
     if (sscanf(arguments, "%15s %d %d %d %n", name, &x, &y, &width, &textStart) == 4 && textStart >= 0)
     {
-        ClampAll({&x, &y, &width});
+        znKeyedLineReader::ClampNumbers({&x, &y, &width});
         if (width >= 0)
         {
             AddButton(name, mX + x, mY + y, width, arguments + textStart);
@@ -262,7 +251,7 @@ void znScreen::ReadCheckBox(const char* arguments)
     int y = 0;
     if (mCheckBoxCount < CHECK_BOX_COUNT && sscanf(arguments, "%15s %d %d", name, &x, &y) == 3)
     {
-        ClampAll({&x, &y});
+        znKeyedLineReader::ClampNumbers({&x, &y});
         mCheckBoxes[mCheckBoxCount++].Init(name, mX + x, mY + y, nullptr);
     }
 }
@@ -279,7 +268,7 @@ void znScreen::ReadEditField(const char* arguments)
     {
         return;
     }
-    ClampAll({&x, &y, &width});
+    znKeyedLineReader::ClampNumbers({&x, &y, &width});
     znEditField& field = mEditFields[mEditFieldCount];
     field.Init(name, mX + x, mY + y, width, maxLength);
     field.mFocus = mEditFieldCount == 0;
@@ -299,7 +288,7 @@ void znScreen::ReadList(const char* arguments)
     {
         return;
     }
-    ClampAll({&x, &y, &width, &visibleRows});
+    znKeyedLineReader::ClampNumbers({&x, &y, &width, &visibleRows});
     if (visibleRows < 0 || capacity < 0 || capacity > znListBox::MAX_CAPACITY)
     {
         return;
@@ -324,7 +313,7 @@ void znScreen::ReadMenuItem(const char* arguments)
     {
         return;
     }
-    ClampAll({&x, &y, &normalX, &normalY, &width, &height, &hoveredX, &hoveredY});
+    znKeyedLineReader::ClampNumbers({&x, &y, &normalX, &normalY, &width, &height, &hoveredX, &hoveredY});
     znImage* const image = gResource.GetImage(MENU_IMAGE);
     znMenuItem& item = mMenuItems[mMenuItemCount++];
     item.Init(name, x, y, width, height, normalX == -1 ? nullptr : image, normalX, normalY,
@@ -351,7 +340,7 @@ void znScreen::ReadTextLine(const char* arguments, bool bold)
     int textStart = -1;
     if (sscanf(arguments, "%d %d %d %n", &x, &y, &alignment, &textStart) == 3 && textStart >= 0)
     {
-        ClampAll({&x, &y});
+        znKeyedLineReader::ClampNumbers({&x, &y});
         AddText(x, y, alignment, bold, arguments + textStart);
     }
 }

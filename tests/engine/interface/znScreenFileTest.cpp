@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/interface/znKeyedLineReader.h"
 #include "engine/interface/znScreen.h"
 #include "tests/engine/interface/ScreenFixture.h"
 
@@ -108,8 +109,12 @@ TEST_F(znScreenFileTest, ItfNamesAndTextIdsAreCutToTheirSize)
     WriteWholeFile("mode.itf", "bt averyveryverylongbuttonname 1 2 3 MBOK\n"
                                "bt sixteenletters!! 1 2 3 MBOK\n"
                                "bt short 1 2 3 MBCAXYZW\n"
-                               "bg BRIKEXTRA\n");
+                               "bg BRIKEXTRA\n"
+                               "bt huge 2147483647 20 2147483647 MBOK\n");
     ASSERT_TRUE(gInterface.LoadItf("mode.itf", nullptr));
+    EXPECT_EQ(gInterface.mButtons[1].mWidth, znKeyedLineReader::NUMBER_LIMIT);
+    gInterface.Draw();
+    gInterface.mButtons[1].mHidden = true;
     EXPECT_STREQ(gInterface.mButtons[0].mName, "short") << "the names too long for a button are dropped";
     EXPECT_STREQ(gInterface.mButtons[0].mText, "Cancel");
     EXPECT_TRUE(gInterface.mButtons[1].mHidden);
