@@ -317,6 +317,23 @@ TEST_F(znScreenTest, CheckBoxesAndEditFieldsReportToTheirListenersAndAreFoundByN
     EXPECT_FALSE(screen.IsChecked("sound"));
 }
 
+TEST_F(znScreenTest, TypedKeysFollowShiftAndSkipCharactersTheFontLacks)
+{
+    znScreen screen;
+    OpenScreen(screen, "s 400 300\ne name 200 150 300 16\n");
+    Platform::SetKeyDown(VK_SHIFT, true);
+    Frame(0.01f, 0, 0, {'A'});
+    Platform::SetKeyDown(VK_SHIFT, false);
+    // Takes the latched press, as gDev's poll would.
+    GetAsyncKeyState(VK_SHIFT);
+    // The font has no '['; the search goes on to the next key pressed.
+    Frame(0.01f, 0, 0, {VK_OEM_4, 'B'});
+    Frame(0.01f, 0, 0, {VK_OEM_4});
+    Frame(0.01f, 0, 0, {VK_SPACE});
+    Frame(0.01f, 0, 0, {VK_OEM_MINUS});
+    EXPECT_STREQ(screen.FindEditField("name")->mText, "Ab -");
+}
+
 // The owner's background drawing, counted.
 class CountingHook : public znDrawHook
 {
