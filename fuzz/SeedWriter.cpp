@@ -266,6 +266,26 @@ Seeds ParticleTemplateSeeds()
     };
 }
 
+// Screens and interfaces: a dialog with every key, one past its capacities
+// with bad numbers, one in CR LF, and an .itf.
+Seeds InterfaceSeeds()
+{
+    std::string crowded = "s -8 2147483647\nb 5 0 0 10 10 0 0\nl list 0 0 100 3 100000\n";
+    for (int i = 0; i < 14; i++)
+    {
+        crowded += "bt b" + std::to_string(i) + " 0 0 B\nt 0 0 7 T\nr none.tga\nc c 1 2\n";
+    }
+    return {
+        "s 301 301\nf 0.2 0.5\nti Title\nbt ok 10 20 Go\nbts wide 10 80 200 Wide\nc box 30 150\n"
+        "e name 150 200 200 8\nl list 10 240 300 3 5\nm item 0 0 0 0 40 20 40 0\nt 10 10 1 Text\n"
+        "tb 10 30 2 Bold\nta " +
+            std::string(200, 'w') + " and more words\nb 0 0 0 10 10 4 4\n",
+        crowded,
+        "s 100 60\r\nbt okay 0 0 OK\r\nf 0 0\r\ntbx 1 2 0 odd\r\nbtx a 1 2 odd\r\n",
+        "bg BRIK\nbt averyveryverylongbuttonname 1 2 3 MBOK\nbt go 10 20 0 GOGOGO\nbt x 1 2\n",
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -286,6 +306,7 @@ const Target kTargets[] = {
     {"ogg", OggSeeds},
     {"netreply", NetReplySeeds},
     {"particletemplate", ParticleTemplateSeeds},
+    {"interface", InterfaceSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

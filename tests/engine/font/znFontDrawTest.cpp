@@ -19,18 +19,6 @@ protected:
         ASSERT_TRUE(LoadFont(mFont, Fnt()));
     }
 
-    // Source x, y, width, height and place x, y of each queued command.
-    static std::vector<std::vector<int>> Queued(const znLayer& layer)
-    {
-        std::vector<std::vector<int>> queued;
-        for (int i = 0; i < layer.mCount; i++)
-        {
-            const znDrawCommand& c = layer.mCommands[i];
-            queued.push_back({c.mSrcX, c.mSrcY, c.mSrcWidth, c.mSrcHeight, c.mX, c.mY});
-        }
-        return queued;
-    }
-
     znFont mFont;
 };
 

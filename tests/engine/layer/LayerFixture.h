@@ -37,6 +37,18 @@ protected:
         return names;
     }
 
+    // Source x, y, width, height and place x, y of each queued command.
+    static std::vector<std::vector<int>> Queued(const znLayer& layer)
+    {
+        std::vector<std::vector<int>> queued;
+        for (int i = 0; i < layer.mCount; i++)
+        {
+            const znDrawCommand& c = layer.mCommands[i];
+            queued.push_back({c.mSrcX, c.mSrcY, c.mSrcWidth, c.mSrcHeight, c.mX, c.mY});
+        }
+        return queued;
+    }
+
     // Renders every layer into a recording image; returns its drawing calls.
     static std::vector<std::string> RenderRecorded()
     {
