@@ -1,5 +1,6 @@
 #include "engine/interface/znButton.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/interface/znInterface.h"
@@ -83,7 +84,7 @@ void znButton::Draw(bool front, float alpha)
     const znControlStyle& style = gInterface.ButtonStyle();
     int srcX = style.mSrcX;
     int srcY = style.mSrcY;
-    const bool blinkOn = static_cast<int>(gSys.GetTime() * 1000.0f) % BLINK_PERIOD_MS < BLINK_ON_MS;
+    const bool blinkOn = fmodf(gSys.GetTime() * 1000.0f, static_cast<float>(BLINK_PERIOD_MS)) < BLINK_ON_MS;
     if (mHovered)
     {
         srcX = style.mAltX;

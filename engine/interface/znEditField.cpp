@@ -1,6 +1,7 @@
 #include "engine/interface/znEditField.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -60,7 +61,8 @@ bool znEditField::Accepts(char key, int length) const
 
 bool znEditField::Update(float dt, char key)
 {
-    mCaretTimer += dt * 1000.0f;
+    // Kept within one period, so the float keeps its precision.
+    mCaretTimer = fmodf(mCaretTimer + dt * 1000.0f, static_cast<float>(CARET_PERIOD_MS));
     if (key == 0 || key == KEY_RETURN || mHidden || !mFocus)
     {
         return false;
@@ -98,7 +100,7 @@ void znEditField::Draw(bool front, float alpha)
     style.DrawBar(Layer(front), style.mSrcX, style.mSrcY, mX - mWidth / 2, mY, mWidth, alpha);
     const int textWidth = gInterface.Font().TextWidth(mText);
     gInterface.PrintText(front, alpha, mX - textWidth / 2, mY + TEXT_TOP, mText);
-    const bool caretOn = static_cast<long>(mCaretTimer) % CARET_PERIOD_MS < CARET_ON_MS;
+    const bool caretOn = mCaretTimer < CARET_ON_MS;
     if (mFocus && caretOn && style.mImage != nullptr)
     {
         Layer(front).Push(style.mImage, style.mAltX, style.mAltY, style.mCaretWidth, style.mCaretHeight,

@@ -23,7 +23,7 @@ public:
     int mMaxLength = TEXT_LENGTH;
     bool mFocus = false;
     bool mAlphanumericOnly = false;
-    // Milliseconds.
+    // Milliseconds into the caret's blink period.
     float mCaretTimer = 0.0f;
 
 private:

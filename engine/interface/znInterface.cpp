@@ -51,6 +51,7 @@ bool znInterface::Init()
 bool znInterface::Term()
 {
     Clear();
+    mBackground = nullptr;
     mScreen = nullptr;
     mModal = nullptr;
     mDrawHook = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "engine/interface/znEditField.h"
 #include "engine/interface/znScreen.h"
 #include "tests/engine/interface/ScreenFixture.h"
 
@@ -114,6 +115,34 @@ TEST_F(znInterfaceDrawTest, AScreenHalfFadedInDrawsItsPartsAndTextsAtHalfAlphaTh
     }
     EXPECT_EQ(g2DPopC.mFonts[0].mAlpha, 1.0f);
     EXPECT_EQ(g2DPopC.mFonts[1].mAlpha, 1.0f);
+}
+
+TEST_F(znInterfaceDrawTest, AFocusedEditFieldShowsItsCaretForThreeHundredTwentyOfEveryFiveHundredMilliseconds)
+{
+    znEditField field;
+    field.Init("name", 200, 100, 100, 0);
+    field.mFocus = true;
+    field.SetText("AB");
+    const struct
+    {
+        float dt;
+        bool caret;
+    } steps[] = {{0.1f, true}, {0.3f, false}, {0.2f, true}, {0.25f, false}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(field.mCaretTimer);
+        field.Update(step.dt, 0);
+        gInterface.mFront.Clear();
+        field.Draw(true, 1.0f);
+        // The three-part frame from x - width / 2, then the caret after the text.
+        const std::vector<std::vector<int>> pushed = Pushed(gInterface.mFront);
+        ASSERT_EQ(pushed.size(), step.caret ? 4u : 3u);
+        EXPECT_EQ(pushed[0], (std::vector<int>{0, 0, 15, 38, 150, 100}));
+        if (step.caret)
+        {
+            EXPECT_EQ(pushed[3], (std::vector<int>{30, 0, 10, 38, 203, 101}));
+        }
+    }
 }
 
 } // namespace
