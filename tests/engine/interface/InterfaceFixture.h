@@ -23,7 +23,7 @@
 #include "tests/support/WavBytes.h"
 
 // Every code it is sent, in order; answers mAnswer.
-class RecordingListener : public znMessageListener
+class RecordingMessageListener : public znMessageListener
 {
 public:
     bool OnMessage(const char* name, int value) override
@@ -141,5 +141,5 @@ protected:
     void Click(int x, int y) { Frame(0.01f, x, y, {VK_LBUTTON}); }
 
     FakeMouse mMouse;
-    RecordingListener mListener;
+    RecordingMessageListener mListener;
 };

@@ -88,7 +88,7 @@ TEST_F(znScreenTest, AModalBoxStopsTheScreensUpdateAndDrawUntilItCloses)
 {
     znScreen screen;
     OpenScreen(screen, "s 400 300\nbt go 0 0 Go\n");
-    RecordingListener boxListener;
+    RecordingMessageListener boxListener;
     znMessageBox box;
     box.Show("Title", "Text", znMessageBox::TYPE_OK, &boxListener, 0, 100, 100);
     ASSERT_EQ(gInterface.GetModal(), &box);

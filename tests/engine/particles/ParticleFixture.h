@@ -34,7 +34,7 @@ protected:
     }
 };
 
-class RecordingListener : public znParticleListener
+class RecordingEffectListener : public znParticleListener
 {
 public:
     void OnEffectEvent(intptr_t param) override { mParams.push_back(param); }

@@ -165,7 +165,7 @@ TEST_F(znParticlesFXTest, AMoverCarriesTheEffectAndStopsItAtItsEnd)
     mover.mEnd = {200.0f, 100.0f};
     mover.mDuration = 2.0f;
     mEffect.SetMover(mover);
-    RecordingListener listener;
+    RecordingEffectListener listener;
     mEffect.SetListener(&listener, 77);
     for (int step = 1; step <= 4; step++)
     {
@@ -186,7 +186,7 @@ TEST_F(znParticlesFXTest, AMoverCarriesTheEffectAndStopsItAtItsEnd)
 
 TEST_F(znParticlesFXTest, StopEmittingTellsOnlyAContinuousEffectsListenerOnce)
 {
-    RecordingListener listener;
+    RecordingEffectListener listener;
     Start(Burst(3));
     mEffect.SetListener(&listener, 1);
     mEffect.StopEmitting();

@@ -238,7 +238,7 @@ TEST_F(znParticlesTest, PositionsPastAnyScreenDrawAtAnIntegerEdge)
 TEST_F(znParticlesTest, KillAllAndTermEndEveryEffectWithoutTellingListeners)
 {
     gParticles.mTemplates[0] = Continuous(10.0f);
-    RecordingListener listener;
+    RecordingEffectListener listener;
     void (*const enders[])() = {[] { gParticles.KillAll(); }, [] { gParticles.Term(); }};
     for (const auto end : enders)
     {
