@@ -6,6 +6,7 @@
 #include "engine/audio/znAudio.h"
 #include "engine/console/znConsole.h"
 #include "engine/dev/znDev.h"
+#include "engine/interface/znInterface.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/net/znNet.h"
 #include "engine/particles/znParticles.h"
@@ -22,6 +23,7 @@ PlaceholderApp::PlaceholderApp() : mSlowLoadMs(0), mSave()
     mKernel.AddModule(&gDev);
     mKernel.AddModule(&gAudio);
     mKernel.AddModule(&gNet);
+    mKernel.AddModule(&gInterface);
     mKernel.AddModule(&gParticles);
     mKernel.SetFadeControl(&g2DPopC);
     mKernel.EnableSaving(mSave, SAVE_SIZE);
@@ -54,6 +56,7 @@ void PlaceholderApp::LoadResources()
     gResource.LoadImageList("data\\bitmap.rsc");
     LoadingStep();
     LoadFonts();
+    AddStyles();
     gParticles.LoadTemplate("data\\burst.prt");
     gParticles.LoadTemplate("data\\glow.prt");
     gResource.LoadTextList("data\\texts_en.rsc");
@@ -77,6 +80,17 @@ void PlaceholderApp::LoadFonts()
         g2DPopC.mFonts[i].Load(files[i], 0);
     }
     std::printf("fonts: %d %d\n", g2DPopC.mFonts[0].mGlyphs.mCount, g2DPopC.mFonts[1].mGlyphs.mCount);
+}
+
+// The parts of the interface picture: a window frame, buttons, an edit field
+// with its caret, check boxes.
+void PlaceholderApp::AddStyles()
+{
+    znImage* const picture = gResource.GetImage(znMakeId('U', 'I', '0', '1'));
+    gInterface.AddFrameStyle(picture, 0, 0, 96, 96, 12, 40, 60);
+    gInterface.AddButtonStyle(picture, 0, 96, 150, 32, 150, 96, 300, 96);
+    gInterface.AddEditStyle(picture, 0, 128, 200, 28, 200, 132, 2, 20);
+    gInterface.AddCheckBoxStyle(picture, 0, 160, 24, 24, 24, 160);
 }
 
 void PlaceholderApp::FreeResources()

@@ -34,4 +34,5 @@ private:
     void LoadingStep();
     // The interface font (white) and the text font (gold).
     void LoadFonts();
+    void AddStyles();
 };

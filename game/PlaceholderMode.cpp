@@ -1,9 +1,11 @@
 #include "game/PlaceholderMode.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/audio/znSoundPool.h"
 #include "engine/dev/znDev.h"
+#include "engine/interface/znInterface.h"
 #include "engine/kernel/znModuleManager.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/particles/znParticles.h"
@@ -18,6 +20,8 @@ const znResourceId kSpritesId = znMakeId('S', 'P', 'R', 'T');
 const znResourceId kClickId = znMakeId('C', 'L', 'I', 'K');
 const znResourceId kTitleId = znMakeId('T', 'I', 'T', 'L');
 const znResourceId kHintId = znMakeId('H', 'I', 'N', 'T');
+const znResourceId kBoxTitleId = znMakeId('B', 'O', 'X', 'T');
+const znResourceId kBoxTextId = znMakeId('B', 'O', 'X', 'X');
 const znResourceId kBurstId = znMakeId('B', 'R', 'S', 'T');
 const znResourceId kGlowId = znMakeId('G', 'L', 'O', 'W');
 // The glow rises beside the banner.
@@ -82,12 +86,26 @@ bool PlaceholderMode::Init()
     {
         glow->SetColors(0xFFFFE070, 0xFFFF6020);
     }
+    gInterface.Clear();
+    gInterface.LoadItf("data\\placeholder.itf", this);
+    gInterface.SetDrawHook(this);
+    mDialog.Load("data\\dialog.dlg", this, FROM_DIALOG, -1, -1, 0);
+    znCheckBox* const sounds = mDialog.FindCheckBox("sound");
+    if (sounds != nullptr)
+    {
+        sounds->SetChecked(gInterface.mSoundsOn);
+    }
     Announce("scene", mScene);
     return true;
 }
 
 bool PlaceholderMode::Term()
 {
+    gInterface.Forget(&mBox);
+    gInterface.Forget(&mDialog);
+    gInterface.SetDrawHook(nullptr);
+    gInterface.Clear();
+    mDialog.Unload();
     gParticles.KillAll();
     mLayer.Destroy();
     return true;
@@ -96,7 +114,59 @@ bool PlaceholderMode::Term()
 bool PlaceholderMode::Refresh(float dt)
 {
     mTime += dt;
-    if (gDev.GetKey(VK_LBUTTON).justPressed)
+    if (!gInterface.IsScreenOpen())
+    {
+        HandleInput();
+    }
+    return true;
+}
+
+bool PlaceholderMode::OnMessage(const char* name, int value)
+{
+    const std::string code = name;
+    if (code == "dialog")
+    {
+        mDialog.Show(false, false);
+        Announce("dialog", 1);
+    }
+    else if (code == "name")
+    {
+        const znEditField* const field = mDialog.FindEditField("name");
+        std::printf("typed %s\n", field != nullptr ? field->mText : "");
+        std::fflush(stdout);
+    }
+    else if (code == "sound")
+    {
+        gInterface.mSoundsOn = mDialog.IsChecked("sound");
+        Announce("sounds", gInterface.mSoundsOn ? 1 : 0);
+    }
+    else if (code == "box")
+    {
+        mBox.Show(Text(kBoxTitleId), Text(kBoxTextId), znMessageBox::TYPE_OK, this, FROM_BOX, -1, -1);
+        Announce("box", 1);
+        return false;
+    }
+    else if (code == "ok")
+    {
+        Announce(value == FROM_BOX ? "box" : "dialog", 0);
+    }
+    return true;
+}
+
+void PlaceholderMode::OnDraw(znLayer& layer)
+{
+    layer.Push(nullptr, 0, 0, 800, 600, 0, 0, 1.0f, kScenes[mScene].background);
+}
+
+// Clicks on the interface's buttons are theirs.
+void PlaceholderMode::HandleInput()
+{
+    int x = 0;
+    int y = 0;
+    gDev.GetMousePos(x, y);
+    const znButton* const dialog = gInterface.FindButton("dialog");
+    const bool overButton = dialog != nullptr && !dialog->mHidden && dialog->Contains(x, y);
+    if (gDev.GetKey(VK_LBUTTON).justPressed && !overButton)
     {
         Announce("click", mClick != nullptr && mClick->Play() != nullptr ? 1 : 0);
         Burst();
@@ -110,13 +180,10 @@ bool PlaceholderMode::Refresh(float dt)
         Announce("quit", mScene);
         gModuleManager->Quit();
     }
-    return true;
 }
 
 bool PlaceholderMode::Draw()
 {
-    const SceneLook& look = kScenes[mScene];
-    mLayer.Push(nullptr, 0, 0, 800, 600, 0, 0, 1.0f, look.background);
     if (mSprites != nullptr)
     {
         PushScene();

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the program (the placeholder) from a folder of its own on a virtual X
 # server: the loading bar at two fills, the sprites, a click that plays a
-# sound, a fade to the second scene on Space, Esc to quit with the save and
-# the display choice written. A second run, without either, is closed with
+# sound and bursts sparks, the dialog with typed text and a check box, a
+# message box over it beside the glow, a fade to the second scene on Space,
+# Esc to quit with the save and the display choice written. A second run, without either, is closed with
 # Alt+F4 while it loads and writes neither.
 #   tests/e2e/kestrova_e2e.sh <kestrova> [screenshot folder]
 # The data folder is the one beside the program. With a screenshot folder,
-# the pictures it checked are kept there (bar1, bar2, sprites, fade, second).
+# the pictures it checked are kept there (bar1, bar2, sprites, dialog, box, fade, second).
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -41,10 +42,25 @@ run_on_xvfb 110 '
       sed -n "2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p"
   }
 
+  # count_pixels <shot> <geometry> <min red> <min green> <max blue>: how
+  # many pixels of the part are that colour.
+  count_pixels() {
+    convert "$shots/$1.png" -crop "$2" +repage -depth 8 txt:- |
+      awk -F"[(,)]" -v r="$3" -v g="$4" -v b="$5" "NR > 1 && \$3 > r && \$4 > g && \$5 < b { n++ } END { print n + 0 }"
+  }
+
   # How many pixels of the bar row (x 310-489, y 300) show the full bar.
   bar_fill() {
-    convert "$shots/$1.png" -crop 180x1+310+300 +repage -depth 8 txt:- |
-      awk -F"[(,)]" "NR > 1 && \$3 > 200 && \$4 > 100 && \$5 < 100 { n++ } END { print n + 0 }"
+    count_pixels "$1" 180x1+310+300 200 100 100
+  }
+
+  # A click held long enough for a frame to see it.
+  click_at() {
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.15
+    xdotool mouseup 1
   }
 
   near() {
@@ -96,12 +112,44 @@ run_on_xvfb 110 '
   near "$(pixel sprites 10 10)" "24 40 72" || { echo "e2e: no first scene: $(pixel sprites 10 10)" >&2; exit 1; }
   near "$(pixel sprites 112 90)" "32 176 64" || { echo "e2e: no ring: $(pixel sprites 112 90)" >&2; exit 1; }
 
-  xdotool mousemove --window "$window" 400 300
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.15
-  xdotool mouseup 1
+  click_at 400 300
   wait_for "^click 1$" "$work/out.txt"
+  wait_for "^burst [1-9]" "$work/out.txt"
+
+  # The interface: the "Dialog" button opens the dialog, typed keys go to
+  # its name field one a frame, the check box turns the interface sounds
+  # off and "Message box" opens a box over it; Enter closes the box,
+  # "Close" the dialog.
+  click_at 95 564
+  wait_for "^dialog 1$" "$work/out.txt"
+  sleep 0.4
+  xdotool type --delay 100 "Kestrova 7"
+  wait_for "^typed Kestrova 7$" "$work/out.txt"
+  click_at 222 282
+  wait_for "^sounds 0$" "$work/out.txt"
+  shoot dialog
+  typed=$(count_pixels dialog 236x24+322+220 200 200 256)
+  if [ "$typed" -lt 100 ]; then
+    echo "e2e: no typed text in the name field ($typed pixels)" >&2
+    exit 1
+  fi
+  click_at 295 398
+  wait_for "^box 1$" "$work/out.txt"
+  sleep 0.4
+  shoot box
+  near "$(pixel box 152 300)" "192 208 240" || { echo "e2e: no box frame: $(pixel box 152 300)" >&2; exit 1; }
+  near "$(pixel box 340 345)" "54 104 166" || { echo "e2e: no OK button: $(pixel box 340 345)" >&2; exit 1; }
+  glow=$(count_pixels box 100x160+670+250 180 60 140)
+  if [ "$glow" -lt 200 ]; then
+    echo "e2e: no glow beside the box ($glow pixels)" >&2
+    exit 1
+  fi
+  xdotool key Return
+  wait_for "^box 0$" "$work/out.txt"
+  sleep 0.3
+  click_at 505 398
+  wait_for "^dialog 0$" "$work/out.txt"
+  sleep 0.4
 
   # Space fades out and into the second scene: catch a frame in between.
   press space
