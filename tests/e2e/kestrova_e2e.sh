@@ -42,6 +42,18 @@ run_on_xvfb 110 '
       sed -n "2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p"
   }
 
+  # shoot_when <shot> <x> <y> <r g b>: shoots until the pixel shows the
+  # colour (fades run slower in a sanitizer build); false after 10 s.
+  shoot_when() {
+    local end=$((SECONDS + 10))
+    while [ "$SECONDS" -lt "$end" ]; do
+      shoot "$1"
+      if near "$(pixel "$1" "$2" "$3")" "$4"; then return 0; fi
+      sleep 0.1
+    done
+    return 1
+  }
+
   # count_pixels <shot> <geometry> <min red> <min green> <max blue>: how
   # many pixels of the part are that colour.
   count_pixels() {
@@ -107,9 +119,7 @@ run_on_xvfb 110 '
   # fonts found a glyph for each of their characters.
   wait_for "^scene 0" "$work/out.txt"
   grep -q "^fonts: 94 94$" "$work/out.txt" || { echo "e2e: the fonts did not load whole" >&2; exit 1; }
-  sleep 0.8
-  shoot sprites
-  near "$(pixel sprites 10 10)" "24 40 72" || { echo "e2e: no first scene: $(pixel sprites 10 10)" >&2; exit 1; }
+  shoot_when sprites 10 10 "24 40 72" || { echo "e2e: no first scene: $(pixel sprites 10 10)" >&2; exit 1; }
   near "$(pixel sprites 112 90)" "32 176 64" || { echo "e2e: no ring: $(pixel sprites 112 90)" >&2; exit 1; }
 
   click_at 400 300
@@ -117,14 +127,24 @@ run_on_xvfb 110 '
   wait_for "^burst [1-9]" "$work/out.txt"
 
   # The interface: the "Dialog" button opens the dialog, typed keys go to
-  # its name field one a frame, the check box turns the interface sounds
+  # its name field, the check box turns the interface sounds
   # off and "Message box" opens a box over it; Enter closes the box,
   # "Close" the dialog.
   click_at 95 564
   wait_for "^dialog 1$" "$work/out.txt"
   sleep 0.4
-  xdotool type --delay 100 "Kestrova 7"
-  wait_for "^typed Kestrova 7$" "$work/out.txt"
+  # A frame takes one typed key: each waits for the last to show, as a
+  # sanitizer build may draw fewer frames than the keys come.
+  # Shift is held until the frame has seen it.
+  xdotool keydown Shift_L
+  xdotool key k
+  wait_for "^typed K$" "$work/out.txt"
+  xdotool keyup Shift_L
+  text="Kestrova 7"
+  for i in $(seq 2 ${#text}); do
+    xdotool type --delay 100 "${text:i-1:1}"
+    wait_for "^typed ${text:0:i}$" "$work/out.txt"
+  done
   click_at 222 282
   wait_for "^sounds 0$" "$work/out.txt"
   shoot dialog
@@ -135,9 +155,7 @@ run_on_xvfb 110 '
   fi
   click_at 295 398
   wait_for "^box 1$" "$work/out.txt"
-  sleep 0.4
-  shoot box
-  near "$(pixel box 152 300)" "192 208 240" || { echo "e2e: no box frame: $(pixel box 152 300)" >&2; exit 1; }
+  shoot_when box 152 300 "192 208 240" || { echo "e2e: no box frame: $(pixel box 152 300)" >&2; exit 1; }
   near "$(pixel box 340 345)" "54 104 166" || { echo "e2e: no OK button: $(pixel box 340 345)" >&2; exit 1; }
   glow=$(count_pixels box 100x160+670+250 180 60 140)
   if [ "$glow" -lt 200 ]; then
@@ -163,9 +181,7 @@ run_on_xvfb 110 '
     exit 1
   fi
   wait_for "^scene 1" "$work/out.txt"
-  sleep 0.8
-  shoot second
-  near "$(pixel second 10 10)" "24 72 40" || { echo "e2e: no second scene: $(pixel second 10 10)" >&2; exit 1; }
+  shoot_when second 10 10 "24 72 40" || { echo "e2e: no second scene: $(pixel second 10 10)" >&2; exit 1; }
 
   press Escape
   wait_for "^quit 1" "$work/out.txt"
