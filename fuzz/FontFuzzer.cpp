@@ -12,9 +12,9 @@
 
 #include "engine/font/znFont.h"
 #include "engine/resource/znResource.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzScratch.h"
-#include "fuzz/TgaWriter.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ bool WritePicture()
     {
         pixels[size_t(i)] = (i % 3 == 0) ? 0x05FFFFFF : 0xFFFFFFFF;
     }
-    const std::vector<uint8_t> bytes = TgaWriter::Encode(kWidth, kHeight, pixels.data(), 32, true);
+    const std::vector<uint8_t> bytes = ImageLib::EncodeTGA(kWidth, kHeight, pixels.data(), 32, true);
     const FuzzScratch& scratch = FuzzScratch::Get();
     if (!scratch.WriteFile("font.tga", bytes.data(), bytes.size()))
     {

@@ -15,9 +15,9 @@
 #include "engine/interface/znInterface.h"
 #include "engine/interface/znScreen.h"
 #include "engine/resource/znResource.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzScratch.h"
-#include "fuzz/TgaWriter.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ const int kSkinSize = 64;
 bool LoadSkin()
 {
     const std::vector<uint32_t> pixels(size_t(kSkinSize) * kSkinSize, 0xFFFFFFFF);
-    const std::vector<uint8_t> bytes = TgaWriter::Encode(kSkinSize, kSkinSize, pixels.data(), 32, true);
+    const std::vector<uint8_t> bytes = ImageLib::EncodeTGA(kSkinSize, kSkinSize, pixels.data(), 32, true);
     const FuzzScratch& scratch = FuzzScratch::Get();
     if (!scratch.WriteFile("skin.tga", bytes.data(), bytes.size()))
     {

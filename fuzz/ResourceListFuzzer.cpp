@@ -21,9 +21,9 @@
 #include "engine/file/znPackWriter.h"
 #include "engine/resource/znResource.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzScratch.h"
-#include "fuzz/TgaWriter.h"
 #include "tests/support/WavBytes.h"
 
 namespace
@@ -38,8 +38,8 @@ bool WritePicturePack()
     const uint32_t pixels[] = {0xFF102030, 0x80405060, 0x00708090};
     const std::string beep = WavBytes::Wav16(1, 22050, {0, 1000, -1000, 0});
     const std::vector<znPackSource> sources = {
-        {"data\\pic.tga", TgaWriter::Encode(2, 1, pixels, 32, true)},
-        {"data\\tall.tga", TgaWriter::Encode(1, 3, pixels, 24, false)},
+        {"data\\pic.tga", ImageLib::EncodeTGA(2, 1, pixels, 32, true)},
+        {"data\\tall.tga", ImageLib::EncodeTGA(1, 3, pixels, 24, false)},
         {"data\\beep.wav", std::vector<uint8_t>(beep.begin(), beep.end())},
     };
     std::vector<uint8_t> image;

@@ -13,7 +13,7 @@
 
 #include "engine/app/znDisplayConfig.h"
 #include "engine/file/znPackWriter.h"
-#include "fuzz/TgaWriter.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/RegistryStore.h"
 #include "tests/support/TempDir.h"
@@ -32,19 +32,19 @@ std::string Text(const std::vector<uint8_t>& bytes)
 Seeds TgaSeeds()
 {
     const uint32_t pixels[] = {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0, 0x11223344, 0xFFFFFFFF};
-    std::string withColorMap = Text(TgaWriter::Encode(1, 1, pixels, 24, false));
+    std::string withColorMap = Text(ImageLib::EncodeTGA(1, 1, pixels, 24, false));
     withColorMap[1] = 1; // a colour map of two 24-bit entries the pixels do not use
     withColorMap[5] = 2;
     withColorMap[7] = 24;
     withColorMap.insert(18, std::string(6, '\x7F'));
-    const std::string full = Text(TgaWriter::Encode(3, 2, pixels, 32, false, "seed"));
+    const std::string full = Text(ImageLib::EncodeTGA(3, 2, pixels, 32, false, "seed"));
     return {
-        Text(TgaWriter::Encode(1, 1, pixels, 24, false)),
-        Text(TgaWriter::Encode(2, 2, pixels, 32, true)),
+        Text(ImageLib::EncodeTGA(1, 1, pixels, 24, false)),
+        Text(ImageLib::EncodeTGA(2, 2, pixels, 32, true)),
         full,
         full.substr(0, full.size() - 5), // pixel data cut short
         withColorMap,
-        Text(TgaWriter::Encode(0, 0, pixels, 32, true)),
+        Text(ImageLib::EncodeTGA(0, 0, pixels, 32, true)),
     };
 }
 

@@ -9,8 +9,8 @@
 
 #include "framework/graphics/MemoryByteSource.h"
 #include "framework/graphics/TgaDecoder.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/TgaWriter.h"
 
 namespace
 {
@@ -42,7 +42,7 @@ size_t PixelBound(const uint8_t* data, size_t size)
 void CheckRoundTrip(const ImageLib::Image& image)
 {
     const std::vector<uint8_t> written =
-        TgaWriter::Encode(image.mWidth, image.mHeight, image.mBits, 32, (image.mWidth & 1) != 0);
+        ImageLib::EncodeTGA(image.mWidth, image.mHeight, image.mBits, 32, (image.mWidth & 1) != 0);
     const std::unique_ptr<ImageLib::Image> again = Decode(written.data(), written.size());
     FuzzCheck(again != nullptr, "a decoded picture written back decodes");
     FuzzCheck(again->mWidth == image.mWidth && again->mHeight == image.mHeight,

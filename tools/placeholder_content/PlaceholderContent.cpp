@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/TgaWriter.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "tools/placeholder_content/FontPicture.h"
 #include "tools/placeholder_content/PictureCanvas.h"
 #include "tools/placeholder_content/ToneWriter.h"
@@ -148,7 +148,7 @@ PictureCanvas DrawSparks()
 
 bool WritePicture(const std::string& path, const PictureCanvas& canvas)
 {
-    return WriteBytes(path, TgaWriter::Encode(canvas.Width(), canvas.Height(), canvas.Pixels(), 32, true));
+    return WriteBytes(path, ImageLib::EncodeTGA(canvas.Width(), canvas.Height(), canvas.Pixels(), 32, true));
 }
 
 // The loading picture: an empty bar in rows 0-49 and a full one in rows
@@ -220,6 +220,6 @@ int main(int argc, char** argv)
 
     const PictureCanvas splash = DrawSplash();
     ok = ok && WriteSplashSource(
-                   argv[2], TgaWriter::Encode(splash.Width(), splash.Height(), splash.Pixels(), 24, true));
+                   argv[2], ImageLib::EncodeTGA(splash.Width(), splash.Height(), splash.Pixels(), 24, true));
     return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "framework/graphics/BasicImageServices.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "platform/win32/AtomicFile.h"
 
 namespace
@@ -22,36 +23,11 @@ const int kWidth = 640;
 const int kHeight = 400;
 const int kSprite = 64;
 
-void PutLittle16(std::vector<unsigned char>& out, int value)
-{
-    out.push_back(static_cast<unsigned char>(value & 0xFF));
-    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
-}
-
-// A 32-bit top-first TGA: the 18-byte header, then each pixel as B, G, R, A.
-std::vector<unsigned char> EncodeTga(const uint32_t* pixels, int width, int height)
-{
-    std::vector<unsigned char> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    PutLittle16(out, width);
-    PutLittle16(out, height);
-    out.push_back(32);
-    out.push_back(0x28);
-    const size_t count = size_t(width) * size_t(height);
-    for (size_t i = 0; i < count; ++i)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-        {
-            out.push_back(static_cast<unsigned char>(pixels[i] >> shift));
-        }
-    }
-    return out;
-}
-
 // Written whole under a temporary name and renamed, so a full disk or a kill
 // never leaves a cut picture under the name.
 bool WriteTga(const std::string& path, const uint32_t* pixels, int width, int height)
 {
-    const std::vector<unsigned char> bytes = EncodeTga(pixels, width, height);
+    const std::vector<uint8_t> bytes = ImageLib::EncodeTGA(width, height, pixels);
     // The tool is the only writer of its pictures: a killed run's leftovers go.
     Platform::RemoveStaleTempFiles(path);
     return Platform::WriteFileAtomically(path, bytes.data(), bytes.size());

@@ -10,7 +10,7 @@
 #include "framework/app/WidgetManager.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "fuzz/TgaWriter.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "platform/win32/Resource.h"
 #include "tests/engine/app/AppFixture.h"
 
@@ -48,7 +48,7 @@ std::vector<uint8_t> SplashTga()
             }
         }
     }
-    return TgaWriter::Encode(width, height, pixels.data(), 32, true);
+    return ImageLib::EncodeTGA(width, height, pixels.data(), 32, true);
 }
 
 } // namespace

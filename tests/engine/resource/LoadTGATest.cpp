@@ -85,9 +85,9 @@ TEST(LoadTGATest, MakesItsSurfaceOnTheApplicationsDisplay)
 TEST(LoadTGATest, GivesNoSurfaceForWhatItCannotRead)
 {
     const TempDir dir(TempDir::Enter::Yes);
-    const std::vector<uint8_t> whole = TgaWriter::Encode(3, 2, kPixels.data(), 32, true);
+    const std::vector<uint8_t> whole = ImageLib::EncodeTGA(3, 2, kPixels.data(), 32, true);
     const std::string bytes(whole.begin(), whole.end());
-    const std::vector<uint8_t> empty = TgaWriter::Encode(0, 0, nullptr, 32, true);
+    const std::vector<uint8_t> empty = ImageLib::EncodeTGA(0, 0, nullptr, 32, true);
     std::string compressed = bytes;
     compressed[2] = 10;
     const struct

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/TgaWriter.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "tests/support/TempDir.h"
 
 // pixels: width * height ARGB words, top row first.
 inline void WriteTgaFile(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels,
                          int depth = 32, bool topFirst = true)
 {
-    const std::vector<uint8_t> bytes = TgaWriter::Encode(width, height, pixels.data(), depth, topFirst);
+    const std::vector<uint8_t> bytes = ImageLib::EncodeTGA(width, height, pixels.data(), depth, topFirst);
     WriteWholeFile(name, std::string(bytes.begin(), bytes.end()));
 }

@@ -11,6 +11,7 @@
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/internal/InstalledPresenter.h"
 #include "platform/win32/Clipboard.h"
@@ -353,32 +354,8 @@ TEST_F(ScreenTest, CacheOperationsReachEveryLiveImage)
 // A 32-bit uncompressed TGA, rows from the top.
 void WriteTga(const fs::path& path, int width, int height, const std::vector<uint32_t>& argb)
 {
-    std::ofstream out(path, std::ios::binary);
-    const uint8_t header[18] = {0,
-                                0,
-                                2,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                uint8_t(width & 0xFF),
-                                uint8_t(width >> 8),
-                                uint8_t(height & 0xFF),
-                                uint8_t(height >> 8),
-                                32,
-                                0x28};
-    out.write(reinterpret_cast<const char*>(header), sizeof(header));
-    for (const uint32_t pixel : argb)
-    {
-        const uint8_t bgra[4] = {uint8_t(pixel & 0xFF), uint8_t((pixel >> 8) & 0xFF),
-                                 uint8_t((pixel >> 16) & 0xFF), uint8_t(pixel >> 24)};
-        out.write(reinterpret_cast<const char*>(bgra), 4);
-    }
+    const std::vector<uint8_t> bytes = ImageLib::EncodeTGA(width, height, argb.data());
+    WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 TEST_F(ScreenTest, LoadDDImageReadsAPictureOrGivesNull)

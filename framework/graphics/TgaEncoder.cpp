@@ -1,4 +1,4 @@
-#include "fuzz/TgaWriter.h"
+#include "framework/graphics/TgaEncoder.h"
 
 namespace
 {
@@ -14,8 +14,11 @@ void PutLittle16(std::vector<uint8_t>& out, size_t at, int value)
 
 } // namespace
 
-std::vector<uint8_t> TgaWriter::Encode(int width, int height, const uint32_t* pixels, int depth,
-                                       bool topFirst, const std::string& id)
+namespace ImageLib
+{
+
+std::vector<uint8_t> EncodeTGA(int width, int height, const uint32_t* pixels, int depth, bool topFirst,
+                               const std::string& id)
 {
     const size_t idLength = id.size() > 255 ? 255 : id.size();
     // Sized once for header and ID field: GCC reads an insert of an empty ID
@@ -48,3 +51,5 @@ std::vector<uint8_t> TgaWriter::Encode(int width, int height, const uint32_t* pi
     }
     return out;
 }
+
+} // namespace ImageLib
