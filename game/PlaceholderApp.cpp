@@ -15,7 +15,7 @@
 #include "game/PlaceholderMode.h"
 #include "platform/win32/Clock.h"
 
-PlaceholderApp::PlaceholderApp() : mSlowLoadMs(0), mSave()
+PlaceholderApp::PlaceholderApp() : mSlowLoadMs(0), mFadeInTime(FADE_IN_TIME), mSave()
 {
     mKernel.AddModule(&gSys);
     mKernel.AddModule(&g2DPopC);
@@ -37,6 +37,11 @@ void PlaceholderApp::HandleParameter(const std::string& name, const std::string&
     {
         const long ms = std::strtol(value.c_str(), nullptr, 10);
         mSlowLoadMs = ms > 0 && ms <= 10000 ? int(ms) : 0;
+    }
+    else if (name == "fadein")
+    {
+        const long ms = std::strtol(value.c_str(), nullptr, 10);
+        mFadeInTime = ms > 0 && ms <= 10000 ? float(ms) / 1000.0f : FADE_IN_TIME;
     }
 }
 
@@ -106,7 +111,7 @@ void PlaceholderApp::FreeResources()
 
 znGameMode* PlaceholderApp::CreateMode(int id)
 {
-    g2DPopC.StartFadeIn(FADE_IN_TIME, nullptr, 0);
+    g2DPopC.StartFadeIn(mFadeInTime, nullptr, 0);
     if (id != PlaceholderMode::SCENE_SPRITES && id != PlaceholderMode::SCENE_SECOND)
     {
         return nullptr;

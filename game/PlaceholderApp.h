@@ -2,7 +2,9 @@
 // Stands in for the game until it is built: the engine's first five
 // modules, a save block of the game's size, the loading picture and lists
 // from data/, and a sprite scene in two modes.
-//   kestrova [slowload=MS]   sleeps MS before each loading step
+//   kestrova [slowload=MS] [fadein=MS]
+//     slowload: sleeps MS before each loading step
+//     fadein: each scene fades in over MS (500), so a fade can be watched
 
 #include <cstdint>
 #include <string>
@@ -28,6 +30,7 @@ public:
     void FreeResources() override;
 
     int mSlowLoadMs;
+    float mFadeInTime;
     uint8_t mSave[SAVE_SIZE];
 
 private:

@@ -90,7 +90,8 @@ run_on_xvfb 110 '
     xdotool keyup "$1"
   }
 
-  "$run/kestrova" slowload=300 >"$work/out.txt" 2>&1 &
+  # Slow loading and fades, so shots catch them on a loaded machine too.
+  "$run/kestrova" slowload=600 fadein=3000 >"$work/out.txt" 2>&1 &
   pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
   window=$(find_window "^Kestrova$")
