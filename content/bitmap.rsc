@@ -1,0 +1,11 @@
+BRIK data\gfx\brik.tga
+MENU data\gfx\menu.tga
+TUTO data\gfx\tuto.tga
+AWRD data\gfx\awrd.tga
+GAME data\gfx\game.tga
+MAPS data\gfx\maps.tga
+ENDS data\gfx\ends.tga
+FNRM data\fnt\fontnrml.tga
+FSML data\fnt\fontsmll.tga
+FNUM data\fnt\fontnumbers.tga
+FCMB data\fnt\fontcombos.tga
