@@ -1,5 +1,6 @@
 // The sounds and music as the build makes them: the same bytes on every run,
-// the formats the game's readers take, nothing clipped, no click at either end.
+// the formats the game's readers take, nothing clipped, no click at either end
+// of a sound nor where a music loop starts over.
 
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/WavHeader.h"
+#include "tests/platform/audio/AdrFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/ToolRun.h"
 
@@ -20,6 +22,14 @@ const char* const kSounds[] = {
     "sfx/menuclick.wav", "sfx/menutick.wav", "sfx/match.wav",     "sfx/nomove.wav",
     "sfx/winlevel.wav",  "sfx/fwstart.wav",  "sfx/fwexplode.wav",
 };
+
+struct Track
+{
+    const char* file;
+    int64_t frames; // as rendered
+};
+
+const Track kTracks[] = {{"menu.ogg", 60 * 44100}, {"music.ogg", 90 * 44100}};
 
 bool Generate(const std::string& folder)
 {
@@ -71,6 +81,39 @@ bool ReadSound(const std::string& bytes, Sound& sound)
     return true;
 }
 
+struct Decoded
+{
+    int channels = 0;
+    int rate = 0;
+    std::vector<int16_t> samples;
+};
+
+// Through the engine's own audio, as the game plays the music.
+bool DecodeMusic(const std::string& bytes, Decoded& decoded)
+{
+    adr::SampleSource* const source = OpenSource(bytes);
+    if (source == nullptr)
+    {
+        return false;
+    }
+    source->getFormat(decoded.channels, decoded.rate);
+    decoded.samples = DecodeAll(*source);
+    source->unref();
+    return true;
+}
+
+// The largest step from frame to frame in [from, to), interleaved stereo.
+int LargestStep(const std::vector<int16_t>& samples, size_t channel, size_t from, size_t to)
+{
+    int largest = 0;
+    for (size_t frame = from + 1; frame < to; ++frame)
+    {
+        largest =
+            std::max(largest, std::abs(samples[frame * 2 + channel] - samples[frame * 2 - 2 + channel]));
+    }
+    return largest;
+}
+
 // The strength of one frequency in the samples (Goertzel).
 double Strength(const std::vector<int16_t>& samples, int rate, double hz)
 {
@@ -96,6 +139,11 @@ TEST(GenAudioTest, TwoRunsGiveTheSameBytes)
     {
         EXPECT_EQ(first.count(name), 1u) << name;
     }
+    for (const Track& track : kTracks)
+    {
+        EXPECT_EQ(first.count(track.file), 1u) << track.file;
+    }
+    EXPECT_EQ(first.size(), std::size(kSounds) + std::size(kTracks)) << "nothing left behind";
     EXPECT_EQ(first, FolderBytes(again.Path()));
 }
 
@@ -143,6 +191,32 @@ TEST(GenAudioTest, TheBellRingsAtC5)
     }
 }
 
+// A loop rendered without its tail wrapped onto its start jumps where it
+// starts over: from the notes still sounding at its end to the silence
+// before its first attacks.
+TEST(GenAudioTest, EachLoopDecodesToItsLengthInStereoAndStartsOverWithoutAJump)
+{
+    ASSERT_TRUE(Output().made);
+    const size_t near = 2048;
+    for (const Track& track : kTracks)
+    {
+        SCOPED_TRACE(track.file);
+        Decoded music;
+        ASSERT_TRUE(DecodeMusic(ReadWholeFile(Output().dir.Path() / track.file), music));
+        EXPECT_EQ(music.channels, 2);
+        EXPECT_EQ(music.rate, 44100);
+        ASSERT_EQ(int64_t(music.samples.size()), track.frames * 2);
+        const size_t frames = size_t(track.frames);
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            const int around = std::max(LargestStep(music.samples, channel, 0, near),
+                                        LargestStep(music.samples, channel, frames - near, frames));
+            const int seam = std::abs(music.samples[channel] - music.samples[(frames - 1) * 2 + channel]);
+            EXPECT_LE(seam, around * 3 / 2) << "channel " << channel;
+        }
+    }
+}
+
 TEST(GenAudioTest, RefusesWhatItCannotDo)
 {
     TempDir dir;
@@ -151,6 +225,7 @@ TEST(GenAudioTest, RefusesWhatItCannotDo)
         "",
         ShellQuoted(dir.Str()),
         ShellQuoted(dir.File("file")) + " " + ShellQuoted(OGG_ENCODE_PROGRAM),
+        ShellQuoted(dir.File("data")) + " " + ShellQuoted(dir.File("no encoder")),
     };
     for (const std::string& arguments : cases)
     {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "tools/gen_audio/MusicTracks.h"
 #include "tools/gen_audio/SoundEffects.h"
 
 int main(int argc, char** argv)
@@ -15,5 +16,5 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s <data folder> <ogg_encode program>\n", argv[0]);
         return 2;
     }
-    return SoundEffects::WriteAll(argv[1]) ? 0 : 1;
+    return SoundEffects::WriteAll(argv[1]) && MusicTracks::WriteAll(argv[1], argv[2]) ? 0 : 1;
 }

@@ -48,10 +48,12 @@ std::string WavWriter::Bytes(int sampleRate, int channels, const std::vector<int
     PutLe(out, 16, 2);
     out += "data";
     PutLe(out, dataBytes, 4);
-    out.reserve(out.size() + dataBytes);
+    size_t at = out.size();
+    out.resize(at + dataBytes);
     for (const int16_t sample : samples)
     {
-        PutLe(out, uint16_t(sample), 2);
+        out[at++] = char(uint16_t(sample) & 0xFF);
+        out[at++] = char(uint16_t(sample) >> 8);
     }
     return out;
 }
