@@ -120,8 +120,9 @@ run_on_xvfb 110 '
   # fonts found a glyph for each of their characters.
   wait_for "^scene 0" "$work/out.txt"
   grep -q "^fonts: 94 94$" "$work/out.txt" || { echo "e2e: the fonts did not load whole" >&2; exit 1; }
-  shoot_when sprites 10 10 "24 40 72" || { echo "e2e: no first scene: $(pixel sprites 10 10)" >&2; exit 1; }
-  near "$(pixel sprites 112 90)" "32 176 64" || { echo "e2e: no ring: $(pixel sprites 112 90)" >&2; exit 1; }
+  # The bright green of the ring is the last to come near its colour.
+  shoot_when sprites 112 90 "32 176 64" || { echo "e2e: no ring: $(pixel sprites 112 90)" >&2; exit 1; }
+  near "$(pixel sprites 10 10)" "24 40 72" || { echo "e2e: no first scene: $(pixel sprites 10 10)" >&2; exit 1; }
 
   click_at 400 300
   wait_for "^click 1$" "$work/out.txt"
