@@ -18,7 +18,11 @@ template <typename T, int N> std::string Numbers(const T (&values)[N])
     std::string text;
     for (const T value : values)
     {
-        text += (text.empty() ? "" : " ") + Number(static_cast<float>(value));
+        if (!text.empty())
+        {
+            text += ' ';
+        }
+        text += Number(static_cast<float>(value));
     }
     return text;
 }
@@ -57,5 +61,6 @@ void LevelText::Line(const char* key, const std::string& values)
 {
     mText += key;
     mText += key[1] == 0 ? "  " : " ";
-    mText += values + "\n";
+    mText += values;
+    mText += '\n';
 }
