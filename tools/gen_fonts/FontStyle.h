@@ -26,6 +26,6 @@ struct FontStyle
     // Extra rows and columns the outline and shadow take around the glyph.
     int Margin() const { return 2 * edge + shadow; }
 
-    static constexpr int COUNT = 1;
+    static constexpr int COUNT = 4;
     static const FontStyle ALL[COUNT];
 };
