@@ -149,6 +149,11 @@ const Glyph& FontFace::GetGlyph(unsigned char byte)
     return *slot;
 }
 
+bool FontFace::HasGlyph(unsigned char byte) const
+{
+    return FT_Get_Char_Index(face, Windows1252ToCodePoint(byte)) != 0;
+}
+
 int FontFace::TextWidth(const char* text, int length)
 {
     int width = 0;

@@ -68,6 +68,8 @@ public:
     const FontMetrics& Metrics() const { return metrics; }
     const Glyph& GetGlyph(unsigned char byte);
     int Advance(unsigned char byte) { return GetGlyph(byte).advance; }
+    // False when the face draws the byte with its missing-glyph box.
+    bool HasGlyph(unsigned char byte) const;
     // The sum of the advances, no kerning.
     int TextWidth(const char* text, int length);
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <string>
 
 #include "engine/font/znFont.h"
@@ -19,16 +18,6 @@ bool WriteContent(const std::string& folder, const std::string& splash)
 {
     return RunTool(ShellQuoted(PLACEHOLDER_CONTENT_PROGRAM) + " " + ShellQuoted(folder) + " " +
                    ShellQuoted(splash));
-}
-
-std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        files[entry.path().filename().string()] = ReadWholeFile(entry.path());
-    }
-    return files;
 }
 
 TEST(PlaceholderContentTest, TwoRunsGiveTheSameBytes)

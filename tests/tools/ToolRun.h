@@ -4,7 +4,11 @@
 // full disk looks to it.
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
+
+#include "tests/support/TempDir.h"
 
 // One word for the shell, whatever it holds.
 inline std::string ShellQuoted(const std::string& text)
@@ -36,4 +40,15 @@ inline bool RunToolOnAFullDisk(const std::string& commandLine, OverCap overCap)
 {
     const std::string prefix = overCap == OverCap::Refused ? "trap '' XFSZ; " : "";
     return RunTool(prefix + "ulimit -f 100; exec " + commandLine);
+}
+
+// What a tool wrote into a folder: each file's bytes by name.
+inline std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        files[entry.path().filename().string()] = ReadWholeFile(entry.path());
+    }
+    return files;
 }
