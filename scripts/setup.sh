@@ -14,7 +14,7 @@ packages=(
   libvorbisidec-dev libvorbis-dev libogg-dev
   libpixman-1-dev
   libcurl4-openssl-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool imagemagick
   clang libclang-rt-dev llvm
 )

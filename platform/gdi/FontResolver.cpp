@@ -86,6 +86,33 @@ bool FontResolver::Resolve(const char* faceName, int weight, bool italic, FontFi
     return true;
 }
 
+FcPattern* FontResolver::BestMatch(FcPattern* pattern)
+{
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+// The file and face index a match names; false when it names no file.
+static bool ReadFile(FcPattern* match, FontFile* out)
+{
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch || path == nullptr)
+    {
+        return false;
+    }
+    int index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    out->path = reinterpret_cast<const char*>(path);
+    out->index = index;
+    out->bold = false;
+    out->italic = false;
+    return true;
+}
+
 bool FontResolver::Match(const std::string& family, int weight, bool italic, FontFile* out)
 {
     if (config == nullptr)
@@ -102,33 +129,62 @@ bool FontResolver::Match(const std::string& family, int weight, bool italic, Fon
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(openTypeWeight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = BestMatch(pattern);
     if (match == nullptr)
     {
         return false;
     }
     bool ok = false;
-    FcChar8* path = nullptr;
     FcBool scalable = FcFalse;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr &&
-        FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable)
+    if (FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable &&
+        ReadFile(match, out))
     {
-        int index = 0;
         int matchedWeight = FC_WEIGHT_REGULAR;
         int slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
         FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-        out->path = reinterpret_cast<const char*>(path);
-        out->index = index;
         out->bold = matchedWeight >= FC_WEIGHT_DEMIBOLD;
         out->italic = slant != FC_SLANT_ROMAN;
         ok = true;
     }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+// Fontconfig always answers with some face; only one that carries the
+// family asked for counts.
+static bool HasFamily(FcPattern* match, const std::string& family)
+{
+    const std::string wanted = Lowered(family);
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    {
+        if (name != nullptr && Lowered(reinterpret_cast<const char*>(name)) == wanted)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FontResolver::FindFamily(const std::string& family, FontFile* out)
+{
+    if (config == nullptr || family.empty())
+    {
+        return false;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+    {
+        return false;
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPattern* match = BestMatch(pattern);
+    if (match == nullptr)
+    {
+        return false;
+    }
+    const bool ok = HasFamily(match, family) && ReadFile(match, out);
     FcPatternDestroy(match);
     return ok;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 struct _FcConfig;
+struct _FcPattern;
 
 namespace Platform
 {
@@ -32,6 +33,9 @@ public:
     // A null or empty face name asks for the default sans face. False when
     // fontconfig finds no scalable face at all.
     bool Resolve(const char* faceName, int weight, bool italic, FontFile* out);
+    // The face of exactly this family, with no stand-in; false when
+    // fontconfig knows no such family.
+    bool FindFamily(const std::string& family, FontFile* out);
 
     // Lets fontconfig go; later lookups fail. Fontconfig's configuration
     // holds pointers leak checkers cannot follow, so it is released at exit.
@@ -42,6 +46,8 @@ public:
 
 private:
     bool Match(const std::string& family, int weight, bool italic, FontFile* out);
+    // Fontconfig's best match for the pattern, which this call destroys.
+    _FcPattern* BestMatch(_FcPattern* pattern);
 
     _FcConfig* config;
     std::map<std::string, FontFile> cache;
