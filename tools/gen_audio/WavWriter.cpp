@@ -4,18 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
-
-void PutLe(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-    {
-        out += char((value >> (8 * i)) & 0xFF);
-    }
-}
-
-} // namespace
+#include "tools/wav/WavHeader.h"
 
 std::vector<int16_t> WavWriter::ToPcm(const std::vector<float>& samples, double peak)
 {
@@ -36,18 +25,7 @@ std::vector<int16_t> WavWriter::ToPcm(const std::vector<float>& samples, double 
 std::string WavWriter::Bytes(int sampleRate, int channels, const std::vector<int16_t>& samples)
 {
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    std::string out = "RIFF";
-    PutLe(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2); // PCM
-    PutLe(out, uint32_t(channels), 2);
-    PutLe(out, uint32_t(sampleRate), 4);
-    PutLe(out, uint32_t(sampleRate * channels * 2), 4);
-    PutLe(out, uint32_t(channels * 2), 2);
-    PutLe(out, 16, 2);
-    out += "data";
-    PutLe(out, dataBytes, 4);
+    std::string out = WavHeader(sampleRate, channels, 16, dataBytes);
     size_t at = out.size();
     out.resize(at + dataBytes);
     for (const int16_t sample : samples)

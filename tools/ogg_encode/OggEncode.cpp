@@ -15,6 +15,8 @@
 #include <vector>
 #include <vorbis/vorbisenc.h>
 
+#include "tools/wav/WavHeader.h"
+
 namespace
 {
 
@@ -247,18 +249,7 @@ int WriteTone(double hz, int frames, int rate, int channels, const char* out)
             PutLe(data, uint16_t(int16_t(std::lround(sample))), 2);
         }
     }
-    std::string wav = "RIFF";
-    PutLe(wav, uint32_t(36 + data.size()), 4);
-    wav += "WAVEfmt ";
-    PutLe(wav, 16, 4);
-    PutLe(wav, 1, 2);
-    PutLe(wav, uint32_t(channels), 2);
-    PutLe(wav, uint32_t(rate), 4);
-    PutLe(wav, uint32_t(rate * channels * 2), 4);
-    PutLe(wav, uint32_t(channels * 2), 2);
-    PutLe(wav, 16, 2);
-    wav += "data";
-    PutLe(wav, uint32_t(data.size()), 4);
+    const std::string wav = WavHeader(rate, channels, 16, uint32_t(data.size()));
     if (!WriteFile(out, wav + data))
     {
         fprintf(stderr, "ogg_encode: cannot write %s\n", out);

@@ -3,16 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "tools/wav/WavHeader.h"
+
 namespace
 {
-
-void PutText(std::vector<uint8_t>& out, const char* text)
-{
-    for (const char* c = text; *c != '\0'; c++)
-    {
-        out.push_back(uint8_t(*c));
-    }
-}
 
 void PutLittle(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
@@ -61,21 +55,8 @@ std::vector<uint8_t> ToneWriter::Glide(int sampleRate, int bits, double seconds,
 
 std::vector<uint8_t> ToneWriter::Wav(int sampleRate, int bits, const std::vector<uint8_t>& samples)
 {
-    const uint32_t blockAlign = uint32_t(bits / 8);
-    std::vector<uint8_t> out;
-    PutText(out, "RIFF");
-    PutLittle(out, uint32_t(36 + samples.size()), 4);
-    PutText(out, "WAVE");
-    PutText(out, "fmt ");
-    PutLittle(out, 16, 4);
-    PutLittle(out, 1, 2); // PCM
-    PutLittle(out, 1, 2); // mono
-    PutLittle(out, uint32_t(sampleRate), 4);
-    PutLittle(out, uint32_t(sampleRate) * blockAlign, 4);
-    PutLittle(out, blockAlign, 2);
-    PutLittle(out, uint32_t(bits), 2);
-    PutText(out, "data");
-    PutLittle(out, uint32_t(samples.size()), 4);
+    const std::string header = WavHeader(sampleRate, 1, bits, uint32_t(samples.size()));
+    std::vector<uint8_t> out(header.begin(), header.end());
     out.insert(out.end(), samples.begin(), samples.end());
     return out;
 }
