@@ -1,0 +1,9 @@
+#include "tools/gen_art/BrikSheet.h"
+
+#include "tools/art/PictureCanvas.h"
+
+bool BrikSheet::Draw(PictureCanvas& canvas, std::string*)
+{
+    canvas.FillRect(0, 0, canvas.Width(), canvas.Height(), 0xFF404040);
+    return true;
+}
