@@ -1,0 +1,148 @@
+// The block sheet as the game cuts it: blocks that meet edge to edge on the
+// lattice, overlays that let the block show, interface cells and particle
+// sprites inside the rectangles the game and the effect files name, and
+// nothing painted anywhere else.
+
+#include <cstdint>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/MemoryByteSource.h"
+#include "framework/graphics/TgaDecoder.h"
+#include "tests/support/TempDir.h"
+#include "tests/tools/ToolRun.h"
+
+namespace
+{
+
+struct Cell
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Every rectangle the game reads from the sheet.
+const Cell kGameCells[] = {
+    {0, 0, 72, 72},       {72, 0, 72, 72},    {0, 72, 72, 72},    {72, 72, 72, 72},   {0, 144, 72, 72},
+    {72, 144, 72, 72},    {0, 216, 72, 72},   {72, 216, 72, 72},  {144, 216, 72, 72}, {0, 288, 72, 72},
+    {72, 288, 72, 72},    {216, 288, 72, 72}, {144, 288, 72, 72}, {216, 216, 72, 72}, {296, 368, 72, 72},
+    {368, 368, 72, 72},   {440, 368, 72, 72}, {296, 440, 72, 72}, {368, 440, 72, 72}, {440, 440, 72, 72},
+    {288, 0, 88, 88},     {288, 89, 68, 68},  {376, 0, 27, 27},   {403, 0, 27, 27},   {219, 404, 37, 49},
+    {320, 158, 188, 208}, {176, 190, 32, 40}, {424, 31, 88, 80},  {106, 454, 34, 38}, {141, 454, 34, 38},
+    {254, 454, 34, 38},   {176, 454, 30, 38}, {211, 454, 10, 38}, {221, 454, 30, 38}, {0, 360, 42, 38},
+    {42, 360, 42, 38},    {84, 360, 34, 38},  {7, 397, 70, 44},   {7, 441, 95, 38},   {119, 360, 67, 38},
+    {187, 360, 67, 38},
+};
+// Where the particle effects may take their sprites from.
+const Cell kParticleArea = {144, 0, 144, 190};
+
+// Blocks drawn whole: the seven kinds, the stone (kind 7 and the blocked
+// cell's overlay).
+const Cell kWholeBlocks[] = {
+    {0, 0, 72, 72},   {72, 0, 72, 72},   {0, 72, 72, 72},  {72, 72, 72, 72},
+    {0, 144, 72, 72}, {72, 144, 72, 72}, {0, 216, 72, 72}, {72, 216, 72, 72},
+};
+
+bool Inside(const Cell& cell, int x, int y)
+{
+    return x >= cell.x && y >= cell.y && x < cell.x + cell.width && y < cell.y + cell.height;
+}
+
+// How far a pixel's centre lies from the cell's centre on the lattice's
+// diamond measure, in pixels; 36 is the diamond's edge.
+double DiamondDistance(int x, int y)
+{
+    return std::abs(x + 0.5 - 36.0) + std::abs(y + 0.5 - 36.0);
+}
+
+class BrikSheetTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new TempDir();
+        ASSERT_TRUE(RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(folder->File("data")) + " " +
+                            ShellQuoted(folder->File("embed"))));
+        bytes = ReadWholeFile(folder->File("data/gfx/brik.tga"));
+        Tern::MemoryByteSource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        sheet.reset(ImageLib::DecodeTGA(source));
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->mWidth, 512);
+        ASSERT_EQ(sheet->mHeight, 512);
+    }
+
+    static void TearDownTestSuite()
+    {
+        sheet.reset();
+        delete folder;
+        folder = nullptr;
+    }
+
+    static int Alpha(int x, int y) { return int(sheet->mBits[size_t(y) * 512 + size_t(x)] >> 24); }
+
+    static TempDir* folder;
+    static std::string bytes;
+    static std::unique_ptr<ImageLib::Image> sheet;
+};
+
+TempDir* BrikSheetTest::folder = nullptr;
+std::string BrikSheetTest::bytes;
+std::unique_ptr<ImageLib::Image> BrikSheetTest::sheet;
+
+} // namespace
+
+TEST_F(BrikSheetTest, TwoRunsGiveTheSameSheet)
+{
+    TempDir again;
+    ASSERT_TRUE(RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(again.File("data")) + " " +
+                        ShellQuoted(again.File("embed"))));
+    EXPECT_TRUE(ReadWholeFile(again.File("data/gfx/brik.tga")) == bytes);
+}
+
+// Neighbouring blocks meet edge to edge: a block that showed outside its
+// diamond would cover its neighbours, a hole inside would show the board.
+TEST_F(BrikSheetTest, WholeBlocksFillTheirDiamondAndNothingElse)
+{
+    for (const Cell& cell : kWholeBlocks)
+    {
+        SCOPED_TRACE(testing::Message() << "block at " << cell.x << "," << cell.y);
+        int holes = 0;
+        int spills = 0;
+        for (int y = 0; y < cell.height; ++y)
+        {
+            for (int x = 0; x < cell.width; ++x)
+            {
+                const double distance = DiamondDistance(x, y);
+                const int alpha = Alpha(cell.x + x, cell.y + y);
+                holes += distance <= 35.0 && alpha != 255 ? 1 : 0;
+                spills += distance >= 37.0 && alpha != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(holes, 0);
+        EXPECT_EQ(spills, 0);
+    }
+}
+
+TEST_F(BrikSheetTest, NothingIsPaintedOutsideTheCells)
+{
+    int painted = 0;
+    for (int y = 0; y < 512; ++y)
+    {
+        for (int x = 0; x < 512; ++x)
+        {
+            bool listed = Inside(kParticleArea, x, y);
+            for (const Cell& cell : kGameCells)
+            {
+                listed = listed || Inside(cell, x, y);
+            }
+            painted += !listed && Alpha(x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(painted, 0);
+}
