@@ -43,10 +43,15 @@ const Cell kGameCells[] = {
 const Cell kParticleArea = {144, 0, 144, 190};
 
 // Blocks drawn whole: the seven kinds, the stone (kind 7 and the blocked
-// cell's overlay).
+// cell's overlay) and the wildcard, whose kind is never drawn.
 const Cell kWholeBlocks[] = {
-    {0, 0, 72, 72},   {72, 0, 72, 72},   {0, 72, 72, 72},  {72, 72, 72, 72},
-    {0, 144, 72, 72}, {72, 144, 72, 72}, {0, 216, 72, 72}, {72, 216, 72, 72},
+    {0, 0, 72, 72},    {72, 0, 72, 72},  {0, 72, 72, 72},   {72, 72, 72, 72},  {0, 144, 72, 72},
+    {72, 144, 72, 72}, {0, 216, 72, 72}, {72, 216, 72, 72}, {72, 288, 72, 72},
+};
+// Overlays laid over a kind's block: area blast, kind clear, score bonus,
+// time bonus, fixed.
+const Cell kOverlays[] = {
+    {144, 216, 72, 72}, {0, 288, 72, 72}, {216, 288, 72, 72}, {144, 288, 72, 72}, {216, 216, 72, 72},
 };
 
 bool Inside(const Cell& cell, int x, int y)
@@ -59,6 +64,29 @@ bool Inside(const Cell& cell, int x, int y)
 double DiamondDistance(int x, int y)
 {
     return std::abs(x + 0.5 - 36.0) + std::abs(y + 0.5 - 36.0);
+}
+
+// Rules for a block cell's pixel: its diamond distance, its row in the
+// cell, its alpha.
+bool IsHole(double distance, int, int alpha)
+{
+    return distance <= 35.0 && alpha != 255;
+}
+
+bool IsSpill(double distance, int, int alpha)
+{
+    return distance >= 37.0 && alpha != 0;
+}
+
+// Over the upper half of the icon.
+bool CoversIcon(double distance, int y, int alpha)
+{
+    return distance <= 24.0 && y < 36 && alpha > 100;
+}
+
+bool IsRimGap(double distance, int, int alpha)
+{
+    return distance >= 32.5 && distance <= 35.0 && alpha < 200;
 }
 
 class BrikSheetTest : public ::testing::Test
@@ -86,6 +114,20 @@ protected:
 
     static int Alpha(int x, int y) { return int(sheet->mBits[size_t(y) * 512 + size_t(x)] >> 24); }
 
+    // How many pixels of a 72 x 72 block cell break the rule.
+    static int CountInBlock(const Cell& cell, bool (*breaks)(double distance, int y, int alpha))
+    {
+        int count = 0;
+        for (int y = 0; y < cell.height; ++y)
+        {
+            for (int x = 0; x < cell.width; ++x)
+            {
+                count += breaks(DiamondDistance(x, y), y, Alpha(cell.x + x, cell.y + y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     static TempDir* folder;
     static std::string bytes;
     static std::unique_ptr<ImageLib::Image> sheet;
@@ -112,20 +154,21 @@ TEST_F(BrikSheetTest, WholeBlocksFillTheirDiamondAndNothingElse)
     for (const Cell& cell : kWholeBlocks)
     {
         SCOPED_TRACE(testing::Message() << "block at " << cell.x << "," << cell.y);
-        int holes = 0;
-        int spills = 0;
-        for (int y = 0; y < cell.height; ++y)
-        {
-            for (int x = 0; x < cell.width; ++x)
-            {
-                const double distance = DiamondDistance(x, y);
-                const int alpha = Alpha(cell.x + x, cell.y + y);
-                holes += distance <= 35.0 && alpha != 255 ? 1 : 0;
-                spills += distance >= 37.0 && alpha != 0 ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(holes, 0);
-        EXPECT_EQ(spills, 0);
+        EXPECT_EQ(CountInBlock(cell, IsHole), 0);
+        EXPECT_EQ(CountInBlock(cell, IsSpill), 0);
+    }
+}
+
+// An overlay shows its rim along the block's edge and leaves the icon in
+// the middle to show; like the block, it never reaches a neighbour.
+TEST_F(BrikSheetTest, OverlaysRimTheBlockAndLetItsIconShow)
+{
+    for (const Cell& cell : kOverlays)
+    {
+        SCOPED_TRACE(testing::Message() << "overlay at " << cell.x << "," << cell.y);
+        EXPECT_EQ(CountInBlock(cell, IsSpill), 0);
+        EXPECT_EQ(CountInBlock(cell, CoversIcon), 0);
+        EXPECT_EQ(CountInBlock(cell, IsRimGap), 0);
     }
 }
 

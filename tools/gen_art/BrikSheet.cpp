@@ -1,14 +1,16 @@
 #include "tools/gen_art/BrikSheet.h"
 
 #include "tools/art/PictureCanvas.h"
+#include "tools/gen_art/BlockEffects.h"
 #include "tools/gen_art/BlockPainter.h"
+#include "tools/gen_art/OverlayPainter.h"
 
 namespace
 {
 
 // Where the game cuts each picture from the sheet. Every cell is painted on
-// a canvas of its own size and copied in, so nothing spills out of it; the
-// rest of the sheet stays clear.
+// a canvas of its own size and copied in, so nothing spills out of it and
+// the rest of the sheet stays clear.
 struct SheetCell
 {
     int x;
@@ -19,14 +21,28 @@ struct SheetCell
 };
 
 const SheetCell kCells[] = {
-    {72, 216, 72, 72, BlockPainter::PaintStone},
+    {72, 216, 72, 72, BlockPainter::PaintStone}, // kind 7 and the blocked cell's overlay
+    {72, 288, 72, 72, OverlayPainter::PaintWildcard}, {288, 0, 88, 88, BlockEffects::PaintHint},
+    {288, 89, 68, 68, BlockEffects::PaintGlow},       {376, 0, 27, 27, BlockEffects::PaintRightArrow},
+    {403, 0, 27, 27, BlockEffects::PaintLeftArrow},
 };
 
-void PaintCell(PictureCanvas& canvas, const SheetCell& place)
+// The special blocks' overlays, by type, painted last: where a cell shares
+// pixels with an unused frame style, the overlay wins.
+struct OverlayCell
 {
-    PictureCanvas cell(place.width, place.height, 0);
-    place.paint(cell);
-    canvas.Copy(cell, 0, 0, place.width, place.height, place.x, place.y);
+    int x;
+    int y;
+    int type;
+};
+
+const OverlayCell kOverlays[] = {
+    {144, 216, 8}, {0, 288, 9}, {216, 288, 11}, {144, 288, 12}, {216, 216, 13},
+};
+
+void CopyCell(PictureCanvas& canvas, const PictureCanvas& cell, int x, int y)
+{
+    canvas.Copy(cell, 0, 0, cell.Width(), cell.Height(), x, y);
 }
 
 bool PaintKinds(PictureCanvas& canvas, std::string* error)
@@ -44,9 +60,20 @@ bool PaintKinds(PictureCanvas& canvas, std::string* error)
         {
             return false;
         }
-        canvas.Copy(cell, 0, 0, size, size, (kind % 2) * size, (kind / 2) * size);
+        CopyCell(canvas, cell, (kind % 2) * size, (kind / 2) * size);
     }
     return true;
+}
+
+void PaintSparkles(PictureCanvas& canvas)
+{
+    const int size = BlockPainter::SIZE;
+    for (int frame = 0; frame < BlockEffects::SPARKLE_FRAMES; ++frame)
+    {
+        PictureCanvas cell(size, size, 0);
+        BlockEffects::PaintSparkle(cell, frame);
+        CopyCell(canvas, cell, 296 + (frame % 3) * size, 368 + (frame / 3) * size);
+    }
 }
 
 } // namespace
@@ -57,9 +84,18 @@ bool BrikSheet::Draw(PictureCanvas& canvas, std::string* error)
     {
         return false;
     }
+    PaintSparkles(canvas);
     for (const SheetCell& place : kCells)
     {
-        PaintCell(canvas, place);
+        PictureCanvas cell(place.width, place.height, 0);
+        place.paint(cell);
+        CopyCell(canvas, cell, place.x, place.y);
+    }
+    for (const OverlayCell& place : kOverlays)
+    {
+        PictureCanvas cell(BlockPainter::SIZE, BlockPainter::SIZE, 0);
+        OverlayPainter::Paint(cell, place.type);
+        CopyCell(canvas, cell, place.x, place.y);
     }
     return true;
 }
