@@ -112,7 +112,41 @@ protected:
         folder = nullptr;
     }
 
-    static int Alpha(int x, int y) { return int(sheet->mBits[size_t(y) * 512 + size_t(x)] >> 24); }
+    static uint32_t Pixel(int x, int y) { return sheet->mBits[size_t(y) * 512 + size_t(x)]; }
+    static int Alpha(int x, int y) { return int(Pixel(x, y) >> 24); }
+
+    // The rectangle holds one colour along every row (or, with columns,
+    // down every column): stretching it that way cannot show.
+    static bool SameAlong(const Cell& part, bool rows)
+    {
+        for (int y = part.y; y < part.y + part.height; ++y)
+        {
+            for (int x = part.x; x < part.x + part.width; ++x)
+            {
+                const uint32_t first = rows ? Pixel(part.x, y) : Pixel(x, part.y);
+                if (Pixel(x, y) != first)
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    static bool AnyPainted(const Cell& part)
+    {
+        for (int y = part.y; y < part.y + part.height; ++y)
+        {
+            for (int x = part.x; x < part.x + part.width; ++x)
+            {
+                if (Alpha(x, y) != 0)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 
     // How many pixels of a 72 x 72 block cell break the rule.
     static int CountInBlock(const Cell& cell, bool (*breaks)(double distance, int y, int alpha))
@@ -170,6 +204,57 @@ TEST_F(BrikSheetTest, OverlaysRimTheBlockAndLetItsIconShow)
         EXPECT_EQ(CountInBlock(cell, CoversIcon), 0);
         EXPECT_EQ(CountInBlock(cell, IsRimGap), 0);
     }
+}
+
+// Dialogs draw a frame style as nine parts cut at the thirds, corners at
+// their size and the rest stretched: every part has something to show and
+// the stretched ones look the same wherever they are cut.
+TEST_F(BrikSheetTest, FramesStretchFromTheirThirds)
+{
+    const Cell frames[] = {{320, 158, 188, 208}, {424, 31, 88, 80}};
+    for (const Cell& frame : frames)
+    {
+        SCOPED_TRACE(testing::Message() << "frame at " << frame.x << "," << frame.y);
+        const int xs[3] = {frame.x, frame.x + frame.width / 3, frame.x + 2 * (frame.width / 3)};
+        const int ws[3] = {frame.width / 3, frame.width / 3, frame.width - 2 * (frame.width / 3)};
+        const int ys[3] = {frame.y, frame.y + frame.height / 3, frame.y + 2 * (frame.height / 3)};
+        const int hs[3] = {frame.height / 3, frame.height / 3, frame.height - 2 * (frame.height / 3)};
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+            {
+                EXPECT_TRUE(AnyPainted({xs[column], ys[row], ws[column], hs[row]})) << row << "," << column;
+            }
+        }
+        EXPECT_TRUE(SameAlong({xs[1], ys[0], ws[1], hs[0]}, true));
+        EXPECT_TRUE(SameAlong({xs[1], ys[2], ws[1], hs[2]}, true));
+        EXPECT_TRUE(SameAlong({xs[0], ys[1], ws[0], hs[1]}, false));
+        EXPECT_TRUE(SameAlong({xs[2], ys[1], ws[2], hs[1]}, false));
+        const Cell centre = {xs[1], ys[1], ws[1], hs[1]};
+        EXPECT_TRUE(SameAlong(centre, true) && SameAlong(centre, false));
+        EXPECT_EQ(Alpha(centre.x, centre.y), 255);
+    }
+}
+
+// Buttons and edit fields wider than their cell repeat the cell's middle
+// column between its two halves, so that column matches its neighbours.
+TEST_F(BrikSheetTest, BarCellsRepeatTheirMiddleColumnSeamlessly)
+{
+    const Cell bars[] = {{106, 454, 34, 38}, {141, 454, 34, 38}, {254, 454, 34, 38}, {176, 454, 30, 38}};
+    for (const Cell& bar : bars)
+    {
+        SCOPED_TRACE(testing::Message() << "bar at " << bar.x << "," << bar.y);
+        const int middle = bar.x + bar.width / 2;
+        EXPECT_TRUE(AnyPainted(bar));
+        EXPECT_TRUE(SameAlong({middle - 1, bar.y, 3, bar.height}, true));
+    }
+}
+
+// The game puts the pointer's top left pixel on the mouse position.
+TEST_F(BrikSheetTest, CursorTipIsItsTopLeftPixel)
+{
+    EXPECT_EQ(Alpha(219, 404), 255);
+    EXPECT_TRUE(AnyPainted({219 + 20, 404 + 30, 17, 19}));
 }
 
 TEST_F(BrikSheetTest, NothingIsPaintedOutsideTheCells)

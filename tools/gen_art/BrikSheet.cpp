@@ -3,6 +3,7 @@
 #include "tools/art/PictureCanvas.h"
 #include "tools/gen_art/BlockEffects.h"
 #include "tools/gen_art/BlockPainter.h"
+#include "tools/gen_art/InterfaceCells.h"
 #include "tools/gen_art/OverlayPainter.h"
 
 namespace
@@ -22,9 +23,21 @@ struct SheetCell
 
 const SheetCell kCells[] = {
     {72, 216, 72, 72, BlockPainter::PaintStone}, // kind 7 and the blocked cell's overlay
-    {72, 288, 72, 72, OverlayPainter::PaintWildcard}, {288, 0, 88, 88, BlockEffects::PaintHint},
-    {288, 89, 68, 68, BlockEffects::PaintGlow},       {376, 0, 27, 27, BlockEffects::PaintRightArrow},
+    {72, 288, 72, 72, OverlayPainter::PaintWildcard},
+    {288, 0, 88, 88, BlockEffects::PaintHint},
+    {288, 89, 68, 68, BlockEffects::PaintGlow},
+    {376, 0, 27, 27, BlockEffects::PaintRightArrow},
     {403, 0, 27, 27, BlockEffects::PaintLeftArrow},
+    {219, 404, 37, 49, InterfaceCells::PaintCursor},
+    {320, 158, 188, 208, InterfaceCells::PaintFrame0},
+    {176, 190, 32, 40, InterfaceCells::PaintFrame1},
+    {424, 31, 88, 80, InterfaceCells::PaintFrame2},
+    {106, 454, 34, 38, InterfaceCells::PaintButton},
+    {141, 454, 34, 38, InterfaceCells::PaintButtonHovered},
+    {254, 454, 34, 38, InterfaceCells::PaintButtonPressed},
+    {176, 454, 30, 38, InterfaceCells::PaintField}, // also the empty check box
+    {211, 454, 10, 38, InterfaceCells::PaintCaret},
+    {221, 454, 30, 38, InterfaceCells::PaintChecked},
 };
 
 // The special blocks' overlays, by type, painted last: where a cell shares
