@@ -4,9 +4,11 @@
 // nothing painted anywhere else.
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,35 @@ const Cell kWholeBlocks[] = {
 const Cell kOverlays[] = {
     {144, 216, 72, 72}, {0, 288, 72, 72}, {216, 288, 72, 72}, {144, 288, 72, 72}, {216, 216, 72, 72},
 };
+
+// The sprite rectangles of the particle files that draw from the sheet.
+std::vector<Cell> ParticleSpritesInUse()
+{
+    std::vector<Cell> sprites;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KRV_CONTENT_DIR) + "/prt"))
+    {
+        std::ifstream file(entry.path());
+        std::string line;
+        bool fromSheet = false;
+        Cell sprite = {0, 0, 0, 0};
+        while (std::getline(file, line))
+        {
+            std::istringstream words(line);
+            std::string key;
+            words >> key;
+            fromSheet = fromSheet || line == "b BRIK";
+            if (key == "u")
+            {
+                words >> sprite.x >> sprite.y >> sprite.width >> sprite.height;
+            }
+        }
+        if (fromSheet)
+        {
+            sprites.push_back(sprite);
+        }
+    }
+    return sprites;
+}
 
 bool Inside(const Cell& cell, int x, int y)
 {
@@ -255,6 +286,40 @@ TEST_F(BrikSheetTest, CursorTipIsItsTopLeftPixel)
 {
     EXPECT_EQ(Alpha(219, 404), 255);
     EXPECT_TRUE(AnyPainted({219 + 20, 404 + 30, 17, 19}));
+}
+
+TEST_F(BrikSheetTest, EveryCellTheGameCutsHasAPicture)
+{
+    for (const Cell& cell : kGameCells)
+    {
+        EXPECT_TRUE(AnyPainted(cell)) << "cell at " << cell.x << "," << cell.y;
+    }
+}
+
+// The particle files name their sprites; each lies where particles may, and
+// its outer pixels are clear, so a scaled or turned particle shows no edge.
+TEST_F(BrikSheetTest, ParticleSpritesLieInTheirAreaWithClearBorders)
+{
+    const std::vector<Cell> sprites = ParticleSpritesInUse();
+    ASSERT_FALSE(sprites.empty());
+    for (const Cell& sprite : sprites)
+    {
+        SCOPED_TRACE(testing::Message() << "sprite at " << sprite.x << "," << sprite.y);
+        ASSERT_TRUE(Inside(kParticleArea, sprite.x, sprite.y));
+        ASSERT_TRUE(Inside(kParticleArea, sprite.x + sprite.width - 1, sprite.y + sprite.height - 1));
+        EXPECT_TRUE(AnyPainted({sprite.x + 1, sprite.y + 1, sprite.width - 2, sprite.height - 2}));
+        EXPECT_FALSE(AnyPainted({sprite.x, sprite.y, sprite.width, 1}));
+        EXPECT_FALSE(AnyPainted({sprite.x, sprite.y + sprite.height - 1, sprite.width, 1}));
+        EXPECT_FALSE(AnyPainted({sprite.x, sprite.y, 1, sprite.height}));
+        EXPECT_FALSE(AnyPainted({sprite.x + sprite.width - 1, sprite.y, 1, sprite.height}));
+    }
+}
+
+// Row 397 is the markers' last row and the portrait frame's first: clear,
+// so neither cell shows a line of the other.
+TEST_F(BrikSheetTest, TheRowMarkersShareWithTheMapFrameIsClear)
+{
+    EXPECT_FALSE(AnyPainted({0, 397, 118, 1}));
 }
 
 TEST_F(BrikSheetTest, NothingIsPaintedOutsideTheCells)

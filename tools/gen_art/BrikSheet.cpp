@@ -4,7 +4,9 @@
 #include "tools/gen_art/BlockEffects.h"
 #include "tools/gen_art/BlockPainter.h"
 #include "tools/gen_art/InterfaceCells.h"
+#include "tools/gen_art/MapCells.h"
 #include "tools/gen_art/OverlayPainter.h"
+#include "tools/gen_art/ParticleSprites.h"
 
 namespace
 {
@@ -38,6 +40,16 @@ const SheetCell kCells[] = {
     {176, 454, 30, 38, InterfaceCells::PaintField}, // also the empty check box
     {211, 454, 10, 38, InterfaceCells::PaintCaret},
     {221, 454, 30, 38, InterfaceCells::PaintChecked},
+    {0, 360, 42, 38, MapCells::PaintNextMarker},
+    {42, 360, 42, 38, MapCells::PaintDoneMarker},
+    {84, 360, 34, 38, MapCells::PaintLockedMarker},
+    {7, 397, 70, 44, MapCells::PaintPortraitFrame},
+    {7, 441, 95, 38, MapCells::PaintLandscapeFrame},
+    {119, 360, 67, 38, MapCells::PaintArrowRight},
+    {187, 360, 67, 38, MapCells::PaintArrowLeft},
+    {144, 0, 48, 48, ParticleSprites::PaintStar},
+    {192, 0, 48, 48, ParticleSprites::PaintGlow},
+    {240, 0, 48, 48, ParticleSprites::PaintRing},
 };
 
 // The special blocks' overlays, by type, painted last: where a cell shares
