@@ -1,0 +1,215 @@
+// The play screen's sheet, the city map and the award page as gen_art draws
+// them, read back as the game reads them: clear where the game shows
+// something through them, opaque where they cover, seamless where the game
+// scrolls them, and each cell where the game cuts it from.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/MemoryByteSource.h"
+#include "framework/graphics/TgaDecoder.h"
+#include "tests/support/TempDir.h"
+#include "tests/tools/ToolRun.h"
+
+namespace
+{
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    int Alpha(int x, int y) const { return int(At(x, y) >> 24); }
+};
+
+struct Box
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+Picture Load(const std::string& path)
+{
+    const std::string bytes = ReadWholeFile(path);
+    Tern::MemoryByteSource source(bytes.data(), bytes.size());
+    const std::unique_ptr<ImageLib::Image> image(ImageLib::DecodeTGA(source));
+    Picture picture;
+    if (image)
+    {
+        picture.width = image->mWidth;
+        picture.height = image->mHeight;
+        picture.pixels.assign(image->mBits, image->mBits + size_t(image->mWidth) * size_t(image->mHeight));
+    }
+    return picture;
+}
+
+// Summed channel distance of two colours, alpha included.
+int Distance(uint32_t a, uint32_t b)
+{
+    int sum = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    }
+    return sum;
+}
+
+} // namespace
+
+class PlayPicturesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new TempDir;
+        const std::string data = folder->File("data");
+        drawn = RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(data) + " " +
+                        ShellQuoted(folder->File("embed")));
+        game = new Picture(Load(data + "/gfx/game.tga"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete game;
+        delete folder;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(game->width, 800);
+        ASSERT_EQ(game->height, 676);
+    }
+
+    static TempDir* folder;
+    static bool drawn;
+    static Picture* game;
+};
+
+TempDir* PlayPicturesTest::folder = nullptr;
+bool PlayPicturesTest::drawn = false;
+Picture* PlayPicturesTest::game = nullptr;
+
+// The game scrolls the board's backdrop through the corner window and draws
+// the screen over it: the window must let it through, the rest must hide it.
+TEST_F(PlayPicturesTest, PlayScreenIsOpaqueButForItsCornerWindow)
+{
+    int clearOutside = 0;
+    int coveredInside = 0;
+    for (int y = 0; y < 600; ++y)
+    {
+        for (int x = 0; x < 800; ++x)
+        {
+            const bool window = x < 256 && y < 256;
+            clearOutside += !window && game->Alpha(x, y) != 255;
+            coveredInside += window && game->Alpha(x, y) != 0;
+        }
+    }
+    EXPECT_EQ(clearOutside, 0);
+    EXPECT_EQ(coveredInside, 0);
+}
+
+// The window shows the square at (400, 200) wrapped at any offset: its last
+// column must run on into its first and its last row into its first as
+// smoothly as neighbouring pixels inside it do.
+TEST_F(PlayPicturesTest, BoardBackdropSquareWrapsWithoutASeam)
+{
+    constexpr int kLeft = 400;
+    constexpr int kTop = 200;
+    constexpr int kSize = 256;
+    struct Step
+    {
+        const char* name;
+        int dx;
+        int dy;
+    };
+    for (const Step step : {Step{"across", 1, 0}, Step{"down", 0, 1}})
+    {
+        SCOPED_TRACE(step.name);
+        long inside = 0;
+        long seam = 0;
+        for (int along = 0; along < kSize; ++along)
+        {
+            for (int i = 0; i + 1 < kSize; ++i)
+            {
+                const int x = kLeft + (step.dx ? i : along);
+                const int y = kTop + (step.dy ? i : along);
+                inside += Distance(game->At(x, y), game->At(x + step.dx, y + step.dy));
+            }
+            const int lastX = kLeft + (step.dx ? kSize - 1 : along);
+            const int lastY = kTop + (step.dy ? kSize - 1 : along);
+            seam += Distance(game->At(lastX, lastY),
+                             game->At(lastX - step.dx * (kSize - 1), lastY - step.dy * (kSize - 1)));
+        }
+        const double insideMean = double(inside) / (kSize * (kSize - 1));
+        const double seamMean = double(seam) / kSize;
+        EXPECT_LE(seamMean, 1.5 * insideMean + 2.0) << "inside " << insideMean;
+    }
+}
+
+// The cover is drawn over the board's top: it must hide the waiting blocks
+// above the zig-zag of the top row's diamonds (their tops 42 down at x 38 +
+// 72k, the gaps between them at x 2 + 72k) and leave the diamonds below it
+// in view.
+TEST_F(PlayPicturesTest, SpawnCoverHidesAboveTheDiamondTopsOnly)
+{
+    const Box cover = {284, 600, 506, 76};
+    for (int x = 0; x < cover.width; ++x)
+    {
+        const int fromPeak = std::abs(((x - 38) % 72 + 72 + 36) % 72 - 36);
+        const int edge = 42 + fromPeak;
+        for (int y = 0; y < cover.height; ++y)
+        {
+            const int alpha = game->Alpha(cover.x + x, cover.y + y);
+            if (y < edge - 1)
+            {
+                ASSERT_EQ(alpha, 255) << "at " << x << ", " << y;
+            }
+            else if (y > edge + 1)
+            {
+                ASSERT_EQ(alpha, 0) << "at " << x << ", " << y;
+            }
+        }
+    }
+    // Hand-checked: the peaks and the gaps.
+    for (int k = 0; k < 7; ++k)
+    {
+        EXPECT_EQ(game->Alpha(cover.x + 38 + 72 * k, cover.y + 40), 255);
+        EXPECT_EQ(game->Alpha(cover.x + 38 + 72 * k, cover.y + 44), 0);
+        EXPECT_EQ(game->Alpha(cover.x + 2 + 72 * k, cover.y + 75), 255);
+    }
+}
+
+// The clock and its warning are cut from the sheet at their cells: each is
+// drawn inside its own cell, clear at the cell's rim.
+TEST_F(PlayPicturesTest, ClockAndWarningStayInsideTheirCells)
+{
+    for (const Box cell : {Box{0, 600, 78, 74}, Box{78, 600, 78, 74}})
+    {
+        SCOPED_TRACE(cell.x);
+        int rim = 0;
+        int painted = 0;
+        for (int y = cell.y; y < cell.y + cell.height; ++y)
+        {
+            for (int x = cell.x; x < cell.x + cell.width; ++x)
+            {
+                const bool onRim = x == cell.x || y == cell.y || x == cell.x + cell.width - 1 ||
+                                   y == cell.y + cell.height - 1;
+                rim += onRim && game->Alpha(x, y) != 0;
+                painted += game->Alpha(x, y) > 128;
+            }
+        }
+        EXPECT_EQ(rim, 0);
+        EXPECT_GT(painted, cell.width * cell.height / 4);
+    }
+}
