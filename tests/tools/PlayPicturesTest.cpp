@@ -4,10 +4,13 @@
 // scrolls them, and each cell where the game cuts it from.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,50 @@ int Distance(uint32_t a, uint32_t b)
     return sum;
 }
 
+struct CityLine
+{
+    int panelX;
+    int panelY;
+    int sourceX;
+    int sourceY;
+    bool portrait;
+};
+
+// The cities as the game reads its city list.
+std::vector<CityLine> ReadCities(const std::string& path)
+{
+    std::vector<CityLine> cities;
+    std::istringstream lines(ReadWholeFile(path));
+    std::string line;
+    while (std::getline(lines, line) && cities.size() < 10)
+    {
+        int marker[2];
+        CityLine city;
+        int portrait = 0;
+        if (line.empty() || line[0] == '#' || std::isspace(static_cast<unsigned char>(line[0])) ||
+            std::sscanf(line.c_str(), "%d %d %d %d %d %d %d", &marker[0], &marker[1], &city.panelX,
+                        &city.panelY, &city.sourceX, &city.sourceY, &portrait) != 7)
+        {
+            continue;
+        }
+        city.portrait = portrait != 0;
+        cities.push_back(city);
+    }
+    return cities;
+}
+
+// Level button `level` of a panel whose top left is (x, y), as the map lays
+// out its five rows of two.
+Box LevelButton(int x, int y, bool portrait, int level)
+{
+    const int row = level / 2;
+    if (portrait)
+    {
+        return {x + (level % 2) * 52, y + row * 139 / 5, 53, 28};
+    }
+    return {x + (level % 2) * 69, y + row * 104 / 5, 70, 21};
+}
+
 } // namespace
 
 class PlayPicturesTest : public ::testing::Test
@@ -76,11 +123,13 @@ protected:
         drawn = RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(data) + " " +
                         ShellQuoted(folder->File("embed")));
         game = new Picture(Load(data + "/gfx/game.tga"));
+        maps = new Picture(Load(data + "/gfx/maps.tga"));
     }
 
     static void TearDownTestSuite()
     {
         delete game;
+        delete maps;
         delete folder;
     }
 
@@ -89,16 +138,20 @@ protected:
         ASSERT_TRUE(drawn);
         ASSERT_EQ(game->width, 800);
         ASSERT_EQ(game->height, 676);
+        ASSERT_EQ(maps->width, 800);
+        ASSERT_EQ(maps->height, 900);
     }
 
     static TempDir* folder;
     static bool drawn;
     static Picture* game;
+    static Picture* maps;
 };
 
 TempDir* PlayPicturesTest::folder = nullptr;
 bool PlayPicturesTest::drawn = false;
 Picture* PlayPicturesTest::game = nullptr;
+Picture* PlayPicturesTest::maps = nullptr;
 
 // The game scrolls the board's backdrop through the corner window and draws
 // the screen over it: the window must let it through, the rest must hide it.
@@ -211,5 +264,45 @@ TEST_F(PlayPicturesTest, ClockAndWarningStayInsideTheirCells)
         }
         EXPECT_EQ(rim, 0);
         EXPECT_GT(painted, cell.width * cell.height / 4);
+    }
+}
+
+// The game copies a finished level's button from the panel below the screen
+// over the same button of the city's panel on the map: both must lie where
+// the city list says, laid out alike, so the copy lands on the button it
+// replaces (the backing round each button matches) and shows it done (the
+// button itself looks different).
+TEST_F(PlayPicturesTest, FinishedPanelsLineUpWithThePanelsOnTheMap)
+{
+    const std::vector<CityLine> cities = ReadCities(std::string(KRV_CONTENT_DIR) + "/cities.dat");
+    ASSERT_EQ(cities.size(), 10u);
+    for (size_t c = 0; c < cities.size(); ++c)
+    {
+        const CityLine& city = cities[c];
+        for (int level = 0; level < 10; ++level)
+        {
+            SCOPED_TRACE("city " + std::to_string(c) + " level " + std::to_string(level));
+            const Box onMap = LevelButton(city.panelX, city.panelY, city.portrait, level);
+            const Box done = LevelButton(city.sourceX, city.sourceY, city.portrait, level);
+            ASSERT_LE(onMap.y + onMap.height, 600);
+            ASSERT_GE(done.y, 600);
+            int rimMismatch = 0;
+            long inside = 0;
+            for (int y = 0; y < onMap.height; ++y)
+            {
+                for (int x = 0; x < onMap.width; ++x)
+                {
+                    const uint32_t open = maps->At(onMap.x + x, onMap.y + y);
+                    const uint32_t finished = maps->At(done.x + x, done.y + y);
+                    const bool rim = x == 0 || y == 0 || x == onMap.width - 1 || y == onMap.height - 1;
+                    rimMismatch += rim && open != finished;
+                    inside += rim ? 0 : Distance(open, finished);
+                    ASSERT_EQ(open >> 24, 255u);
+                    ASSERT_EQ(finished >> 24, 255u);
+                }
+            }
+            EXPECT_EQ(rimMismatch, 0);
+            EXPECT_GT(inside / ((onMap.width - 2) * (onMap.height - 2)), 60);
+        }
     }
 }
