@@ -111,6 +111,27 @@ Box LevelButton(int x, int y, bool portrait, int level)
     return {x + (level % 2) * 69, y + row * 104 / 5, 70, 21};
 }
 
+// The icon of award (kind, grade): the page shows it in place and the award
+// dialog cuts it from there.
+Box AwardIcon(int kind, int grade)
+{
+    return {(kind % 2 == 1 ? 400 : 0) + 130 * grade, 128 + 140 * (kind / 2), 120, 90};
+}
+
+// Mean colour distance of two equal boxes.
+double MeanDistance(const Picture& picture, const Box& a, const Box& b)
+{
+    long sum = 0;
+    for (int y = 0; y < a.height; ++y)
+    {
+        for (int x = 0; x < a.width; ++x)
+        {
+            sum += Distance(picture.At(a.x + x, a.y + y), picture.At(b.x + x, b.y + y));
+        }
+    }
+    return double(sum) / (a.width * a.height);
+}
+
 } // namespace
 
 class PlayPicturesTest : public ::testing::Test
@@ -124,12 +145,14 @@ protected:
                         ShellQuoted(folder->File("embed")));
         game = new Picture(Load(data + "/gfx/game.tga"));
         maps = new Picture(Load(data + "/gfx/maps.tga"));
+        awards = new Picture(Load(data + "/gfx/awrd.tga"));
     }
 
     static void TearDownTestSuite()
     {
         delete game;
         delete maps;
+        delete awards;
         delete folder;
     }
 
@@ -140,36 +163,56 @@ protected:
         ASSERT_EQ(game->height, 676);
         ASSERT_EQ(maps->width, 800);
         ASSERT_EQ(maps->height, 900);
+        ASSERT_EQ(awards->width, 800);
+        ASSERT_EQ(awards->height, 700);
     }
 
     static TempDir* folder;
     static bool drawn;
     static Picture* game;
     static Picture* maps;
+    static Picture* awards;
 };
 
 TempDir* PlayPicturesTest::folder = nullptr;
 bool PlayPicturesTest::drawn = false;
 Picture* PlayPicturesTest::game = nullptr;
 Picture* PlayPicturesTest::maps = nullptr;
+Picture* PlayPicturesTest::awards = nullptr;
 
-// The game scrolls the board's backdrop through the corner window and draws
-// the screen over it: the window must let it through, the rest must hide it.
-TEST_F(PlayPicturesTest, PlayScreenIsOpaqueButForItsCornerWindow)
+// Each picture is the whole screen behind its mode. The play screen's
+// corner window lets the board's backdrop through, which the game scrolls
+// underneath; everything else must hide what lies behind.
+TEST_F(PlayPicturesTest, ScreensAreOpaqueButForThePlayScreensCornerWindow)
 {
-    int clearOutside = 0;
-    int coveredInside = 0;
-    for (int y = 0; y < 600; ++y)
+    struct Case
     {
-        for (int x = 0; x < 800; ++x)
+        const char* name;
+        const Picture* picture;
+        Box window;
+    };
+    const Case cases[] = {
+        {"game", game, {0, 0, 256, 256}},
+        {"maps", maps, {0, 0, 0, 0}},
+        {"awards", awards, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int clearOutside = 0;
+        int coveredInside = 0;
+        for (int y = 0; y < 600; ++y)
         {
-            const bool window = x < 256 && y < 256;
-            clearOutside += !window && game->Alpha(x, y) != 255;
-            coveredInside += window && game->Alpha(x, y) != 0;
+            for (int x = 0; x < 800; ++x)
+            {
+                const bool window = x < c.window.width && y < c.window.height;
+                clearOutside += !window && c.picture->Alpha(x, y) != 255;
+                coveredInside += window && c.picture->Alpha(x, y) != 0;
+            }
         }
+        EXPECT_EQ(clearOutside, 0);
+        EXPECT_EQ(coveredInside, 0);
     }
-    EXPECT_EQ(clearOutside, 0);
-    EXPECT_EQ(coveredInside, 0);
 }
 
 // The window shows the square at (400, 200) wrapped at any offset: its last
@@ -304,5 +347,63 @@ TEST_F(PlayPicturesTest, FinishedPanelsLineUpWithThePanelsOnTheMap)
             EXPECT_EQ(rimMismatch, 0);
             EXPECT_GT(inside / ((onMap.width - 2) * (onMap.height - 2)), 60);
         }
+    }
+}
+
+// Eighteen awards, each with an icon of its own drawn inside its cell: no
+// two alike (a kind or grade painted twice, or one shifted out of its cell,
+// shows as a pair that matches).
+TEST_F(PlayPicturesTest, EveryAwardHasAnIconOfItsOwn)
+{
+    std::vector<Box> icons;
+    for (int kind = 0; kind < 6; ++kind)
+    {
+        for (int grade = 0; grade < 3; ++grade)
+        {
+            icons.push_back(AwardIcon(kind, grade));
+        }
+    }
+    for (size_t i = 0; i < icons.size(); ++i)
+    {
+        const Box& icon = icons[i];
+        EXPECT_EQ(awards->Alpha(icon.x + icon.width / 2, icon.y + icon.height / 2), 255) << "award " << i;
+        for (size_t j = i + 1; j < icons.size(); ++j)
+        {
+            EXPECT_GT(MeanDistance(*awards, icon, icons[j]), 6.0) << "awards " << i << " and " << j;
+        }
+    }
+}
+
+// Drawn over an icon at its position: the cover hides it until the award is
+// won; the hover rim and the award dialog's frame leave its middle in view.
+TEST_F(PlayPicturesTest, CoverHidesAnIconWhileHoverAndFrameShowIt)
+{
+    struct Case
+    {
+        const char* name;
+        Box cell;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"cover", {0, 600, 130, 100}, true},
+        {"hover", {130, 600, 130, 100}, false},
+        {"frame", {269, 600, 120, 90}, false},
+    };
+    // The icon's plate without its rounded corners.
+    const Box middle = {16, 16, 88, 58};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int opaque = 0;
+        for (int y = middle.y; y < middle.y + middle.height; ++y)
+        {
+            for (int x = middle.x; x < middle.x + middle.width; ++x)
+            {
+                opaque += awards->Alpha(c.cell.x + x, c.cell.y + y) == 255;
+            }
+        }
+        EXPECT_EQ(opaque, c.hides ? middle.width * middle.height : 0);
+        // Each shows something on the icon's upper rim.
+        EXPECT_GT(awards->Alpha(c.cell.x + 60, c.cell.y + 1), 100);
     }
 }

@@ -85,13 +85,6 @@ void PaintCompass(PictureCanvas& canvas, double cx, double cy)
     canvas.Paint(EllipseShape(cx, cy, 4, 4), PlayPalette::kGold);
 }
 
-// The calm plate the game writes its two lines of help on.
-void PaintInfoPlate(PictureCanvas& canvas)
-{
-    const PanelStyle plate = {0xF0FFF8EA, 0xF0F6E2BC, PlayPalette::kDeepGold, 2, 8};
-    PanelPainter::Panel(canvas, 146, 462, 430, 52, 14, plate);
-}
-
 } // namespace
 
 bool MapPicture::Draw(PictureCanvas& canvas, std::string* error)
@@ -104,7 +97,7 @@ bool MapPicture::Draw(PictureCanvas& canvas, std::string* error)
     MapLand().Paint(canvas, kScreenWidth, kScreenHeight);
     PaintRoute(canvas);
     PaintCompass(canvas, 62, 530);
-    PaintInfoPlate(canvas);
+    PanelPainter::Panel(canvas, 146, 462, 430, 52, 14, kTextPlate);
     for (const City& city : kCities)
     {
         PaintPlaza(canvas, city);

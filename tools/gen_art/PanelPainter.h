@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tools/gen_art/PlayPalette.h"
+
 class PictureCanvas;
 class Shader;
 
@@ -15,6 +17,9 @@ struct PanelStyle
     int rimWidth;
     int shadowBlur; // 0: no shadow
 };
+
+// The calm plate a screen leaves for the lines of text the game prints on it.
+constexpr PanelStyle kTextPlate = {0xF0FFF8EA, 0xF0F6E2BC, PlayPalette::kDeepGold, 2, 8};
 
 class PanelPainter
 {
