@@ -1,5 +1,7 @@
 #pragma once
-// The play screen's sheet: backdrop, board tile, clock, warning and spawn cover.
+// The play screen's sheet: the screen itself with a clear window in its top
+// left corner (the game scrolls a square of the board's backdrop through
+// it), and below the screen the clock, its warning and the spawn cover.
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "tools/art/Shape.h"
 #include "tools/gen_art/BrikOutline.h"
 #include "tools/gen_art/BrikTone.h"
-#include "tools/gen_art/PanelPainter.h"
+#include "tools/gen_art/BevelPanel.h"
 
 namespace
 {
@@ -85,18 +85,18 @@ void InterfaceCells::PaintCursor(PictureCanvas& cell)
 
 void InterfaceCells::PaintFrame0(PictureCanvas& cell)
 {
-    PanelPainter::Paint(cell, kDialogFrame);
+    BevelPanel::Paint(cell, kDialogFrame);
     PaintCornerStuds(cell, kDialogFrame);
 }
 
 void InterfaceCells::PaintFrame1(PictureCanvas& cell)
 {
-    PanelPainter::Paint(cell, kSmallFrame);
+    BevelPanel::Paint(cell, kSmallFrame);
 }
 
 void InterfaceCells::PaintFrame2(PictureCanvas& cell)
 {
-    PanelPainter::Paint(cell, kTipFrame);
+    BevelPanel::Paint(cell, kTipFrame);
 }
 
 void InterfaceCells::PaintButton(PictureCanvas& cell)

@@ -5,87 +5,80 @@
 
 #include "tools/art/PictureCanvas.h"
 #include "tools/art/Shader.h"
-#include "tools/gen_art/BrikTone.h"
+#include "tools/art/Shape.h"
+#include "tools/gen_art/PlayPalette.h"
 
-double PanelPainter::EdgeDistance(double x, double y, double left, double top, double right, double bottom,
-                                  double radius, double* normalX, double* normalY)
+void PanelPainter::Panel(PictureCanvas& canvas, double x, double y, double width, double height,
+                         double radius, const PanelStyle& style)
 {
-    const double centreX = (left + right) / 2.0;
-    const double centreY = (top + bottom) / 2.0;
-    const double qx = std::fabs(x - centreX) - ((right - left) / 2.0 - radius);
-    const double qy = std::fabs(y - centreY) - ((bottom - top) / 2.0 - radius);
-    const double signX = x < centreX ? -1.0 : 1.0;
-    const double signY = y < centreY ? -1.0 : 1.0;
-    if (qx > 0.0 && qy > 0.0)
+    if (style.shadowBlur > 0)
     {
-        const double length = std::sqrt(qx * qx + qy * qy);
-        *normalX = signX * qx / length;
-        *normalY = signY * qy / length;
-        return radius - length;
+        Shadow(canvas, x + 2, y + 5, width, height, radius, style.shadowBlur, 110);
     }
-    const bool side = qx > qy;
-    *normalX = side ? signX : 0.0;
-    *normalY = side ? 0.0 : signY;
-    return radius - std::max(qx, qy);
+    RoundRect(canvas, x, y, width, height, radius, style.rim);
+    const double inset = style.rimWidth;
+    const double innerRadius = std::max(radius - inset, 2.0);
+    RoundRect(canvas, x + inset, y + inset, width - 2 * inset, height - 2 * inset, innerRadius,
+              LinearShader(0, y, 0, y + height, {{0.0, style.top}, {1.0, style.bottom}}));
+    // The gloss: a pale band over the top third that fades downwards.
+    RoundRect(canvas, x + inset + 3, y + inset + 2, width - 2 * inset - 6, height * 0.34, innerRadius,
+              LinearShader(0, y, 0, y + height * 0.36, {{0.0, 0x66FFFFFF}, {1.0, 0x00FFFFFF}}));
 }
 
-namespace
+void PanelPainter::Shadow(PictureCanvas& canvas, double x, double y, double width, double height,
+                          double radius, double blur, int alpha)
 {
-
-uint32_t BorderColor(const PanelLook& look, double depth, double normalX, double normalY)
-{
-    if (depth < look.outline)
+    const int left = std::max(0, int(x - blur) - 1);
+    const int top = std::max(0, int(y - blur) - 1);
+    const int right = std::min(canvas.Width(), int(x + width + blur) + 2);
+    const int bottom = std::min(canvas.Height(), int(y + height + blur) + 2);
+    for (int py = top; py < bottom; ++py)
     {
-        return 0xFF1C1030;
-    }
-    const double inBand = depth - look.outline;
-    if (inBand < look.band)
-    {
-        // Lit from the top left, with a ridge a third of the way in.
-        const double lit = 0.5 - 0.5 * (normalX + normalY) * 0.7071;
-        const uint32_t base = MixColors(look.bandDark, look.bandLight, lit);
-        const double ridge = 1.0 - std::fabs(inBand / look.band - 0.35) * 2.2;
-        return BrikTone::Shade(base, 0.45 * std::max(ridge, 0.0) - 0.4 * (inBand / look.band));
-    }
-    if (inBand < look.band + 1.0)
-    {
-        return 0xFF1C1030;
-    }
-    if (inBand < look.band + 3.0)
-    {
-        return MixColors(look.innerLine, look.inside, (inBand - look.band - 1.0) / 2.0);
-    }
-    const double trim = look.trim > 0.0 ? 1.0 - std::fabs(inBand - look.band - look.trim) / 0.9 : 0.0;
-    return MixColors(look.inside, look.bandDark, 0.45 * std::max(trim, 0.0));
-}
-
-} // namespace
-
-void PanelPainter::Paint(PictureCanvas& canvas, const PanelLook& look)
-{
-    const double right = canvas.Width() - look.shadow;
-    const double bottom = canvas.Height() - look.shadow;
-    for (int y = 0; y < canvas.Height(); ++y)
-    {
-        for (int x = 0; x < canvas.Width(); ++x)
+        for (int px = left; px < right; ++px)
         {
-            double nx = 0.0;
-            double ny = 0.0;
-            const double px = x + 0.5;
-            const double py = y + 0.5;
-            if (look.shadow > 0.0)
+            const double d = RoundRectDistance(px + 0.5, py + 0.5, x, y, width, height, radius);
+            const double t = std::clamp(0.5 - d / (2 * blur), 0.0, 1.0);
+            const int a = int(alpha * t * t * (3 - 2 * t));
+            if (a > 0)
             {
-                const double shade = EdgeDistance(px - look.shadow, py - look.shadow, 0.0, 0.0, right, bottom,
-                                                  look.radius, &nx, &ny);
-                canvas.Put(
-                    x, y, BrikTone::Fade(0xFF000000, 0.35 * std::clamp(shade / look.shadow + 0.5, 0.0, 1.0)));
-            }
-            const double depth = EdgeDistance(px, py, 0.0, 0.0, right, bottom, look.radius, &nx, &ny);
-            const double coverage = std::clamp(depth + 0.5, 0.0, 1.0);
-            if (coverage > 0.0)
-            {
-                canvas.Blend(x, y, BorderColor(look, depth, nx, ny), int(std::lround(coverage * 255.0)));
+                canvas.Blend(px, py, (uint32_t(a) << 24) | (PlayPalette::kShadow & 0xFFFFFF));
             }
         }
     }
+}
+
+void PanelPainter::RoundRect(PictureCanvas& canvas, double x, double y, double width, double height,
+                             double radius, const Shader& shader)
+{
+    const int left = std::max(0, int(std::floor(x)));
+    const int top = std::max(0, int(std::floor(y)));
+    const int right = std::min(canvas.Width(), int(std::ceil(x + width)));
+    const int bottom = std::min(canvas.Height(), int(std::ceil(y + height)));
+    for (int py = top; py < bottom; ++py)
+    {
+        for (int px = left; px < right; ++px)
+        {
+            const double d = RoundRectDistance(px + 0.5, py + 0.5, x, y, width, height, radius);
+            const int coverage = int(std::clamp(0.5 - d, 0.0, 1.0) * 255 + 0.5);
+            if (coverage > 0)
+            {
+                canvas.Blend(px, py, shader.ColorAt(px + 0.5, py + 0.5), coverage);
+            }
+        }
+    }
+}
+
+void PanelPainter::RoundRect(PictureCanvas& canvas, double x, double y, double width, double height,
+                             double radius, uint32_t color)
+{
+    RoundRect(canvas, x, y, width, height, radius, SolidShader(color));
+}
+
+double PanelPainter::RoundRectDistance(double px, double py, double x, double y, double width, double height,
+                                       double radius)
+{
+    const double qx = std::fabs(px - (x + width / 2)) - (width / 2 - radius);
+    const double qy = std::fabs(py - (y + height / 2)) - (height / 2 - radius);
+    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }

@@ -1,32 +1,42 @@
 #pragma once
-// Rounded panels painted pixel by pixel from their distance to the edge, so
-// every stretch of straight edge is the same all along: the game cuts them
-// into thirds and stretches the middle ones, and the cuts never show.
+// Rounded panels with a soft drop shadow, a rim and a glossy top, painted the
+// same way on every screen.
 
 #include <cstdint>
 
-class PictureCanvas;
+#include "tools/gen_art/PlayPalette.h"
 
-struct PanelLook
+class PictureCanvas;
+class Shader;
+
+struct PanelStyle
 {
-    double radius;      // corner rounding
-    double outline;     // dark outer line width
-    double band;        // bevelled border band width inside the outline
-    uint32_t bandLight; // border colour where the light falls (top left)
-    uint32_t bandDark;  // border colour in the shade (bottom right)
-    uint32_t innerLine; // thin line between the band and the inside
-    uint32_t inside;    // the flat inside
-    double shadow;      // drop shadow offset below and right, 0 for none
-    double trim;        // a faint line of the band colour this far inside the band, 0 for none
+    uint32_t top;
+    uint32_t bottom;
+    uint32_t rim;
+    int rimWidth;
+    int shadowBlur; // 0: no shadow
 };
+
+// The calm plate a screen leaves for the lines of text the game prints on it.
+constexpr PanelStyle kTextPlate = {0xF0FFF8EA, 0xF0F6E2BC, PlayPalette::kDeepGold, 2, 8};
 
 class PanelPainter
 {
 public:
-    // The panel filling the canvas but for the shadow's margin.
-    static void Paint(PictureCanvas& canvas, const PanelLook& look);
-    // Signed distance from the rounded rectangle's edge, positive inside;
-    // (normalX, normalY) is the outward direction of the nearest edge.
-    static double EdgeDistance(double x, double y, double left, double top, double right, double bottom,
-                               double radius, double* normalX, double* normalY);
+    static void Panel(PictureCanvas& canvas, double x, double y, double width, double height, double radius,
+                      const PanelStyle& style);
+    // A blurred rounded rectangle, darkest inside and fading out over `blur`
+    // pixels past its edge.
+    static void Shadow(PictureCanvas& canvas, double x, double y, double width, double height, double radius,
+                       double blur, int alpha);
+    // A rounded rectangle with edges smoothed from its distance field: one
+    // test a pixel, where a painted shape takes sixteen.
+    static void RoundRect(PictureCanvas& canvas, double x, double y, double width, double height,
+                          double radius, const Shader& shader);
+    static void RoundRect(PictureCanvas& canvas, double x, double y, double width, double height,
+                          double radius, uint32_t color);
+    // Signed distance from a rounded rectangle's edge, negative inside.
+    static double RoundRectDistance(double px, double py, double x, double y, double width, double height,
+                                    double radius);
 };
