@@ -1,0 +1,150 @@
+// The screen pictures gen_art draws, read back as the game reads them: the
+// sizes the screens assume, opaque where the game draws nothing beneath,
+// see-through where it does.
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/MemoryByteSource.h"
+#include "framework/graphics/TgaDecoder.h"
+#include "tests/support/TempDir.h"
+#include "tests/tools/ToolRun.h"
+
+namespace
+{
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB, top row first
+
+    int Alpha(int x, int y) const { return int(pixels[size_t(y) * size_t(width) + size_t(x)] >> 24); }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Picture ReadPicture(const std::string& path)
+{
+    const std::string bytes = ReadWholeFile(path);
+    Tern::MemoryByteSource source(bytes.data(), bytes.size());
+    std::unique_ptr<ImageLib::Image> image(ImageLib::DecodeTGA(source));
+    Picture picture;
+    if (image != nullptr)
+    {
+        picture.width = image->mWidth;
+        picture.height = image->mHeight;
+        picture.pixels.assign(image->mBits, image->mBits + size_t(image->mWidth) * size_t(image->mHeight));
+    }
+    return picture;
+}
+
+const char* const kScreenFiles[] = {"data/gfx/menu.tga", "data/gfx/tuto.tga", "data/gfx/ends.tga",
+                                    "embed/loading.tga", "embed/icon.tga"};
+
+class ScreenPicturesTest : public testing::Test
+{
+protected:
+    // gen_art runs once for the whole suite.
+    static void SetUpTestSuite()
+    {
+        folder = new TempDir();
+        ran = RunArt(*folder);
+        for (const char* file : kScreenFiles)
+        {
+            pictures[file] = ReadPicture(folder->File(file));
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        pictures.clear();
+    }
+
+    static bool RunArt(const TempDir& into)
+    {
+        return RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(into.File("data")) + " " +
+                       ShellQuoted(into.File("embed")));
+    }
+
+    void SetUp() override { ASSERT_TRUE(ran); }
+
+    static const Picture& Get(const std::string& file) { return pictures[file]; }
+
+    static TempDir* folder;
+    static bool ran;
+    static std::map<std::string, Picture> pictures;
+};
+
+TempDir* ScreenPicturesTest::folder = nullptr;
+bool ScreenPicturesTest::ran = false;
+std::map<std::string, Picture> ScreenPicturesTest::pictures;
+
+// Every pixel of the rectangle with alpha in [low, high].
+bool AlphaWithin(const Picture& picture, int left, int top, int right, int bottom, int low, int high)
+{
+    for (int y = top; y < bottom; ++y)
+    {
+        for (int x = left; x < right; ++x)
+        {
+            if (picture.Alpha(x, y) < low || picture.Alpha(x, y) > high)
+            {
+                ADD_FAILURE() << "alpha " << picture.Alpha(x, y) << " at " << x << "," << y;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(ScreenPicturesTest, EachPictureHasTheSizeItsScreenCutsFrom)
+{
+    struct Case
+    {
+        const char* file;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"data/gfx/menu.tga", 800, 600},
+                          {"data/gfx/tuto.tga", 800, 600},
+                          {"data/gfx/ends.tga", 800, 600},
+                          {"embed/loading.tga", 256, 256},
+                          {"embed/icon.tga", 64, 64}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Get(c.file).width, c.width);
+        EXPECT_EQ(Get(c.file).height, c.height);
+    }
+}
+
+TEST_F(ScreenPicturesTest, TwoRunsGiveTheSameBytes)
+{
+    TempDir again;
+    ASSERT_TRUE(RunArt(again));
+    for (const char* file : kScreenFiles)
+    {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadWholeFile(again.File(file)), ReadWholeFile(folder->File(file)));
+    }
+}
+
+// Nothing is drawn beneath the menu's and the help page's backgrounds: a
+// see-through pixel would show the last frame.
+TEST_F(ScreenPicturesTest, MenuAndHelpPageAreOpaqueEverywhere)
+{
+    for (const char* file : {"data/gfx/menu.tga", "data/gfx/tuto.tga"})
+    {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(AlphaWithin(Get(file), 0, 0, 800, 600, 255, 255));
+    }
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#include "tools/gen_art/PanelPainter.h"
+
+#include "tools/art/PictureCanvas.h"
+#include "tools/art/Shape.h"
+
+namespace
+{
+
+const double kRadius = 16;
+const int kRim = 2;
+
+} // namespace
+
+void PanelPainter::Draw(PictureCanvas& canvas, const PanelSpot& panel)
+{
+    canvas.Paint(RoundRectShape(panel.x - kRim, panel.y - kRim, panel.width + 2 * kRim,
+                                panel.height + 2 * kRim, kRadius + kRim),
+                 0x60FFFFFF);
+    canvas.Paint(RoundRectShape(panel.x, panel.y, panel.width, panel.height, kRadius), panel.color);
+}
