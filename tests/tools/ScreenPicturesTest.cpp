@@ -147,4 +147,30 @@ TEST_F(ScreenPicturesTest, MenuAndHelpPageAreOpaqueEverywhere)
     }
 }
 
+// The ending fills the screen dark red and launches its fireworks behind its
+// background: the sky must let them through, the city in front must hide the
+// rockets' start, and no lit window or gap may let the red through once a
+// column is solid.
+TEST_F(ScreenPicturesTest, EndingSkyIsClearOverAnOpaqueCity)
+{
+    const Picture& end = Get("data/gfx/ends.tga");
+    EXPECT_TRUE(AlphaWithin(end, 0, 0, 800, 200, 0, 0));
+    EXPECT_TRUE(AlphaWithin(end, 0, 520, 800, 600, 255, 255));
+    // A column is solid from the first eight opaque rows in a row on (a
+    // mast's lamp above its thinner mast is not yet a wall).
+    const int wall = 8;
+    int partial = 0;
+    for (int x = 0; x < end.width; ++x)
+    {
+        int run = 0;
+        for (int y = 0; y < end.height; ++y)
+        {
+            ASSERT_TRUE(run < wall || end.Alpha(x, y) == 255) << "a hole at " << x << "," << y;
+            run = end.Alpha(x, y) == 255 ? run + 1 : 0;
+            partial += end.Alpha(x, y) > 0 && end.Alpha(x, y) < 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(partial, end.width * 20) << "the sky should fade into the city, not stop at a hard edge";
+}
+
 } // namespace

@@ -30,3 +30,15 @@ void AreaFill::Glow(PictureCanvas& canvas, int centerX, int centerY, int radius,
         }
     }
 }
+
+void AreaFill::Haze(PictureCanvas& canvas, int top, int bottom, uint32_t color)
+{
+    for (int y = top; y < bottom; ++y)
+    {
+        const int coverage = 255 * (y - top + 1) / (bottom - top);
+        for (int x = 0; x < canvas.Width(); ++x)
+        {
+            canvas.Blend(x, y, color, coverage);
+        }
+    }
+}
