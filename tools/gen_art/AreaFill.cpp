@@ -2,6 +2,25 @@
 
 #include "tools/art/PictureCanvas.h"
 #include "tools/art/Shader.h"
+#include "tools/art/Shape.h"
+
+namespace
+{
+
+// A shape painted only within a box: one corner of a large rounded panel.
+class ClippedShape : public Shape
+{
+public:
+    ClippedShape(const Shape& shape, ArtBounds box) : shape(shape), box(box) {}
+    bool Contains(double x, double y) const override { return shape.Contains(x, y); }
+    ArtBounds Bounds() const override { return box; }
+
+private:
+    const Shape& shape;
+    ArtBounds box;
+};
+
+} // namespace
 
 void AreaFill::VerticalRamp(PictureCanvas& canvas, int x, int y, int width, int height,
                             const GradientRamp& ramp)
@@ -40,5 +59,32 @@ void AreaFill::Haze(PictureCanvas& canvas, int top, int bottom, uint32_t color)
         {
             canvas.Blend(x, y, color, coverage);
         }
+    }
+}
+
+void AreaFill::RoundRect(PictureCanvas& canvas, int x, int y, int width, int height, int radius,
+                         uint32_t color)
+{
+    const int right = x + width;
+    const int bottom = y + height;
+    for (int row = y; row < bottom; ++row)
+    {
+        const bool cornerRow = row < y + radius || row >= bottom - radius;
+        for (int column = x; column < right; ++column)
+        {
+            if (!cornerRow || (column >= x + radius && column < right - radius))
+            {
+                canvas.Blend(column, row, color);
+            }
+        }
+    }
+    const RoundRectShape shape(x, y, width, height, radius);
+    const ArtBounds corners[] = {{x, y, x + radius, y + radius},
+                                 {right - radius, y, right, y + radius},
+                                 {x, bottom - radius, x + radius, bottom},
+                                 {right - radius, bottom - radius, right, bottom}};
+    for (const ArtBounds& corner : corners)
+    {
+        canvas.Paint(ClippedShape(shape, corner), color);
     }
 }

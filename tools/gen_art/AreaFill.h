@@ -16,6 +16,10 @@ public:
     // The colour blended over what is there, full at the centre and fading
     // smoothly to nothing at the radius.
     static void Glow(PictureCanvas& canvas, int centerX, int centerY, int radius, uint32_t color);
+    // A rounded rectangle blended in the colour: plain loops inside, the
+    // anti-aliased shape only at the four corners.
+    static void RoundRect(PictureCanvas& canvas, int x, int y, int width, int height, int radius,
+                          uint32_t color);
     // The colour blended over the rows, its alpha rising from 0 at the top to
     // the colour's own at the bottom.
     static void Haze(PictureCanvas& canvas, int top, int bottom, uint32_t color);

@@ -1,20 +1,19 @@
 #include "tools/gen_art/PanelPainter.h"
 
 #include "tools/art/PictureCanvas.h"
-#include "tools/art/Shape.h"
+#include "tools/gen_art/AreaFill.h"
 
 namespace
 {
 
-const double kRadius = 16;
+const int kRadius = 16;
 const int kRim = 2;
 
 } // namespace
 
 void PanelPainter::Draw(PictureCanvas& canvas, const PanelSpot& panel)
 {
-    canvas.Paint(RoundRectShape(panel.x - kRim, panel.y - kRim, panel.width + 2 * kRim,
-                                panel.height + 2 * kRim, kRadius + kRim),
-                 0x60FFFFFF);
-    canvas.Paint(RoundRectShape(panel.x, panel.y, panel.width, panel.height, kRadius), panel.color);
+    AreaFill::RoundRect(canvas, panel.x - kRim, panel.y - kRim, panel.width + 2 * kRim,
+                        panel.height + 2 * kRim, kRadius + kRim, 0x60FFFFFF);
+    AreaFill::RoundRect(canvas, panel.x, panel.y, panel.width, panel.height, kRadius, panel.color);
 }

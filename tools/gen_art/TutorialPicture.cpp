@@ -127,8 +127,8 @@ std::vector<std::string> WrapWords(TextPainter& painter, const std::string& text
 
 void DrawCard(PictureCanvas& canvas)
 {
-    canvas.Paint(RoundRectShape(kCard.x + 4, kCard.y + 6, kCard.width, kCard.height, 18), 0x40203050);
-    canvas.Paint(RoundRectShape(kCard.x - 3, kCard.y - 3, kCard.width + 6, kCard.height + 6, 19), 0xFFE8B86A);
+    AreaFill::RoundRect(canvas, kCard.x + 4, kCard.y + 6, kCard.width, kCard.height, 18, 0x40203050);
+    AreaFill::RoundRect(canvas, kCard.x - 3, kCard.y - 3, kCard.width + 6, kCard.height + 6, 19, 0xFFE8B86A);
     PanelPainter::Draw(canvas, kCard);
 }
 
