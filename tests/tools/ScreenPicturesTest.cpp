@@ -173,4 +173,34 @@ TEST_F(ScreenPicturesTest, EndingSkyIsClearOverAnOpaqueCity)
     EXPECT_GT(partial, end.width * 20) << "the sky should fade into the city, not stop at a hard edge";
 }
 
+// The loading screen shows the full bar's left part beside the empty bar's
+// right part along one line: both must be solid across the whole width, and
+// tell apart.
+TEST_F(ScreenPicturesTest, LoadingBarsAreSolidAndDistinct)
+{
+    const Picture& loading = Get("embed/loading.tga");
+    const int emptyMiddle = 25;
+    const int fullMiddle = 75;
+    EXPECT_TRUE(AlphaWithin(loading, 2, emptyMiddle - 4, 178, emptyMiddle + 5, 255, 255));
+    EXPECT_TRUE(AlphaWithin(loading, 2, fullMiddle - 4, 178, fullMiddle + 5, 255, 255));
+    int differing = 0;
+    for (int x = 2; x < 178; ++x)
+    {
+        differing += loading.At(x, emptyMiddle + 6) != loading.At(x, fullMiddle + 6) ? 1 : 0;
+    }
+    EXPECT_GT(differing, 150);
+    // The corner picture has something to show at its middle.
+    EXPECT_EQ(loading.Alpha(64, 128 + 50), 255);
+}
+
+TEST_F(ScreenPicturesTest, IconIsRoundOnAClearSquare)
+{
+    const Picture& icon = Get("embed/icon.tga");
+    for (const auto& [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}, {4, 4}, {59, 59}})
+    {
+        EXPECT_EQ(icon.Alpha(x, y), 0) << x << "," << y;
+    }
+    EXPECT_TRUE(AlphaWithin(icon, 16, 16, 48, 48, 255, 255));
+}
+
 } // namespace
