@@ -8,7 +8,7 @@
 #include "tools/gen_art/BrikTone.h"
 
 double BevelPanel::EdgeDistance(double x, double y, double left, double top, double right, double bottom,
-                                  double radius, double* normalX, double* normalY)
+                                double radius, double* normalX, double* normalY)
 {
     const double centreX = (left + right) / 2.0;
     const double centreY = (top + bottom) / 2.0;

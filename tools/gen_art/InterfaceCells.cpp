@@ -7,9 +7,9 @@
 #include "tools/art/PictureCanvas.h"
 #include "tools/art/Shader.h"
 #include "tools/art/Shape.h"
+#include "tools/gen_art/BevelPanel.h"
 #include "tools/gen_art/BrikOutline.h"
 #include "tools/gen_art/BrikTone.h"
-#include "tools/gen_art/BevelPanel.h"
 
 namespace
 {

@@ -1,5 +1,7 @@
 #pragma once
-// The picture shown while the game loads.
+// The picture the loading screen cuts up: the empty progress bar (rows
+// 0-49), the full one (rows 50-99), both 180 wide, and the 128 x 128 corner
+// picture (rows 128-255) with the emblem and the game's name.
 
 #include <string>
 

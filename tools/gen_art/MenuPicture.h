@@ -1,5 +1,6 @@
 #pragma once
-// The main menu's background.
+// The main menu's background: the game's title over a sunny city, with calm
+// panels where the menu's buttons, the statistics ticker and the greeting go.
 
 #include <string>
 

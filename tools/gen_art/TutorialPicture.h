@@ -1,5 +1,6 @@
 #pragma once
-// The tutorial's background.
+// The help page's background: the board sample on the left, the rules of
+// play lettered on a card on the right.
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The window's icon.
+// The window's icon: the emblem on a see-through square.
 
 #include <string>
 
