@@ -286,6 +286,28 @@ Seeds InterfaceSeeds()
     };
 }
 
+// Level files: values carried from level to level, the first levels of the
+// special types, a full level in CR LF, and odd lines of every kind.
+Seeds LevelTableSeeds()
+{
+    std::string full =
+        "# one level\r\nL  1 1\r\nTI 90\r\nTM 2\r\nTS 5\r\nR  5 5 5 0 0 0 0\r\nM  1 0 1 0 0 0 0\r\n"
+        "FT 1 0 1 0 0 0 0\r\nFM 1 0 0 0 0 0 0\r\n";
+    for (int row = 12; row >= 0; --row)
+    {
+        full += row == 4 ? "B  0000100010000\r\n" : "B  0000000000000\r\n";
+    }
+    return {
+        "L  1 1\nR  1 2 3 4 5 6 7\nL  1 2\nTI 75.5\nL  2 3\nTS 4\n",
+        "L  3 1\nM  0 0 2 0 0 0 0\nL  1 5\nFM 0 0 0 0 0 0 1\nL  1 1\nM  1 0 0 0 0 0 0\n"
+        "FM 0 0 0 0 0 0 0\nL  0 0\n",
+        full + "L  10 10\r\n",
+        "L 1 1\nL  0 11\nL  2\nTI nan\nTI -4\nTM inf\nTS 1e40\nFM -1 nan 2\nFT inf -inf nan\n"
+        "R  99999999999 -1 x\nB\nB  1x0y\n TI 5\n#" +
+            std::string(300, 'x') + "TI 7\nL  1 1\nTIME\nRX 4\nL  10 10\nL  1 1",
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -307,6 +329,7 @@ const Target kTargets[] = {
     {"netreply", NetReplySeeds},
     {"particletemplate", ParticleTemplateSeeds},
     {"interface", InterfaceSeeds},
+    {"leveltable", LevelTableSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
