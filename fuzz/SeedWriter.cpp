@@ -2,6 +2,7 @@
 // the project's own writers where it has them, so no binary file is kept in
 // the source tree. The same inputs on every run.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/app/znDisplayConfig.h"
 #include "engine/file/znPackWriter.h"
 #include "framework/graphics/TgaEncoder.h"
+#include "game/ProfileStore.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/RegistryStore.h"
 #include "tests/support/TempDir.h"
@@ -308,6 +310,37 @@ Seeds LevelTableSeeds()
     };
 }
 
+std::string Block(const ProfileStore& store)
+{
+    return std::string(store.GetBlock(), store.GetBlock() + ProfileStore::SIZE);
+}
+
+// Save blocks written by the store itself: a reset one, one that was played,
+// one with a profile index and a time no store writes, and a short one. The
+// eight bytes past a block pick the score to insert and the level to record.
+Seeds ProfileStoreSeeds()
+{
+    ProfileStore reset;
+    ProfileStore played;
+    played.GetProfile(0).SetName("Ann");
+    played.GetProfile(2).SetName("ABCDEFGHIJKLMNOPQRST");
+    played.SetCurrentProfileIndex(2);
+    played.SetPlayTime(3600.5f);
+    for (int i = 0; i < 12; ++i)
+    {
+        played.GetProfile(2).GetProgress().RecordResult(i / 10, i % 10, 1000 * i);
+        played.GetLocalScores().Insert("Ann", 500 * i, 0);
+    }
+    played.GetProfile(2).GetAward(4).SetWon(true);
+    played.SetOption(ProfileStore::FULL_SCREEN, true);
+    ProfileStore odd;
+    odd.SetCurrentProfileIndex(3);
+    odd.SetPlayTime(std::nanf(""));
+    odd.GetProfile(0).SetUnendingTime(-1.0f);
+    const std::string pick("\x10\x27\0\0\x25\0\0\0", 8);
+    return {Block(reset), Block(played) + pick, Block(odd) + pick, Block(played).substr(0, 100)};
+}
+
 struct Target
 {
     const char* name;
@@ -330,6 +363,7 @@ const Target kTargets[] = {
     {"particletemplate", ParticleTemplateSeeds},
     {"interface", InterfaceSeeds},
     {"leveltable", LevelTableSeeds},
+    {"profilestore", ProfileStoreSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
