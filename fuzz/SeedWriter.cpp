@@ -341,6 +341,29 @@ Seeds ProfileStoreSeeds()
     return {Block(reset), Block(played) + pick, Block(odd) + pick, Block(played).substr(0, 100)};
 }
 
+// The first byte picks the reader: 0 the Ogg length, 1 the level file, 2
+// the city file.
+Seeds ContentFilesSeeds()
+{
+    const std::string page = std::string("OggS\0\4", 6) + std::string("\x10\x27\0\0\0\0\0\0", 8);
+    std::string level = "\x01# one record\nL  1 1\nTI 180\nTM 10\nTS 5\nR  4 4 4 4 4 4 0\nM  0 0 0 0 0 0 0\n"
+                        "FT 0 0 0 0 0 0 0\nFM 0 0 0 0 0 0 0\n";
+    for (int row = 0; row < 13; ++row)
+    {
+        level += row == 5 ? "B  0000010000000\n" : "B  0000000000000\n";
+    }
+    return {
+        std::string("\0", 1) + page + std::string(13, 'x') + page + std::string(13, 'y'),
+        std::string("\0", 1) + page.substr(0, 20),
+        level + "L  1 1\n",
+        level + "L  11 0\nB  1111\nR  -3\n",
+        "\x02"
+        "100 120 200 80 200 620 0\n300 300 400 100 400 700 1\n",
+        "\x02"
+        "1 2 3\n\n-5 -5 -5 -5 -5 -5 -5 junk",
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -364,6 +387,7 @@ const Target kTargets[] = {
     {"interface", InterfaceSeeds},
     {"leveltable", LevelTableSeeds},
     {"profilestore", ProfileStoreSeeds},
+    {"contentfiles", ContentFilesSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

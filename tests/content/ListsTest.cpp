@@ -9,22 +9,14 @@
 #include "engine/resource/znListReader.h"
 #include "engine/resource/znResource.h"
 #include "tests/content/ContentDataFolder.h"
+#include "tools/content_check/GameTables.h"
 
 namespace
 {
 
-// The ids the game looks its images and sound pools up by, in list order,
-// with each pool's size.
-const char* const IMAGE_IDS[] = {"BRIK", "MENU", "TUTO", "AWRD", "GAME", "MAPS",
-                                 "ENDS", "FNRM", "FSML", "FNUM", "FCMB"};
-const struct
-{
-    const char* id;
-    int poolSize;
-} SOUNDS[] = {{"MNCL", 3}, {"MNOV", 3}, {"MTCH", 6}, {"NOMV", 2}, {"WINL", 1}, {"FWST", 4}, {"FWEX", 6}};
-
-// The loading screen counts one step per image and sound line.
-constexpr int LOADING_STEPS = 18;
+using GameTables::IMAGES;
+using GameTables::LOADING_STEPS;
+using GameTables::SOUNDS;
 
 class NoModes : public znModuleManager
 {
@@ -64,8 +56,9 @@ TEST_F(ListsTest, EveryLineLoadsUnderTheIdTheGameAsksFor)
     ASSERT_TRUE(gResource.LoadSoundList("data\\sounds.rsc"));
     EXPECT_EQ(gResource.mLoaded, LOADING_STEPS);
 
-    std::vector<znResourceId> images(std::size(IMAGE_IDS) + 1, 0);
-    std::transform(std::begin(IMAGE_IDS), std::end(IMAGE_IDS), images.begin(), znIdFromText);
+    std::vector<znResourceId> images(std::size(IMAGES) + 1, 0);
+    std::transform(std::begin(IMAGES), std::end(IMAGES), images.begin(),
+                   [](const GameTables::ImageUse& use) { return znIdFromText(use.id); });
     for (size_t i = 0; i < images.size(); ++i)
     {
         EXPECT_EQ(gResource.mImages[i].id, images[i]) << "image slot " << i;
@@ -85,7 +78,7 @@ TEST_F(ListsTest, EveryLineIsAnIdAndOneDataFileNameWithNothingElseInTheFile)
         const char* form;
         size_t lines;
     } lists[] = {
-        {"data\\bitmap.rsc", R"(([A-Z]{4}) data\\(gfx|fnt)\\[a-z]+\.tga)", std::size(IMAGE_IDS)},
+        {"data\\bitmap.rsc", R"(([A-Z]{4}) data\\(gfx|fnt)\\[a-z]+\.tga)", std::size(IMAGES)},
         {"data\\sounds.rsc", R"(([A-Z]{4}) ([1-9]) data\\sfx\\[a-z]+\.wav)", std::size(SOUNDS)},
     };
     std::set<std::string> names;

@@ -8,31 +8,15 @@
 #include "engine/particles/znParticles.h"
 #include "engine/resource/znResource.h"
 #include "tests/content/ContentDataFolder.h"
+#include "tools/content_check/DataText.h"
+#include "tools/content_check/FaultLog.h"
+#include "tools/content_check/GameTables.h"
+#include "tools/content_check/ParticleCheck.h"
 
 namespace
 {
 
-// Every template in the game's load order, with how its spawner uses it: a
-// continuous effect keeps emitting until it is stopped, which is when a
-// path's end is told to its listener; a burst throws all its particles at once.
-const struct
-{
-    const char* file;
-    const char* id;
-    bool continuous;
-} TEMPLATES[] = {
-    {"shine", "SHIN", false},     {"combo2", "CMB2", false},    {"combo3", "CMB3", false},
-    {"combo4", "CMB4", false},    {"combo5", "CMB5", false},    {"combomaxi", "CMBX", false},
-    {"shinesmap", "SHNM", true},  {"boardtoreq", "BDRQ", true}, {"flash", "FLSH", false},
-    {"shinereq", "RQDN", false},  {"shineaward", "AWRD", true}, {"fwstart", "FWST", true},
-    {"fwexplode", "FWEX", false},
-};
-
-// The block of 'BRIK' kept for particle sprites; right and bottom exclusive.
-constexpr int SPRITES_LEFT = 144;
-constexpr int SPRITES_RIGHT = 288;
-constexpr int SPRITES_TOP = 0;
-constexpr int SPRITES_BOTTOM = 190;
+using GameTables::PARTICLES;
 
 class ArrivalCounter : public znParticleListener
 {
@@ -58,20 +42,18 @@ protected:
         gResource.mLoaded = 0;
     }
 
-    static std::string PathOf(const char* file) { return std::string("data\\prt\\") + file + ".prt"; }
-
     static znParticleTemplate Loaded(const char* file)
     {
         znParticleTemplate loaded;
-        EXPECT_TRUE(loaded.Load(PathOf(file).c_str())) << file;
+        EXPECT_TRUE(loaded.Load(GameTables::ParticlePath(file).c_str())) << file;
         return loaded;
     }
 
     static void LoadAll()
     {
-        for (const auto& entry : TEMPLATES)
+        for (const auto& entry : PARTICLES)
         {
-            ASSERT_TRUE(gParticles.LoadTemplate(PathOf(entry.file).c_str())) << entry.file;
+            ASSERT_TRUE(gParticles.LoadTemplate(GameTables::ParticlePath(entry.file).c_str())) << entry.file;
         }
     }
 
@@ -90,20 +72,16 @@ protected:
 
 TEST_F(ParticlesTest, EveryTemplateLoadsUnderItsIdAsTheBurstOrStreamItsSpawnerNeeds)
 {
-    for (const auto& entry : TEMPLATES)
+    for (const auto& entry : PARTICLES)
     {
         SCOPED_TRACE(entry.file);
         const znParticleTemplate loaded = Loaded(entry.file);
         EXPECT_EQ(loaded.mId, znIdFromText(entry.id));
-        EXPECT_EQ(loaded.IsBurst(), !entry.continuous);
-        if (entry.continuous)
+        FaultLog faults(nullptr);
+        ParticleCheck(faults).CheckEmission(entry, loaded, DataText(GameTables::ParticlePath(entry.file)));
+        EXPECT_EQ(faults.Faults(), std::vector<std::string>());
+        if (!entry.continuous)
         {
-            EXPECT_GT(loaded.mRate.mMin, 0.0f);
-        }
-        else
-        {
-            EXPECT_GT(loaded.mCountMin, 0);
-            EXPECT_GE(loaded.mCountMax, loaded.mCountMin);
             EXPECT_EQ(loaded.mRate, znParticleRange());
         }
         EXPECT_GT(loaded.mLife.mMin, 0.0f);
@@ -118,7 +96,7 @@ TEST_F(ParticlesTest, EverySpriteIsACellOfTheParticleBlockOfTheBlockSheet)
 {
     const znImage* const blocks = gResource.GetImage(znIdFromText("BRIK"));
     ASSERT_NE(blocks, nullptr);
-    for (const auto& entry : TEMPLATES)
+    for (const auto& entry : PARTICLES)
     {
         if (std::string(entry.id) == "FLSH")
         {
@@ -127,12 +105,9 @@ TEST_F(ParticlesTest, EverySpriteIsACellOfTheParticleBlockOfTheBlockSheet)
         SCOPED_TRACE(entry.file);
         const znParticleTemplate loaded = Loaded(entry.file);
         EXPECT_EQ(loaded.mImage, blocks);
-        EXPECT_GT(loaded.mSrcWidth, 0);
-        EXPECT_GT(loaded.mSrcHeight, 0);
-        EXPECT_GE(loaded.mSrcX, SPRITES_LEFT);
-        EXPECT_LE(loaded.mSrcX + loaded.mSrcWidth, SPRITES_RIGHT);
-        EXPECT_GE(loaded.mSrcY, SPRITES_TOP);
-        EXPECT_LE(loaded.mSrcY + loaded.mSrcHeight, SPRITES_BOTTOM);
+        FaultLog faults(nullptr);
+        ParticleCheck(faults).CheckSprite(loaded, DataText(GameTables::ParticlePath(entry.file)));
+        EXPECT_EQ(faults.Faults(), std::vector<std::string>());
     }
 }
 

@@ -12,17 +12,14 @@
 #include "engine/resource/znListReader.h"
 #include "engine/resource/znResource.h"
 #include "tests/content/ScreensFixture.h"
+#include "tools/content_check/GameTables.h"
 
 namespace
 {
 
-// How a text is shown decides how long it may be.
-enum TextUse
-{
-    BUTTON, // a button's label
-    LINE,   // one drawn line: a title, a page or map line, a piece of one
-    WRAPPED // word-wrapped into a box, or sent as an address
-};
+using GameTables::TextUse;
+using GameTables::USED_TEXTS;
+using GameTables::UsedText;
 
 int CapacityOf(TextUse use)
 {
@@ -34,38 +31,6 @@ int CapacityOf(TextUse use)
     };
     return CAPACITIES[use];
 }
-
-struct UsedText
-{
-    const char* id;
-    TextUse use;
-};
-
-// Every text the game and the interface files look up.
-const UsedText USED_TEXTS[] = {
-    {"MBYE", BUTTON},  {"MBNO", BUTTON},  {"MBOK", BUTTON},  {"MBCA", BUTTON},  {"BADV", BUTTON},
-    {"BQCK", BUTTON},  {"BUNE", BUTTON},  {"BAWD", BUTTON},  {"BUSR", BUTTON},  {"BFIN", BUTTON},
-    {"BOPT", BUTTON},  {"BQIT", BUTTON},  {"BHLP", BUTTON},  {"BMEN", BUTTON},  {"BACK", BUTTON},
-    {"BPLY", BUTTON},  {"MMNU", BUTTON},  {"AGAI", BUTTON},  {"GOMA", BUTTON},  {"HISC", BUTTON},
-    {"SLCT", BUTTON},  {"NEWU", BUTTON},  {"MBCC", BUTTON},  {"MBCN", BUTTON},  {"URSA", LINE},
-    {"MGAS", LINE},    {"MIVN", LINE},    {"MDPC", LINE},    {"TQTM", LINE},    {"TCTI", LINE},
-    {"GAOV", LINE},    {"HLPM", LINE},    {"TFRS", LINE},    {"TAWR", LINE},    {"TD3A", LINE},
-    {"T3AU", LINE},    {"CFUP", LINE},    {"TEND", LINE},    {"SMSC", LINE},    {"SMTB", LINE},
-    {"SBST", LINE},    {"SHSC", LINE},    {"MGIF", LINE},    {"MGF2", LINE},    {"MNOS", LINE},
-    {"MNS2", LINE},    {"MNAY", LINE},    {"MCTS", LINE},    {"MBST", LINE},    {"MDBL", LINE},
-    {"AT31", LINE},    {"AT32", LINE},    {"AT41", LINE},    {"AT42", LINE},    {"AT51", LINE},
-    {"AT52", LINE},    {"ATC1", LINE},    {"ATC2", LINE},    {"ATD1", LINE},    {"ATD2", LINE},
-    {"ATA1", LINE},    {"ATA2", LINE},    {"ATH1", LINE},    {"ATH2", LINE},    {"AWGT", LINE},
-    {"AWR1", LINE},    {"AWR2", LINE},    {"AWR3", LINE},    {"AWR4", LINE},    {"AWR5", LINE},
-    {"AWR6", LINE},    {"AWN1", LINE},    {"AWNS", LINE},    {"URST", WRAPPED}, {"TGAS", WRAPPED},
-    {"TIVN", WRAPPED}, {"TDPC", WRAPPED}, {"GMAD", WRAPPED}, {"GMQG", WRAPPED}, {"GMUE", WRAPPED},
-    {"GMAW", WRAPPED}, {"MQTM", WRAPPED}, {"MQT2", WRAPPED}, {"MCTI", WRAPPED}, {"EQGM", WRAPPED},
-    {"GOMO", WRAPPED}, {"GOTI", WRAPPED}, {"TUT0", WRAPPED}, {"TUTC", WRAPPED}, {"TUTT", WRAPPED},
-    {"SPT0", WRAPPED}, {"SPT1", WRAPPED}, {"SPT2", WRAPPED}, {"SPT3", WRAPPED}, {"SPT4", WRAPPED},
-    {"SPT5", WRAPPED}, {"CPLW", WRAPPED}, {"CCTS", WRAPPED}, {"CSSU", WRAPPED}, {"CUSE", WRAPPED},
-    {"URLS", WRAPPED}, {"MFRS", WRAPPED}, {"MHLP", WRAPPED}, {"MPND", WRAPPED}, {"MAWR", WRAPPED},
-    {"MD3A", WRAPPED}, {"M3AU", WRAPPED}, {"URLV", WRAPPED}, {"MEND", WRAPPED},
-};
 
 // Texts the game joins to a number or a word: the blank between them is
 // theirs.
