@@ -14,6 +14,8 @@
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GlyphRenderer.h"
+#include "tools/art/ArtFile.h"
+#include "tools/art/TextPainter.h"
 #include "tools/gen_fonts/FontSheet.h"
 #include "tools/gen_fonts/FontStyle.h"
 #include "tools/gen_fonts/GlyphPainter.h"
@@ -31,30 +33,11 @@ bool Fail(const std::string& message)
     return false;
 }
 
-bool WriteFile(const std::filesystem::path& path, const void* bytes, size_t size)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-    {
-        return Fail("cannot create " + path.string());
-    }
-    const bool written = std::fwrite(bytes, 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? true : Fail("cannot write " + path.string());
-}
-
 // The face file fontconfig gives for DejaVu Sans, refusing its stand-ins.
 bool FindFace(const FontStyle& style, Platform::FontFile& file)
 {
-    Platform::FontResolver resolver;
-    const bool found = resolver.Resolve("DejaVu Sans", style.bold ? 700 : 400, false, &file);
-    resolver.Shutdown();
-    const std::string name = std::filesystem::path(file.path).filename().string();
-    if (!found || name.rfind("DejaVuSans", 0) != 0 || file.bold != style.bold)
-    {
-        return Fail(std::string("no DejaVu Sans") + (style.bold ? " Bold" : "") + " face for " + style.name);
-    }
-    return true;
+    std::string error;
+    return TextPainter::FindDejaVu(style.bold, &file, &error) ? true : Fail(error + " for " + style.name);
 }
 
 bool DrawCharacters(const FontStyle& style, Platform::FontFace& face, FontSheet& sheet,
@@ -96,8 +79,9 @@ bool WriteFont(const FontStyle& style, Platform::GlyphRenderer& renderer, const 
     const std::vector<uint32_t> pixels = sheet.Pixels();
     const std::vector<uint8_t> picture = ImageLib::EncodeTGA(sheet.Width(), sheet.Height(), pixels.data());
     const std::string description = sheet.Description(style.imageId, face->Advance(' ') + style.edge);
-    return WriteFile(folder / (std::string(style.name) + ".tga"), picture.data(), picture.size()) &&
-           WriteFile(folder / (std::string(style.name) + ".fnt"), description.data(), description.size());
+    const std::string path = (folder / style.name).string();
+    return ArtFile::Write("gen_fonts", path + ".tga", picture.data(), picture.size()) &&
+           ArtFile::Write("gen_fonts", path + ".fnt", description.data(), description.size());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "tools/placeholder_content/FontPicture.h"
 
-#include "tools/placeholder_content/PictureCanvas.h"
+#include "tools/art/PictureCanvas.h"
 #include "tools/placeholder_content/PixelGlyphs.h"
 
 namespace

@@ -13,7 +13,7 @@
 
 #include "framework/graphics/TgaEncoder.h"
 #include "tools/placeholder_content/FontPicture.h"
-#include "tools/placeholder_content/PictureCanvas.h"
+#include "tools/art/PictureCanvas.h"
 #include "tools/placeholder_content/ToneWriter.h"
 
 namespace

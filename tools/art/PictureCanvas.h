@@ -1,10 +1,14 @@
 #pragma once
-// A picture drawn by code: ARGB words, top row first, with the few shapes the
-// placeholder's pictures are made of.
+// A picture drawn by code: straight ARGB words, top row first. The plain
+// fills write pixels as they are; the painting calls blend over what is
+// there, with anti-aliased edges.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class Shape;
+class Shader;
 
 class PictureCanvas
 {
@@ -29,6 +33,22 @@ public:
     uint32_t At(int x, int y) const { return mPixels[size_t(y) * size_t(mWidth) + size_t(x)]; }
 
     void Put(int x, int y, uint32_t color);
+
+    // Source over destination at one pixel, the colour's alpha scaled by
+    // coverage (0..255).
+    void Blend(int x, int y, uint32_t color, int coverage = 255);
+    // Each pixel the shape covers blends in the shader's colour at its
+    // centre, weighted by the share of 4 x 4 sample points inside.
+    void Paint(const Shape& shape, const Shader& shader);
+    void Paint(const Shape& shape, uint32_t color);
+    // Takes alpha away where the shape covers: cuts holes and soft edges.
+    void Erase(const Shape& shape);
+    // Another picture blended over this one with its top left at (x, y).
+    void Draw(const PictureCanvas& source, int x, int y);
+    // Pixels copied as they are, alpha included.
+    void Copy(const PictureCanvas& source, int sourceX, int sourceY, int width, int height, int x, int y);
+    // The part of the picture in a rectangle, as its own picture.
+    PictureCanvas Crop(int x, int y, int width, int height) const;
 
 private:
     int mWidth;
