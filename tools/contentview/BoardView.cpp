@@ -90,22 +90,35 @@ void BoardView::DrawClock(znLayer& layer)
                       znMath::CosRemap(mTime * 2.0f, 0.2f, 1.0f));
 }
 
+void BoardView::IconPos(int kind, int& x, int& y)
+{
+    const bool odd = kind % 2 == 1;
+    x = odd ? 140 : 50;
+    y = int((float(kind / 2) + (odd ? 0.5f : 0.0f)) * 54.0f) + 270;
+}
+
+// Left of the icon for even kinds, right of it for odd ones.
+void BoardView::PrintCounter(int kind, int x, int y, int value)
+{
+    g2DPopC.mFonts[2].Printf(x + 36 + (kind % 2 == 1 ? 40 : -40), y + 25, "%d", value);
+}
+
 // The kinds still to collect with their counters, the score, the city and
 // level numbers.
 void BoardView::DrawPanel(znLayer& layer)
 {
     znImage* const sheet = PageDrawing::Image("BRIK");
-    znFont& counters = g2DPopC.mFonts[2];
     for (int kind = 0; kind < 7; kind++)
     {
-        const bool odd = kind % 2 == 1;
-        const int x = odd ? 140 : 50;
-        const int y = int((float(kind / 2) + (odd ? 0.5f : 0.0f)) * 54.0f) + 270;
+        int x = 0;
+        int y = 0;
+        IconPos(kind, x, y);
         BlockLook icon{kind, kind};
         icon.small = true;
         BlockPainter::Draw(layer, sheet, icon, x, y, 1.0f);
-        counters.Printf(x + 36 + (odd ? 40 : -40), y + 25, "%d", kRequired[kind]);
+        PrintCounter(kind, x, y, kRequired[kind]);
     }
+    znFont& counters = g2DPopC.mFonts[2];
     counters.Printf(85, 143, "%06d", kScore);
     counters.Printf(114, 60, "%d", kCity + 1);
     counters.Printf(142, 60, "%d", kLevel + 1);

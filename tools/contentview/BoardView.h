@@ -20,6 +20,9 @@ public:
     static BlockLook LookAt(int row, int column);
     static int CellX(int column) { return 286 + 36 * column; }
     static int CellY(int row) { return 518 - 36 * row; }
+    // The requirement icon of the kind on the play page, and its counter.
+    static void IconPos(int kind, int& x, int& y);
+    static void PrintCounter(int kind, int x, int y, int value);
 
 private:
     void DrawBlocks(znLayer& layer, bool over);

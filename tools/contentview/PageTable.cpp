@@ -13,9 +13,9 @@ const uint32_t kFireworkSky = 0xFF500A0A;
 const uint32_t kPlainGround = 0xFF202028;
 
 const PageInfo kPages[] = {
-    {"mainmenu", PageKind::Screen, kMainMenu, nullptr, -1, -1, 0, false},
+    {"mainmenu", PageKind::MenuScreen, kMainMenu, nullptr, -1, -1, 0, false},
     {"game", PageKind::Screen, kGame, nullptr, -1, -1, 0, true},
-    {"tutorial", PageKind::Screen, "data\\itf\\tutorial.itf", nullptr, -1, -1, 0, false},
+    {"tutorial", PageKind::TutorialScreen, "data\\itf\\tutorial.itf", nullptr, -1, -1, 0, false},
     {"awards", PageKind::Screen, "data\\itf\\awards.itf", nullptr, -1, -1, 0, false},
     {"map", PageKind::Screen, "data\\itf\\map.itf", nullptr, -1, -1, 0, false},
     {"end", PageKind::EndScreen, "data\\itf\\end.itf", nullptr, -1, -1, kFireworkSky, false},

@@ -8,6 +8,10 @@
 enum class PageKind
 {
     Screen,
+    // The main menu with its ticker and greeting.
+    MenuScreen,
+    // The help page with its samples.
+    TutorialScreen,
     // The end screen with its fireworks.
     EndScreen,
     Dialog,

@@ -7,7 +7,9 @@
 #include "tools/contentview/DialogView.h"
 #include "tools/contentview/EndView.h"
 #include "tools/contentview/FontsView.h"
+#include "tools/contentview/MenuView.h"
 #include "tools/contentview/ParticlesView.h"
+#include "tools/contentview/TutorialView.h"
 
 std::unique_ptr<PageView> PageViews::Make(const PageInfo& info, znMessageListener* listener)
 {
@@ -15,6 +17,10 @@ std::unique_ptr<PageView> PageViews::Make(const PageInfo& info, znMessageListene
     {
     case PageKind::Dialog:
         return std::make_unique<DialogView>(info, listener);
+    case PageKind::MenuScreen:
+        return std::make_unique<MenuView>();
+    case PageKind::TutorialScreen:
+        return std::make_unique<TutorialView>();
     case PageKind::EndScreen:
         return std::make_unique<EndView>();
     case PageKind::Board:
