@@ -2,6 +2,7 @@
 // the project's own writers where it has them, so no binary file is kept in
 // the source tree. The same inputs on every run.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/app/znDisplayConfig.h"
 #include "engine/file/znPackWriter.h"
 #include "framework/graphics/TgaEncoder.h"
+#include "game/ProfileStore.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/RegistryStore.h"
 #include "tests/support/TempDir.h"
@@ -286,6 +288,59 @@ Seeds InterfaceSeeds()
     };
 }
 
+// Level files: values carried from level to level, the first levels of the
+// special types, a full level in CR LF, and odd lines of every kind.
+Seeds LevelTableSeeds()
+{
+    std::string full =
+        "# one level\r\nL  1 1\r\nTI 90\r\nTM 2\r\nTS 5\r\nR  5 5 5 0 0 0 0\r\nM  1 0 1 0 0 0 0\r\n"
+        "FT 1 0 1 0 0 0 0\r\nFM 1 0 0 0 0 0 0\r\n";
+    for (int row = 12; row >= 0; --row)
+    {
+        full += row == 4 ? "B  0000100010000\r\n" : "B  0000000000000\r\n";
+    }
+    return {
+        "L  1 1\nR  1 2 3 4 5 6 7\nL  1 2\nTI 75.5\nL  2 3\nTS 4\n",
+        "L  3 1\nM  0 0 2 0 0 0 0\nL  1 5\nFM 0 0 0 0 0 0 1\nL  1 1\nM  1 0 0 0 0 0 0\n"
+        "FM 0 0 0 0 0 0 0\nL  0 0\n",
+        full + "L  10 10\r\n",
+        "L 1 1\nL  0 11\nL  2\nTI nan\nTI -4\nTM inf\nTS 1e40\nFM -1 nan 2\nFT inf -inf nan\n"
+        "R  99999999999 -1 x\nB\nB  1x0y\n TI 5\n#" +
+            std::string(300, 'x') + "TI 7\nL  1 1\nTIME\nRX 4\nL  10 10\nL  1 1",
+    };
+}
+
+std::string Block(const ProfileStore& store)
+{
+    return std::string(store.GetBlock(), store.GetBlock() + ProfileStore::SIZE);
+}
+
+// Save blocks written by the store itself: a reset one, one that was played,
+// one with a profile index and a time no store writes, and a short one. The
+// eight bytes past a block pick the score to insert and the level to record.
+Seeds ProfileStoreSeeds()
+{
+    ProfileStore reset;
+    ProfileStore played;
+    played.GetProfile(0).SetName("Ann");
+    played.GetProfile(2).SetName("ABCDEFGHIJKLMNOPQRST");
+    played.SetCurrentProfileIndex(2);
+    played.SetPlayTime(3600.5f);
+    for (int i = 0; i < 12; ++i)
+    {
+        played.GetProfile(2).GetProgress().RecordResult(i / 10, i % 10, 1000 * i);
+        played.GetLocalScores().Insert("Ann", 500 * i, 0);
+    }
+    played.GetProfile(2).GetAward(4).SetWon(true);
+    played.SetOption(ProfileStore::FULL_SCREEN, true);
+    ProfileStore odd;
+    odd.SetCurrentProfileIndex(3);
+    odd.SetPlayTime(std::nanf(""));
+    odd.GetProfile(0).SetUnendingTime(-1.0f);
+    const std::string pick("\x10\x27\0\0\x25\0\0\0", 8);
+    return {Block(reset), Block(played) + pick, Block(odd) + pick, Block(played).substr(0, 100)};
+}
+
 struct Target
 {
     const char* name;
@@ -307,6 +362,8 @@ const Target kTargets[] = {
     {"netreply", NetReplySeeds},
     {"particletemplate", ParticleTemplateSeeds},
     {"interface", InterfaceSeeds},
+    {"leveltable", LevelTableSeeds},
+    {"profilestore", ProfileStoreSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -47,25 +47,6 @@ double FacetShade(double u, double v)
     return u < 0.0 ? -0.08 : -0.30;
 }
 
-} // namespace
-
-uint32_t BlockPainter::GemPixel(double u, double v, uint32_t light, uint32_t dark)
-{
-    const double d = std::fabs(u) + std::fabs(v);
-    uint32_t color = MixColors(light, dark, (v + 1.0) * 0.42 + (u + 1.0) * 0.08);
-    color = MixColors(color, BrikTone::Shade(color, FacetShade(u, v)), BrikTone::SmoothStep(0.74, 0.79, d));
-    color = BrikTone::Darken(color, 0.45 * BrikTone::SmoothStep(0.93, 1.0, d));
-    // The gloss: a soft oval of light on the upper left of the table.
-    const double gu = (u + 0.18) / 0.46;
-    const double gv = (v + 0.36) / 0.22;
-    const double gloss = std::clamp(1.0 - gu * gu - gv * gv, 0.0, 1.0);
-    return BrikTone::Lighten(color,
-                             0.55 * std::min(1.0, gloss * 2.2) * (1.0 - BrikTone::SmoothStep(0.7, 0.76, d)));
-}
-
-namespace
-{
-
 void PaintIcon(PictureCanvas& cell, const Platform::ColorImage& icon)
 {
     const int left = (BlockPainter::SIZE - icon.width) / 2;
@@ -103,11 +84,38 @@ void PaintStoneCracks(PictureCanvas& cell)
     }
 }
 
+void PaintGem(PictureCanvas& cell, uint32_t light, uint32_t dark)
+{
+    for (int y = 0; y < BlockPainter::SIZE; ++y)
+    {
+        for (int x = 0; x < BlockPainter::SIZE; ++x)
+        {
+            const double u = (x + 0.5 - kCentre) / kCentre;
+            const double v = (y + 0.5 - kCentre) / kCentre;
+            cell.Put(x, y, BlockPainter::GemPixel(u, v, light, dark));
+        }
+    }
+}
+
 } // namespace
 
 bool BlockPainter::Open(std::string* error)
 {
     return emoji.OpenFamily(Platform::ColorGlyph::EMOJI_FAMILY, error);
+}
+
+uint32_t BlockPainter::GemPixel(double u, double v, uint32_t light, uint32_t dark)
+{
+    const double d = std::fabs(u) + std::fabs(v);
+    uint32_t color = MixColors(light, dark, (v + 1.0) * 0.42 + (u + 1.0) * 0.08);
+    color = MixColors(color, BrikTone::Shade(color, FacetShade(u, v)), BrikTone::SmoothStep(0.74, 0.79, d));
+    color = BrikTone::Darken(color, 0.45 * BrikTone::SmoothStep(0.93, 1.0, d));
+    // The gloss: a soft oval of light on the upper left of the table.
+    const double gu = (u + 0.18) / 0.46;
+    const double gv = (v + 0.36) / 0.22;
+    const double gloss = std::clamp(1.0 - gu * gu - gv * gv, 0.0, 1.0);
+    return BrikTone::Lighten(color,
+                             0.55 * std::min(1.0, gloss * 2.2) * (1.0 - BrikTone::SmoothStep(0.7, 0.76, d)));
 }
 
 bool BlockPainter::PaintKind(int kind, PictureCanvas& cell, std::string* error)
@@ -122,19 +130,6 @@ bool BlockPainter::PaintKind(int kind, PictureCanvas& cell, std::string* error)
     PaintIcon(cell, icon);
     ClipToDiamond(cell);
     return true;
-}
-
-void BlockPainter::PaintGem(PictureCanvas& cell, uint32_t light, uint32_t dark)
-{
-    for (int y = 0; y < SIZE; ++y)
-    {
-        for (int x = 0; x < SIZE; ++x)
-        {
-            const double u = (x + 0.5 - kCentre) / kCentre;
-            const double v = (y + 0.5 - kCentre) / kCentre;
-            cell.Put(x, y, GemPixel(u, v, light, dark));
-        }
-    }
 }
 
 void BlockPainter::PaintStone(PictureCanvas& cell)

@@ -24,10 +24,8 @@ public:
 
     static void PaintStone(PictureCanvas& cell);
 
-    // The gem body shared by the kinds and the special blocks: `light` at the
-    // top, `dark` at the bottom, cut facets and a gloss.
-    static void PaintGem(PictureCanvas& cell, uint32_t light, uint32_t dark);
-    // One pixel of that gem at (u, v), both -1..1 across the cell.
+    // One pixel of a glossy gem, `light` at the top and `dark` at the
+    // bottom, with cut facets, at (u, v), both -1..1 across the cell.
     static uint32_t GemPixel(double u, double v, uint32_t light, uint32_t dark);
     // Takes away everything outside the diamond, edges anti-aliased.
     static void ClipToDiamond(PictureCanvas& cell);

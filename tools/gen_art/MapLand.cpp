@@ -44,7 +44,7 @@ uint32_t MapLand::ColorFor(double level, double grain)
     }
     const double t = (level - kLevels[i - 1].at) / (kLevels[i].at - kLevels[i - 1].at);
     const uint32_t color = MixColors(kLevels[i - 1].color, kLevels[i].color, std::clamp(t, 0.0, 1.0));
-    return MixColors(color, grain > 0.5 ? 0xFFFFFFFF : 0xFF000000, std::fabs(grain - 0.5) * 0.18);
+    return MixColors(color, grain > 0.5 ? 0xFFFFFFFF : 0xFF000000, std::fabs(grain - 0.5) * 0.08);
 }
 
 void MapLand::Paint(PictureCanvas& canvas, int width, int height) const

@@ -6,6 +6,7 @@
 #include "tools/art/Shader.h"
 #include "tools/art/Shape.h"
 #include "tools/art/TextPainter.h"
+#include "tools/art/ValueNoise.h"
 #include "tools/gen_art/LevelPanel.h"
 #include "tools/gen_art/MapLand.h"
 #include "tools/gen_art/PanelPainter.h"
@@ -75,6 +76,30 @@ void PaintPlaza(PictureCanvas& canvas, const City& city)
         RadialShader(ground.x - 4, ground.y - 3, 22, {{0.0, 0xFFFFF1D0}, {1.0, PlayPalette::kPeach}}));
 }
 
+// A few little houses either side of the city's plaza, different in each
+// city.
+void PaintHouses(PictureCanvas& canvas, const City& city, uint32_t seed)
+{
+    static const uint32_t kWalls[] = {PlayPalette::kCream, 0xFFFFE0B8, 0xFFF6C7A6, 0xFFE9F1F4};
+    static const uint32_t kRoofs[] = {PlayPalette::kCoral, PlayPalette::kBrick, PlayPalette::kTeal};
+    const ArtPoint ground = Ground(city);
+    const double offsets[] = {-31, -21, 20, 30};
+    for (int i = 0; i < 4; ++i)
+    {
+        const uint32_t h = HashInts(seed, uint32_t(i), 0x40u);
+        const double left = ground.x + offsets[i] - 5;
+        const double height = 9 + double(h % 9);
+        const double base = ground.y + 2;
+        PanelPainter::RoundRect(canvas, left + 1, base - height + 1, 10, height, 1.5, 0x50301808);
+        PanelPainter::RoundRect(canvas, left, base - height, 10, height, 1.5, kWalls[h % 4]);
+        canvas.Paint(PolygonShape({{left - 1.5, base - height + 0.5},
+                                   {left + 11.5, base - height + 0.5},
+                                   {left + 5, base - height - 6}}),
+                     kRoofs[(h >> 4) % 3]);
+        PanelPainter::RoundRect(canvas, left + 3.5, base - height + 3, 3, 3, 0.5, 0xFF6F8FA8);
+    }
+}
+
 void PaintCompass(PictureCanvas& canvas, double cx, double cy)
 {
     canvas.Paint(EllipseShape(cx + 2, cy + 3, 36, 36), 0x40301808);
@@ -100,6 +125,7 @@ bool MapPicture::Draw(PictureCanvas& canvas, std::string* error)
     PanelPainter::Panel(canvas, 146, 462, 430, 52, 14, kTextPlate);
     for (const City& city : kCities)
     {
+        PaintHouses(canvas, city, uint32_t(&city - kCities));
         PaintPlaza(canvas, city);
         const LevelPanel onMap(city.panelX, city.panelY, city.portrait);
         onMap.PaintFrame(canvas);
