@@ -62,6 +62,15 @@ protected:
         return block;
     }
 
+    // Updates in steps of 0.05 s.
+    static void Run(Block* block, float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 0.001f; t += 0.05f)
+        {
+            block->Update(0.05f);
+        }
+    }
+
     std::string Where(const Block* block) const
     {
         const char* const state = block->mState == BLOCK_RESTING ? "rests" : "slides";
@@ -344,6 +353,44 @@ std::vector<std::vector<int>> Queued(const znLayer& layer)
         queued.push_back({c.mSrcX, c.mSrcY, c.mSrcWidth, c.mSrcHeight, c.mX, c.mY, c.mScale ? 1 : 0});
     }
     return queued;
+}
+
+TEST_F(BlockTest, AnimationsRunOutAsTimed)
+{
+    mBoard.mSettled = 1;
+    Block* const block = Put(0, 0, 1);
+    // A blink switched off ends at full opacity the next time it would
+    // pass the middle of its cycle.
+    block->SetBlink(true);
+    Run(block, 0.2f);
+    EXPECT_LT(block->mAlpha, 1.0f);
+    block->SetBlink(false);
+    Run(block, 1.0f);
+    EXPECT_EQ(block->mAlpha, 1.0f);
+    EXPECT_EQ(block->mBlinkPhase, 0.0f);
+
+    block->MakeSpecial(BLOCK_TYPE_KIND_CLEAR);
+    Run(block, 1.45f);
+    EXPECT_NE(block->mSparkling, 0);
+    Run(block, 0.1f);
+    EXPECT_EQ(block->mSparkling, 0);
+
+    block->SetHint(true, Block::DOWN_RIGHT);
+    Run(block, 4.9f);
+    EXPECT_NE(block->mHinted, 0);
+    Run(block, 0.2f);
+    EXPECT_EQ(block->mHinted, 0);
+    EXPECT_EQ(block->mHintDirection, -1);
+
+    // Off the play page the hint outlives a moving board.
+    block->SetHint(true, Block::DOWN_RIGHT);
+    mBoard.ClearSettled();
+    mScreen.mPage = PlayScreen::PAGE_HELP;
+    Run(block, 0.1f);
+    EXPECT_NE(block->mHinted, 0);
+    mScreen.mPage = PlayScreen::PAGE_PLAY;
+    Run(block, 0.05f);
+    EXPECT_EQ(block->mHinted, 0);
 }
 
 TEST_F(BlockTest, DrawShowsKindOverlayAndSparkleByType)
