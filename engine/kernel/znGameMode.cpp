@@ -1,12 +1,3 @@
 #include "engine/kernel/znGameMode.h"
 
-#include "engine/kernel/znModuleManager.h"
-
-bool znGameMode::PushActive(znGameMode* mode)
-{
-    if (gModuleManager == nullptr)
-    {
-        return false;
-    }
-    return gModuleManager->AddActiveMode(mode);
-}
+// The class is all inline; this file keeps one source per class.

@@ -109,17 +109,17 @@ bool znModuleManager::AddManager(znManager* manager)
     return true;
 }
 
-bool znModuleManager::AddActiveMode(znGameMode* mode)
+bool znModuleManager::AddActiveMode(znGameObject* object)
 {
-    if (mode == nullptr || mActiveModeCount >= MAX_ACTIVE_MODES)
+    if (object == nullptr || mActiveModeCount >= MAX_ACTIVE_MODES)
     {
         return false;
     }
-    mActiveModes[mActiveModeCount++] = mode;
+    mActiveModes[mActiveModeCount++] = object;
     return true;
 }
 
-znGameMode* znModuleManager::GetActiveMode(int index) const
+znGameObject* znModuleManager::GetActiveMode(int index) const
 {
     if (index < 0 || index >= mActiveModeCount)
     {

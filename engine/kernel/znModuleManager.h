@@ -12,6 +12,7 @@
 
 class znFadeControl;
 class znGameMode;
+class znGameObject;
 class znManager;
 class znModule;
 
@@ -65,7 +66,8 @@ public:
     // Registration, bounded by the capacities: false when full or null.
     bool AddModule(znModule* module);
     bool AddManager(znManager* manager);
-    bool AddActiveMode(znGameMode* mode);
+    // Modes and managers alike run on the active list.
+    bool AddActiveMode(znGameObject* object);
 
     void ReadVersion();
     // At start, under the single-instance lock: the only writer of the save
@@ -92,7 +94,7 @@ public:
     int32_t GetModuleCount() const { return mModuleCount; }
     int32_t GetActiveModeCount() const { return mActiveModeCount; }
     int32_t GetManagerCount() const { return mManagerCount; }
-    znGameMode* GetActiveMode(int index) const;
+    znGameObject* GetActiveMode(int index) const;
     znGameMode* GetCurrentMode() const { return mCurrentMode; }
 
     // Scrambles or unscrambles (the same operation) size bytes of a save.
@@ -104,7 +106,7 @@ protected:
     int32_t mModuleCount;
     znModule* mModules[MAX_MODULES];
     int32_t mActiveModeCount;
-    znGameMode* mActiveModes[MAX_ACTIVE_MODES];
+    znGameObject* mActiveModes[MAX_ACTIVE_MODES];
     int32_t mManagerCount;
     znManager* mManagers[MAX_MANAGERS];
     znGameMode* mCurrentMode;

@@ -133,6 +133,33 @@ TEST_F(znModuleManagerFrameTest, InitStopsAtFirstFalseAndTermRunsBackwards)
     EXPECT_EQ(mJournal, (Journal{"g1.Term", "m2.Term", "m1.Term", "kernel.FreeResources"}));
 }
 
+// A mode may push the game's managers: they run in the active list's place,
+// keep its order and are terminated (not deleted) with it.
+TEST_F(znModuleManagerFrameTest, PushedManagersRunWithTheActiveModes)
+{
+    FakeManager pushed{"p1", mJournal};
+    ASSERT_TRUE(znGameObject::PushActive(&pushed));
+    ASSERT_EQ(mKernel.GetActiveMode(1), &pushed);
+
+    EXPECT_TRUE(mKernel.InitActiveModes());
+    EXPECT_TRUE(mKernel.Refresh(0.02f));
+    EXPECT_TRUE(mKernel.Draw());
+    EXPECT_EQ(mJournal,
+              (Journal{"a1.Init", "p1.Init", "m1.Refresh", "m2.Refresh", "kernel.Step", "a1.Refresh",
+                       "p1.Refresh", "g1.Refresh", "mode7.Refresh", "m1.Draw", "m2.Draw",
+                       "kernel.DrawOverlay", "a1.Draw", "p1.Draw", "g1.Draw", "mode7.Draw"}));
+
+    mJournal.clear();
+    pushed.mResults.refresh = false;
+    EXPECT_FALSE(mKernel.Refresh(0.02f));
+    EXPECT_EQ(mJournal.back(), "p1.Refresh");
+
+    mJournal.clear();
+    EXPECT_TRUE(mKernel.TermActiveModes());
+    EXPECT_EQ(mJournal, (Journal{"p1.Term", "a1.Term"}));
+    EXPECT_EQ(mKernel.GetActiveModeCount(), 0);
+}
+
 TEST(znModuleManagerRegistrationTest, CapacitiesBoundRegistration)
 {
     Journal journal;
