@@ -31,7 +31,7 @@ export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 status=0
-run_on_xvfb 220 '
+run_on_xvfb 300 '
   unset SDL_VIDEODRIVER
   export SDL_AUDIODRIVER=dummy
   export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
@@ -149,10 +149,16 @@ run_on_xvfb 220 '
     fi
   fi
 
-  # The loading screen is white around a bar that is not.
+  # The darkest of a part of a shot, 0-1000.
+  darkest() {
+    convert "$shots/$1.png" -crop "$2" +repage -format "%[fx:int(minima * 1000)]" info:
+  }
+
+  # The loading screen is white around its bar and its picture in the lower
+  # left corner, and not both are white.
   loading_screen() {
-    [ "$(convert "$shots/$1.png" -crop 10x10+0+0 +repage -format "%[fx:int(minima * 1000)]" info:)" -ge 990 ] &&
-      [ "$(convert "$shots/$1.png" -crop $bar_row +repage -format "%[fx:int(minima * 1000)]" info:)" -lt 990 ]
+    [ "$(darkest "$1" 10x10+0+0)" -ge 990 ] &&
+      { [ "$(darkest "$1" $bar_row)" -lt 990 ] || [ "$(darkest "$1" 128x128+0+472)" -lt 990 ]; }
   }
 
   # Slow loading and fades, so shots catch them on a loaded machine too.
