@@ -1,9 +1,10 @@
 #pragma once
-// Stands in for the game until it is built: the engine's first five
-// modules, a save block of the game's size, the loading picture and lists
-// from data/, and a sprite scene in two modes.
+// Stands in for the game until it is built: the game's engine modules, save
+// block and loading over the game's own data (pack, lists, fonts, cursor,
+// interface skin, particle templates), then the main menu and the play
+// screen's picture in two modes.
 //   kestrova [slowload=MS] [fadein=MS]
-//     slowload: sleeps MS before each loading step
+//     slowload: sleeps MS before each part of the loading, so the bar can be watched
 //     fadein: each scene fades in over MS (500), so a fade can be watched
 
 #include <cstdint>
@@ -15,10 +16,9 @@ class PlaceholderApp : public znApp
 {
 public:
     static constexpr int SAVE_SIZE = 4332;
-    static constexpr int SPLASH_ID = 107;
-    // Images and sounds count one step each; the rest stand for what the
-    // game will load.
-    static constexpr int LOADING_STEPS = 12;
+    static constexpr int LOADING_PICTURE_ID = 107;
+    // One step per line of the image and the sound list.
+    static constexpr int LOADING_STEPS = 18;
     static constexpr float FADE_IN_TIME = 0.5f;
 
     PlaceholderApp();
@@ -34,8 +34,10 @@ public:
     uint8_t mSave[SAVE_SIZE];
 
 private:
-    void LoadingStep();
-    // The interface font (white) and the text font (gold).
+    void LoadingPause();
     void LoadFonts();
+    void LoadParticleTemplates();
+    // The cursor and the interface's skin, all cut from 'BRIK'.
+    void SetCursor();
     void AddStyles();
 };

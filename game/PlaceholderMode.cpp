@@ -1,7 +1,7 @@
 #include "game/PlaceholderMode.h"
 
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "engine/audio/znSoundPool.h"
 #include "engine/dev/znDev.h"
@@ -16,38 +16,30 @@
 namespace
 {
 
-const znResourceId kSpritesId = znMakeId('S', 'P', 'R', 'T');
-const znResourceId kClickId = znMakeId('C', 'L', 'I', 'K');
-const znResourceId kTitleId = znMakeId('T', 'I', 'T', 'L');
-const znResourceId kHintId = znMakeId('H', 'I', 'N', 'T');
-const znResourceId kBoxTitleId = znMakeId('B', 'O', 'X', 'T');
-const znResourceId kBoxTextId = znMakeId('B', 'O', 'X', 'X');
-const znResourceId kBurstId = znMakeId('B', 'R', 'S', 'T');
-const znResourceId kGlowId = znMakeId('G', 'L', 'O', 'W');
-// The glow rises beside the banner.
-const float kGlowX = 720.0f;
-const float kGlowY = 400.0f;
-const uint32_t kWhite = 0xFFFFFFFF;
-const int kLayerCapacity = 16;
-const int kLayerDepth = 100;
-
-// What tells the two scenes apart.
+// A scene's screen and the line under it.
 struct SceneLook
 {
-    uint32_t background;
-    uint32_t tint;
-    float tintAlpha;
-    int shiftX;
+    const char* itf;
+    const char* hint;
 };
 
 const SceneLook kScenes[] = {
-    {0xFF182848, 0xFFFFC0C0, 0.6f, 0},
-    {0xFF184828, 0xFF80C0FF, 0.75f, 40},
+    {"data\\itf\\mainmenu.itf", "Click anywhere for a firework, Space for the play screen"},
+    {"data\\itf\\game.itf", "Space for the main menu"},
 };
 
-// The sheet's parts: four 64 x 64 cells (gem, ball, ring, cross), then a
-// 128 x 64 banner below.
-const int kCell = 64;
+const znResourceId kBurstId = znMakeId('F', 'W', 'E', 'X');
+const znResourceId kBoxTitleId = znMakeId('C', 'F', 'U', 'P');
+const znResourceId kBoxTextId = znMakeId('C', 'C', 'T', 'S');
+const char* const kDefaultName = "player";
+
+enum Font
+{
+    FONT_NORMAL = 0,
+    FONT_SMALL = 1,
+    FONT_NUMBERS = 2,
+    FONT_COMBOS = 3,
+};
 
 // An absent text is empty.
 const char* Text(znResourceId id)
@@ -62,58 +54,97 @@ void Announce(const char* text, int value)
     std::fflush(stdout);
 }
 
+// A control's name, centre and size, where a test can click it.
+void ReportControl(const char* name, int left, int top, int width, int height)
+{
+    std::printf("control %s %d %d %d %d\n", name, left + width / 2, top + height / 2, width, height);
+}
+
+void ReportButtons(const znButton* buttons, int count)
+{
+    for (int i = 0; i < count; i++)
+    {
+        const znButton& button = buttons[i];
+        if (!button.mHidden)
+        {
+            ReportControl(button.mName, button.mX, button.mY, button.mWidth, button.mHeight);
+        }
+    }
+}
+
+// Check boxes are placed by their top left corner, edit fields by the
+// centre of their top.
+void ReportScreen(const char* what, const znScreen& screen)
+{
+    std::printf("open %s %d %d %d %d\n", what, screen.mX, screen.mY, screen.mWidth, screen.mHeight);
+    ReportButtons(screen.mButtons, screen.mButtonCount);
+    const znControlStyle& box = gInterface.CheckBoxStyle();
+    for (int i = 0; i < screen.mCheckBoxCount; i++)
+    {
+        const znCheckBox& check = screen.mCheckBoxes[i];
+        ReportControl(check.mName, check.mX, check.mY, box.mWidth, box.mHeight);
+    }
+    for (int i = 0; i < screen.mEditFieldCount; i++)
+    {
+        const znEditField& field = screen.mEditFields[i];
+        ReportControl(field.mName, field.mX - field.mWidth / 2, field.mY, field.mWidth,
+                      gInterface.EditStyle().mHeight);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
+const PlaceholderMode::CodeRow PlaceholderMode::CODES[] = {
+    {"chus", &PlaceholderMode::OpenProfile},
+    {"name", &PlaceholderMode::ReportTyped},
+    {"createprofileok", &PlaceholderMode::CloseProfile},
+    {"options", &PlaceholderMode::OpenOptions},
+    {"sfx", &PlaceholderMode::ToggleSounds},
+    {"okoptions", &PlaceholderMode::CloseOptions},
+    {"canceloptions", &PlaceholderMode::CloseOptions},
+    {"optionscheck", &PlaceholderMode::OpenBox},
+    {"ok", &PlaceholderMode::CloseBox},
+    {"quit", &PlaceholderMode::Quit},
+};
+
 PlaceholderMode::PlaceholderMode(int scene)
-    : mScene(scene == SCENE_SECOND ? SCENE_SECOND : SCENE_SPRITES), mTime(0.0f), mSprites(nullptr),
-      mClick(nullptr)
+    : mScene(scene == SCENE_PLAY ? SCENE_PLAY : SCENE_MENU), mTime(0.0f), mShown(false), mBurstSound(nullptr)
 {
 }
 
-PlaceholderMode::~PlaceholderMode()
-{
-    mLayer.Destroy();
-}
+PlaceholderMode::~PlaceholderMode() = default;
 
 bool PlaceholderMode::Init()
 {
     znGameMode::Init();
-    mLayer.Create("Placeholder", kLayerCapacity, kLayerDepth);
-    mSprites = gResource.GetImage(kSpritesId);
-    mClick = gResource.GetSoundPool(kClickId);
-    znParticlesFX* const glow = gParticles.Spawn(kGlowId, kGlowX, kGlowY);
-    if (glow != nullptr && glow->IsInUse())
-    {
-        glow->SetColors(0xFFFFE070, 0xFFFF6020);
-    }
+    mBurstSound = gResource.GetSoundPool(kBurstId);
     gInterface.Clear();
-    gInterface.LoadItf("data\\placeholder.itf", this);
-    gInterface.SetDrawHook(this);
-    mDialog.Load("data\\dialog.dlg", this, FROM_DIALOG, -1, -1, 0);
-    znCheckBox* const sounds = mDialog.FindCheckBox("sound");
-    if (sounds != nullptr)
-    {
-        sounds->SetChecked(gInterface.mSoundsOn);
-    }
+    gInterface.LoadItf(kScenes[mScene].itf, this);
+    mProfile.Load("data\\itf\\profile.dlg", this, FROM_PROFILE, -1, -1, 0);
+    mOptions.Load("data\\itf\\options.dlg", this, FROM_OPTIONS, -1, -1, 0);
     Announce("scene", mScene);
+    ReportButtons(gInterface.mButtons, znInterface::BUTTON_COUNT);
+    std::fflush(stdout);
     return true;
 }
 
 bool PlaceholderMode::Term()
 {
     gInterface.Forget(&mBox);
-    gInterface.Forget(&mDialog);
-    gInterface.SetDrawHook(nullptr);
+    gInterface.Forget(&mOptions);
+    gInterface.Forget(&mProfile);
     gInterface.Clear();
-    mDialog.Unload();
+    mProfile.Unload();
+    mOptions.Unload();
     gParticles.KillAll();
-    mLayer.Destroy();
     return true;
 }
 
 bool PlaceholderMode::Refresh(float dt)
 {
     mTime += dt;
+    ReportShown();
     if (!gInterface.IsScreenOpen())
     {
         HandleInput();
@@ -121,41 +152,114 @@ bool PlaceholderMode::Refresh(float dt)
     return true;
 }
 
+// Once, when the scene's fade-in has ended.
+void PlaceholderMode::ReportShown()
+{
+    if (!mShown && g2DPopC.GetFadeState() == zn2DPopC::FADED_IN)
+    {
+        mShown = true;
+        Announce("shown", mScene);
+    }
+}
+
 bool PlaceholderMode::OnMessage(const char* name, int value)
 {
-    const std::string code = name;
-    if (code == "dialog")
+    for (const CodeRow& row : CODES)
     {
-        mDialog.Show(false, false);
-        Announce("dialog", 1);
+        if (std::strcmp(row.code, name) == 0)
+        {
+            return (this->*row.action)(value);
+        }
     }
-    else if (code == "name")
+    std::printf("button %s\n", name);
+    std::fflush(stdout);
+    return true;
+}
+
+void PlaceholderMode::Open(znScreen& screen, const char* what)
+{
+    screen.Show(false, false);
+    ReportScreen(what, screen);
+}
+
+bool PlaceholderMode::OpenProfile(int)
+{
+    Open(mProfile, "profile");
+    return true;
+}
+
+bool PlaceholderMode::ReportTyped(int)
+{
+    const znEditField* const field = mProfile.FindEditField("name");
+    std::printf("typed %s\n", field != nullptr ? field->mText : "");
+    std::fflush(stdout);
+    return true;
+}
+
+bool PlaceholderMode::CloseProfile(int)
+{
+    Announce("profile", 0);
+    return true;
+}
+
+bool PlaceholderMode::OpenOptions(int)
+{
+    znCheckBox* const sounds = mOptions.FindCheckBox("sfx");
+    if (sounds != nullptr)
     {
-        const znEditField* const field = mDialog.FindEditField("name");
-        std::printf("typed %s\n", field != nullptr ? field->mText : "");
-        std::fflush(stdout);
+        sounds->SetChecked(gInterface.mSoundsOn);
     }
-    else if (code == "sound")
+    Open(mOptions, "options");
+    return true;
+}
+
+bool PlaceholderMode::ToggleSounds(int)
+{
+    gInterface.mSoundsOn = mOptions.IsChecked("sfx");
+    Announce("sounds", gInterface.mSoundsOn ? 1 : 0);
+    return true;
+}
+
+bool PlaceholderMode::CloseOptions(int)
+{
+    Announce("options", 0);
+    return true;
+}
+
+// The options dialog stays open under the box.
+bool PlaceholderMode::OpenBox(int)
+{
+    mBox.Show(Text(kBoxTitleId), Text(kBoxTextId), znMessageBox::TYPE_OK, this, FROM_BOX, -1, -1);
+    ReportScreen("box", mBox);
+    return false;
+}
+
+bool PlaceholderMode::CloseBox(int value)
+{
+    Announce(value == FROM_BOX ? "box" : "ok", 0);
+    return true;
+}
+
+bool PlaceholderMode::Quit(int)
+{
+    Announce("quit", mScene);
+    if (gModuleManager != nullptr)
     {
-        gInterface.mSoundsOn = mDialog.IsChecked("sound");
-        Announce("sounds", gInterface.mSoundsOn ? 1 : 0);
-    }
-    else if (code == "box")
-    {
-        mBox.Show(Text(kBoxTitleId), Text(kBoxTextId), znMessageBox::TYPE_OK, this, FROM_BOX, -1, -1);
-        Announce("box", 1);
-        return false;
-    }
-    else if (code == "ok")
-    {
-        Announce(value == FROM_BOX ? "box" : "dialog", 0);
+        gModuleManager->Quit();
     }
     return true;
 }
 
-void PlaceholderMode::OnDraw(znLayer& layer)
+bool PlaceholderMode::OverButton(int x, int y)
 {
-    layer.Push(nullptr, 0, 0, 800, 600, 0, 0, 1.0f, kScenes[mScene].background);
+    for (const znButton& button : gInterface.mButtons)
+    {
+        if (!button.mHidden && button.Contains(x, y))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Clicks on the interface's buttons are theirs.
@@ -164,41 +268,20 @@ void PlaceholderMode::HandleInput()
     int x = 0;
     int y = 0;
     gDev.GetMousePos(x, y);
-    const znButton* const dialog = gInterface.FindButton("dialog");
-    const bool overButton = dialog != nullptr && !dialog->mHidden && dialog->Contains(x, y);
-    if (gDev.GetKey(VK_LBUTTON).justPressed && !overButton)
+    if (gDev.GetKey(VK_LBUTTON).justPressed && !OverButton(x, y))
     {
-        Announce("click", mClick != nullptr && mClick->Play() != nullptr ? 1 : 0);
-        Burst();
+        Announce("click", mBurstSound != nullptr && mBurstSound->Play() != nullptr ? 1 : 0);
+        Burst(x, y);
     }
     if (gDev.GetKey(VK_SPACE).justPressed && gModuleManager != nullptr)
     {
-        gModuleManager->SetNextMode(mScene == SCENE_SPRITES ? SCENE_SECOND : SCENE_SPRITES, true);
-    }
-    if (gDev.GetKey(VK_ESCAPE).justPressed && gModuleManager != nullptr)
-    {
-        Announce("quit", mScene);
-        gModuleManager->Quit();
+        gModuleManager->SetNextMode(mScene == SCENE_MENU ? SCENE_PLAY : SCENE_MENU, true);
     }
 }
 
-bool PlaceholderMode::Draw()
+// Sparks of random colours.
+void PlaceholderMode::Burst(int x, int y)
 {
-    if (mSprites != nullptr)
-    {
-        PushScene();
-    }
-    g2DPopC.mFonts[0].PrintfCentered(400, 24, "%s", Text(kTitleId));
-    g2DPopC.mFonts[1].PrintfCentered(400, 500, "%s", Text(kHintId));
-    return true;
-}
-
-// Sparks of random colours where the mouse is.
-void PlaceholderMode::Burst()
-{
-    int x = 0;
-    int y = 0;
-    gDev.GetMousePos(x, y);
     znParticlesFX* const burst = gParticles.Spawn(kBurstId, float(x), float(y));
     if (burst != nullptr && burst->IsInUse())
     {
@@ -208,14 +291,20 @@ void PlaceholderMode::Burst()
     }
 }
 
-void PlaceholderMode::PushScene()
+bool PlaceholderMode::Draw()
 {
-    const SceneLook& look = kScenes[mScene];
-    const int x = 80 + look.shiftX;
-    mLayer.Push(mSprites, 2 * kCell, 0, kCell, kCell, x, 80, 1.0f, kWhite);
-    mLayer.Push(mSprites, kCell, 0, kCell, kCell, x + 120, 80, look.tintAlpha, look.tint);
-    mLayer.PushRotated(mSprites, 0, 0, kCell, kCell, x + 272, 112, 1.0f, kWhite, 1.0f, mTime);
-    mLayer.PushScaled(mSprites, 3 * kCell, 0, kCell, kCell, x + 360, 80, 1.0f, kWhite, 1.5f, 0.75f);
-    mLayer.PushStretched(mSprites, 0, kCell, 2 * kCell, kCell, x, 240, 560, 180, 1.0f, kWhite);
-    mLayer.Push(nullptr, 0, 0, 560, 24, x, 460, 0.5f, 0xFFFFD040);
+    znFont* const fonts = g2DPopC.mFonts;
+    if (mScene == SCENE_MENU)
+    {
+        const znEditField* const field = mProfile.FindEditField("name");
+        const bool named = field != nullptr && field->mText[0] != 0;
+        fonts[FONT_SMALL].Printf(614, 40, "Welcome %s!", named ? field->mText : kDefaultName);
+    }
+    else
+    {
+        fonts[FONT_NUMBERS].Printf(40, 30, "%04d", int(mTime));
+        fonts[FONT_COMBOS].PrintfCentered(400, 260, "Combo x%d", 2 + int(mTime) % 4);
+    }
+    fonts[FONT_SMALL].PrintfCentered(400, 575, "%s", kScenes[mScene].hint);
+    return true;
 }

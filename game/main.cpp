@@ -1,15 +1,15 @@
 // The program: the placeholder until the game is built.
 
 #include "engine/app/znEntry.h"
+#include "game/EmbeddedPictures.h"
 #include "game/PlaceholderApp.h"
-#include "game/SplashPicture.h"
 #include "platform/win32/Resource.h"
 
 int main(int argc, char** argv)
 {
     znEntry entry(argc, argv);
     static const Platform::ResourceEntry kResources[] = {
-        {"IDR_TGA", PlaceholderApp::SPLASH_ID, kSplashPicture, kSplashPictureSize},
+        {"IDR_TGA", PlaceholderApp::LOADING_PICTURE_ID, kLoadingPicture, kLoadingPictureSize},
     };
     Platform::RegisterResources(kResources, 1);
     PlaceholderApp app;
