@@ -16,6 +16,7 @@
 #include "framework/graphics/MemoryByteSource.h"
 #include "framework/graphics/TgaDecoder.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/BuiltArt.h"
 #include "tests/tools/ToolRun.h"
 
 namespace
@@ -125,10 +126,7 @@ class BrikSheetTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new TempDir();
-        ASSERT_TRUE(RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(folder->File("data")) + " " +
-                            ShellQuoted(folder->File("embed"))));
-        bytes = ReadWholeFile(folder->File("data/gfx/brik.tga"));
+        bytes = ReadWholeFile(BuiltArtFile("data/gfx/brik.tga"));
         Tern::MemoryByteSource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         sheet.reset(ImageLib::DecodeTGA(source));
         ASSERT_NE(sheet, nullptr);
@@ -136,12 +134,7 @@ protected:
         ASSERT_EQ(sheet->mHeight, 512);
     }
 
-    static void TearDownTestSuite()
-    {
-        sheet.reset();
-        delete folder;
-        folder = nullptr;
-    }
+    static void TearDownTestSuite() { sheet.reset(); }
 
     static uint32_t Pixel(int x, int y) { return sheet->mBits[size_t(y) * 512 + size_t(x)]; }
     static int Alpha(int x, int y) { return int(Pixel(x, y) >> 24); }
@@ -193,12 +186,10 @@ protected:
         return count;
     }
 
-    static TempDir* folder;
     static std::string bytes;
     static std::unique_ptr<ImageLib::Image> sheet;
 };
 
-TempDir* BrikSheetTest::folder = nullptr;
 std::string BrikSheetTest::bytes;
 std::unique_ptr<ImageLib::Image> BrikSheetTest::sheet;
 
@@ -207,8 +198,7 @@ std::unique_ptr<ImageLib::Image> BrikSheetTest::sheet;
 TEST_F(BrikSheetTest, TwoRunsGiveTheSameSheet)
 {
     TempDir again;
-    ASSERT_TRUE(RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(again.File("data")) + " " +
-                        ShellQuoted(again.File("embed"))));
+    ASSERT_TRUE(DrawArtInto(again));
     EXPECT_TRUE(ReadWholeFile(again.File("data/gfx/brik.tga")) == bytes);
 }
 

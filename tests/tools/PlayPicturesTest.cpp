@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "framework/graphics/MemoryByteSource.h"
 #include "framework/graphics/TgaDecoder.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/BuiltArt.h"
 #include "tests/tools/ToolRun.h"
 
 namespace
@@ -139,10 +141,8 @@ class PlayPicturesTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new TempDir;
-        const std::string data = folder->File("data");
-        drawn = RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(data) + " " +
-                        ShellQuoted(folder->File("embed")));
+        const std::string data = BuiltArtFile("data");
+        drawn = std::filesystem::exists(data + "/gfx/game.tga");
         game = new Picture(Load(data + "/gfx/game.tga"));
         maps = new Picture(Load(data + "/gfx/maps.tga"));
         awards = new Picture(Load(data + "/gfx/awrd.tga"));
@@ -153,7 +153,6 @@ protected:
         delete game;
         delete maps;
         delete awards;
-        delete folder;
     }
 
     void SetUp() override
@@ -167,14 +166,12 @@ protected:
         ASSERT_EQ(awards->height, 700);
     }
 
-    static TempDir* folder;
     static bool drawn;
     static Picture* game;
     static Picture* maps;
     static Picture* awards;
 };
 
-TempDir* PlayPicturesTest::folder = nullptr;
 bool PlayPicturesTest::drawn = false;
 Picture* PlayPicturesTest::game = nullptr;
 Picture* PlayPicturesTest::maps = nullptr;

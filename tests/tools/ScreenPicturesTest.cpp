@@ -14,6 +14,7 @@
 #include "framework/graphics/MemoryByteSource.h"
 #include "framework/graphics/TgaDecoder.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/BuiltArt.h"
 #include "tests/tools/ToolRun.h"
 
 namespace
@@ -50,41 +51,21 @@ const char* const kScreenFiles[] = {"data/gfx/menu.tga", "data/gfx/tuto.tga", "d
 class ScreenPicturesTest : public testing::Test
 {
 protected:
-    // gen_art runs once for the whole suite.
     static void SetUpTestSuite()
     {
-        folder = new TempDir();
-        ran = RunArt(*folder);
         for (const char* file : kScreenFiles)
         {
-            pictures[file] = ReadPicture(folder->File(file));
+            pictures[file] = ReadPicture(BuiltArtFile(file));
         }
     }
 
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-        pictures.clear();
-    }
-
-    static bool RunArt(const TempDir& into)
-    {
-        return RunTool(ShellQuoted(GEN_ART_PROGRAM) + " " + ShellQuoted(into.File("data")) + " " +
-                       ShellQuoted(into.File("embed")));
-    }
-
-    void SetUp() override { ASSERT_TRUE(ran); }
+    static void TearDownTestSuite() { pictures.clear(); }
 
     static const Picture& Get(const std::string& file) { return pictures[file]; }
 
-    static TempDir* folder;
-    static bool ran;
     static std::map<std::string, Picture> pictures;
 };
 
-TempDir* ScreenPicturesTest::folder = nullptr;
-bool ScreenPicturesTest::ran = false;
 std::map<std::string, Picture> ScreenPicturesTest::pictures;
 
 // Every pixel of the rectangle with alpha in [low, high].
@@ -128,11 +109,11 @@ TEST_F(ScreenPicturesTest, EachPictureHasTheSizeItsScreenCutsFrom)
 TEST_F(ScreenPicturesTest, TwoRunsGiveTheSameBytes)
 {
     TempDir again;
-    ASSERT_TRUE(RunArt(again));
+    ASSERT_TRUE(DrawArtInto(again));
     for (const char* file : kScreenFiles)
     {
         SCOPED_TRACE(file);
-        EXPECT_EQ(ReadWholeFile(again.File(file)), ReadWholeFile(folder->File(file)));
+        EXPECT_EQ(ReadWholeFile(again.File(file)), ReadWholeFile(BuiltArtFile(file)));
     }
 }
 
