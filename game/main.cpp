@@ -10,8 +10,10 @@ int main(int argc, char** argv)
     znEntry entry(argc, argv);
     static const Platform::ResourceEntry kResources[] = {
         {"IDR_TGA", PlaceholderApp::LOADING_PICTURE_ID, kLoadingPicture, kLoadingPictureSize},
+        // The window's icon shares the id; a 32-bit TGA like the loading picture.
+        {"ICON", PlaceholderApp::LOADING_PICTURE_ID, kWindowIcon, kWindowIconSize},
     };
-    Platform::RegisterResources(kResources, 1);
+    Platform::RegisterResources(kResources, sizeof(kResources) / sizeof(kResources[0]));
     PlaceholderApp app;
     return entry.Run(app);
 }
