@@ -3,6 +3,8 @@
 // see-through where it does.
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -46,7 +48,7 @@ Picture ReadPicture(const std::string& path)
 }
 
 const char* const kScreenFiles[] = {"data/gfx/menu.tga", "data/gfx/tuto.tga", "data/gfx/ends.tga",
-                                    "embed/loading.tga", "embed/icon.tga"};
+                                    "embed/loading.tga", "embed/icon.tga",    "data/gfx/brik.tga"};
 
 class ScreenPicturesTest : public testing::Test
 {
@@ -172,6 +174,106 @@ TEST_F(ScreenPicturesTest, LoadingBarsAreSolidAndDistinct)
     EXPECT_GT(differing, 150);
     // The corner picture has something to show at its middle.
     EXPECT_EQ(loading.Alpha(64, 128 + 50), 255);
+}
+
+// Largest difference of one colour channel.
+int ColorDistance(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (int shift : {0, 8, 16})
+    {
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    }
+    return most;
+}
+
+// Every pixel of the rectangle outside the diamonds within `tolerance` of
+// `color`; a diamond is (centre x, centre y, half size).
+bool CalmAround(const Picture& picture, int left, int top, int right, int bottom, uint32_t color,
+                int tolerance, const std::vector<std::array<int, 3>>& diamonds)
+{
+    for (int y = top; y < bottom; ++y)
+    {
+        for (int x = left; x < right; ++x)
+        {
+            const bool covered = std::any_of(diamonds.begin(), diamonds.end(),
+                                             [x, y](const std::array<int, 3>& d)
+                                             { return std::abs(x - d[0]) + std::abs(y - d[1]) <= d[2]; });
+            if (!covered && ColorDistance(picture.At(x, y), color) > tolerance)
+            {
+                ADD_FAILURE() << std::hex << picture.At(x, y) << " at " << std::dec << x << "," << y;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Mean colour of a diamond's outer ring, where a block shows its gem and not
+// its picture.
+std::array<double, 3> RingColor(const Picture& picture, int centerX, int centerY, int half)
+{
+    std::array<double, 3> sum = {0, 0, 0};
+    int count = 0;
+    for (int y = centerY - half; y <= centerY + half; ++y)
+    {
+        for (int x = centerX - half; x <= centerX + half; ++x)
+        {
+            const int d = std::abs(x - centerX) + std::abs(y - centerY);
+            if (d * 10 < half * 7 || d * 10 > half * 9)
+            {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+            {
+                sum[size_t(c)] += double((picture.At(x, y) >> (16 - 8 * c)) & 0xFF);
+            }
+            ++count;
+        }
+    }
+    for (double& channel : sum)
+    {
+        channel /= count;
+    }
+    return sum;
+}
+
+// On the help page the game prints each kind's count beside where the play
+// screen shows the kind's block, and drives the clock along one line: the
+// picture shows the kinds there, like the block sheet's, and keeps the
+// counts' spots and the clock's track free of anything that would fight
+// them.
+TEST_F(ScreenPicturesTest, HelpPageLeavesTheCountsAndTheClockTheirPlaces)
+{
+    const Picture& help = Get("data/gfx/tuto.tga");
+    const Picture blocks = ReadPicture(folder->File("data/gfx/brik.tga"));
+    std::vector<std::array<int, 3>> icons;
+    for (int kind = 0; kind < 7; ++kind)
+    {
+        const int x = kind % 2 == 0 ? 500 : 590;
+        const int y = kind / 2 * 54 + (kind % 2 == 0 ? 0 : 27) + 90;
+        icons.push_back({x + 36, y + 36, 27 + 4});
+        SCOPED_TRACE(kind);
+        const std::array<double, 3> shown = RingColor(help, x + 36, y + 36, 27);
+        const std::array<double, 3> sheet = RingColor(blocks, kind % 2 * 72 + 36, kind / 2 * 72 + 36, 36);
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(shown[size_t(c)], sheet[size_t(c)], 24.0) << "channel " << c;
+        }
+    }
+    // The count's spot: a box round where "%d" starts, left or right of the
+    // block, on the tray behind the blocks.
+    const uint32_t tray = help.At(700, 300);
+    for (int kind = 0; kind < 7; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        const int x = (kind % 2 == 0 ? 500 - 4 : 590 + 76);
+        const int y = kind / 2 * 54 + (kind % 2 == 0 ? 0 : 27) + 90 + 25;
+        EXPECT_TRUE(CalmAround(help, x - 14, y - 2, x + 30, y + 22, tray, 12, icons));
+    }
+    const uint32_t road = help.At(430 + 134, 315 + 20);
+    EXPECT_TRUE(CalmAround(help, 430, 315, 698, 389, road, 40, {}));
+    EXPECT_GT(ColorDistance(road, tray), 40) << "the track should stand out from the tray";
 }
 
 TEST_F(ScreenPicturesTest, IconIsRoundOnAClearSquare)
