@@ -246,7 +246,7 @@ std::array<double, 3> RingColor(const Picture& picture, int centerX, int centerY
 TEST_F(ScreenPicturesTest, HelpPageLeavesTheCountsAndTheClockTheirPlaces)
 {
     const Picture& help = Get("data/gfx/tuto.tga");
-    const Picture blocks = ReadPicture(folder->File("data/gfx/brik.tga"));
+    const Picture blocks = Get("data/gfx/brik.tga");
     std::vector<std::array<int, 3>> icons;
     for (int kind = 0; kind < 7; ++kind)
     {
