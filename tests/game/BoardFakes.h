@@ -60,7 +60,7 @@ public:
     bool GetOption(Option option) override { return mOptions[option]; }
     const LevelDef& GetLevel() override { return mLevel; }
     ProfileStore& GetStore() override { return *mStore; }
-    bool IsCheatOn() override { return false; }
+    bool IsCheatOn() override { return mCheat; }
     Block* GetSelected() override { return mSelected; }
     void Select(Block* block) override { mSelected = block; }
     void ClearSelection() override { mSelected = nullptr; }
@@ -78,6 +78,7 @@ public:
     int mPage = PAGE_PLAY;
     bool mPaused = false;
     bool mOptions[4] = {true, true, true, false};
+    bool mCheat = false;
     LevelDef mLevel;
     ProfileStore* mStore = nullptr;
     Block* mSelected = nullptr;
