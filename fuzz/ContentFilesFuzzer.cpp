@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
+#include "game/LevelFileReader.h"
+#include "game/LevelTable.h"
 #include "tools/content_check/CitiesCheck.h"
 #include "tools/content_check/FaultLog.h"
 #include "tools/content_check/LevelCheck.h"
@@ -31,7 +33,13 @@ void ReadLevels(const std::string& text)
 {
     FaultLog faults(nullptr);
     const LevelFile file(text);
-    LevelCheck("level.def", file, faults).Run();
+    LevelTable table;
+    LevelFileReader reader(table);
+    for (const LevelFile::Line& line : file.mLines)
+    {
+        reader.ReadLine(line.text.c_str());
+    }
+    LevelCheck("level.def", file, table, faults).Run();
     for (const LevelFile::Line& line : file.mLines)
     {
         FuzzCheck(line.number >= 1 && size_t(line.number) <= text.size(),

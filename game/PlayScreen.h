@@ -8,7 +8,7 @@
 class Block;
 class ProfileStore;
 class znImage;
-struct LevelDef;
+class LevelDef;
 
 class PlayScreen : public GroupListener
 {

@@ -1,9 +1,11 @@
 #include "tools/content_check/ContentCheck.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/interface/znInterface.h"
 #include "engine/resource/znResource.h"
+#include "game/LevelTable.h"
 #include "tools/content_check/CitiesCheck.h"
 #include "tools/content_check/DataText.h"
 #include "tools/content_check/FaultLog.h"
@@ -41,7 +43,12 @@ void ContentCheck::CheckLevels()
     if (mFaults.Expect(text.Found(), LEVEL_FILE, 0, "the level file is missing"))
     {
         const LevelFile file(text.Text());
-        LevelCheck(LEVEL_FILE, file, mFaults).Run();
+        LevelTable table;
+        mFaults.Expect(table.Load(LEVEL_FILE), LEVEL_FILE, 0, "the level table does not load");
+        mFaults.Expect(table.CountCommitted() == LevelTable::RECORDS, LEVEL_FILE, 0,
+                       std::to_string(table.CountCommitted()) + " levels, " +
+                           std::to_string(LevelTable::RECORDS) + " expected");
+        LevelCheck(LEVEL_FILE, file, table, mFaults).Run();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <regex>
 #include <vector>
 
+#include "game/LevelTable.h"
 #include "tools/content_check/FaultLog.h"
 
 namespace
@@ -130,81 +131,88 @@ void LevelCheck::CheckOrder()
 
 void LevelCheck::CheckValues()
 {
-    for (const LevelFile::Level& level : mFile.mLevels)
+    for (int record = 0; record < LevelFile::RECORDS; ++record)
     {
-        CheckRecordValues(level);
+        CheckRecordValues(*mTable.GetRecord(record), mFile.LineOf(record));
     }
 }
 
-void LevelCheck::CheckRecordValues(const LevelFile::Level& level)
+void LevelCheck::CheckRecordValues(const LevelDef& level, int line)
 {
-    const int line = level.line;
-    mFaults.Expect(level.time > 0.0f, mName, line, "TI must be above 0");
+    mFaults.Expect(level.mTime > 0.0f, mName, line, "TI must be above 0");
+    long long required = 0;
+    for (int kind = 0; kind < LevelDef::KINDS; ++kind)
+    {
+        required += level.mRequired[kind];
+    }
     // Quick game and unending play the last record, which wins at once when
     // it asks for nothing.
-    mFaults.Expect(level.required.size() == 7 && level.RequiredTotal() > 0, mName, line,
-                   "R must give seven counts with some above 0");
-    if (!mFaults.Expect(level.limits.size() == LevelFile::SPECIALS &&
-                            level.flags.size() == LevelFile::SPECIALS &&
-                            level.weights.size() == LevelFile::SPECIALS,
-                        mName, line, "M, FT and FM must give seven values each"))
+    mFaults.Expect(required > 0, mName, line, "R must ask for some blocks");
+    mFaults.Expect(level.mSpecialLimits[BLOCKED_TYPE] == 0 && level.mSpecialWeights[BLOCKED_TYPE] == 0.0f,
+                   mName, line, "blocked cells are never made as specials: M and FM end in 0");
+    for (int i = 0; i < LevelDef::SPECIALS; ++i)
     {
-        return;
-    }
-    mFaults.Expect(level.limits[BLOCKED_TYPE] == 0 && level.weights[BLOCKED_TYPE] == 0.0f, mName, line,
-                   "blocked cells are never made as specials: M and FM end in 0");
-    for (int i = 0; i < LevelFile::SPECIALS; ++i)
-    {
-        if (level.limits[i] > 0)
+        if (level.mSpecialLimits[i] > 0)
         {
-            mFaults.Expect(level.flags[i] == 1.0f, mName, line,
+            mFaults.Expect(level.mSpecialFT[i] == 1.0f, mName, line,
                            "FT must be 1 for type " + std::to_string(i + FIRST_SPECIAL) + ", which M allows");
             // The play screen makes specials of its own only on a running interval.
-            mFaults.Expect(level.interval > 0.0f, mName, line, "TS must be above 0 where M allows specials");
+            mFaults.Expect(level.mSpecialInterval > 0.0f, mName, line,
+                           "TS must be above 0 where M allows specials");
         }
     }
 }
 
 void LevelCheck::CheckIntroductions()
 {
-    std::vector<int> first(LevelFile::SPECIALS, -1);
-    for (int record = LevelFile::RECORDS - 1; record >= 0; --record)
-    {
-        const LevelFile::Level& level = mFile.mLevels[record];
-        for (int i = 0;
-             i < LevelFile::SPECIALS && i < int(level.limits.size()) && i < int(level.weights.size()); ++i)
-        {
-            first[i] = level.limits[i] > 0 || level.weights[i] > 0 ? record : first[i];
-        }
-    }
-    std::vector<int> expected(LevelFile::SPECIALS, -1);
+    std::vector<int> expected(LevelDef::SPECIALS, -1);
     for (const auto& introduction : INTRODUCTIONS)
     {
         expected[introduction.type - FIRST_SPECIAL] =
             (introduction.city - 1) * LevelFile::LEVELS + introduction.level - 1;
     }
-    for (int i = 0; i < LevelFile::SPECIALS; ++i)
+    for (int i = 0; i < LevelDef::SPECIALS; ++i)
     {
-        const int at = first[i] >= 0 ? first[i] : expected[i];
-        mFaults.Expect(first[i] == expected[i], mName, at >= 0 ? mFile.mLevels[at].line : 0,
+        const int first = mTable.GetFirstLevelIndex(i + FIRST_SPECIAL);
+        const int at = first >= 0 ? first : expected[i];
+        mFaults.Expect(first == expected[i], mName, mFile.LineOf(at),
                        "type " + std::to_string(i + FIRST_SPECIAL) + " comes in " +
-                           (first[i] >= 0 ? "at " + LevelName(first[i]) : std::string("never")) + ", not " +
+                           (first >= 0 ? "at " + LevelName(first) : std::string("never")) + ", not " +
                            (expected[i] >= 0 ? "at " + LevelName(expected[i]) : std::string("never")));
     }
 }
 
 void LevelCheck::CheckBlocked()
 {
-    for (const LevelFile::Level& level : mFile.mLevels)
+    for (const LevelFile::Line& line : mFile.mLines)
     {
-        CheckFed(level);
+        CheckBoardLine(line);
+    }
+    for (int record = 0; record < LevelFile::RECORDS; ++record)
+    {
+        CheckFed(*mTable.GetRecord(record), mFile.LineOf(record));
+    }
+}
+
+// The game drops a blocked mark where the lattice has no cell.
+void LevelCheck::CheckBoardLine(const LevelFile::Line& line)
+{
+    for (int column = 0; line.row >= 0 && column < LevelFile::COLUMNS; ++column)
+    {
+        const size_t at = LevelFile::VALUES_START + column;
+        if (at < line.text.size() && line.text[at] != '0' && !LevelFile::IsCell(line.row, column))
+        {
+            mFaults.Add(mName, line.number,
+                        "blocked where there is no cell at row " + std::to_string(line.row) + ", column " +
+                            std::to_string(column));
+        }
     }
 }
 
 // A free cell is fed when a block can slide into it from an upper diagonal
 // neighbour that is fed; the spawn row feeds row 12. An unfed cell stays an
 // empty hole once its block is matched away.
-void LevelCheck::CheckFed(const LevelFile::Level& level)
+void LevelCheck::CheckFed(const LevelDef& level, int line)
 {
     constexpr int ROWS = LevelFile::ROWS;
     constexpr int COLUMNS = LevelFile::COLUMNS;
@@ -219,23 +227,22 @@ void LevelCheck::CheckFed(const LevelFile::Level& level)
         for (int column = 0; column < COLUMNS; ++column)
         {
             const bool cell = LevelFile::IsCell(row, column);
-            const bool blocked = level.blocked[row][column];
+            const bool blocked = level.IsBlocked(row, column);
             count += blocked ? 1 : 0;
             fed[row][column] = cell && !blocked &&
                                ((column > 0 && fed[row + 1][column - 1]) ||
                                 (column + 1 < COLUMNS && fed[row + 1][column + 1]));
-            const char* const fault = blocked && !cell ? "blocked where there is no cell"
-                                      : blocked && row > HIGHEST_BLOCKED_ROW  ? "blocked in the top rows"
+            const char* const fault = blocked && row > HIGHEST_BLOCKED_ROW    ? "blocked in the top rows"
                                       : cell && !blocked && !fed[row][column] ? "a free cell is never fed"
                                                                               : nullptr;
             if (fault != nullptr)
             {
-                mFaults.Add(mName, level.line,
+                mFaults.Add(mName, line,
                             std::string(fault) + " at row " + std::to_string(row) + ", column " +
                                 std::to_string(column));
             }
         }
     }
-    mFaults.Expect(count <= MOST_BLOCKED, mName, level.line,
+    mFaults.Expect(count <= MOST_BLOCKED, mName, line,
                    std::to_string(count) + " blocked cells, " + std::to_string(MOST_BLOCKED) + " at most");
 }

@@ -9,12 +9,15 @@
 #include "tools/content_check/LevelFile.h"
 
 class FaultLog;
+class LevelDef;
+class LevelTable;
 
 class LevelCheck
 {
 public:
-    LevelCheck(const std::string& name, const LevelFile& file, FaultLog& faults)
-        : mName(name), mFile(file), mFaults(faults)
+    // The file's lines for form and order; the table as the game read it.
+    LevelCheck(const std::string& name, const LevelFile& file, const LevelTable& table, FaultLog& faults)
+        : mName(name), mFile(file), mTable(table), mFaults(faults)
     {
     }
 
@@ -27,10 +30,12 @@ public:
     void CheckBlocked();
 
 private:
-    void CheckRecordValues(const LevelFile::Level& level);
-    void CheckFed(const LevelFile::Level& level);
+    void CheckRecordValues(const LevelDef& level, int line);
+    void CheckFed(const LevelDef& level, int line);
+    void CheckBoardLine(const LevelFile::Line& line);
 
     std::string mName;
     const LevelFile& mFile;
+    const LevelTable& mTable;
     FaultLog& mFaults;
 };

@@ -4,30 +4,6 @@
 #include <cstdio>
 #include <sstream>
 
-namespace
-{
-
-template <typename T> std::vector<T> Values(const std::string& line)
-{
-    std::istringstream in(line.size() > 3 ? line.substr(3) : "");
-    std::vector<T> values;
-    T value;
-    while (in >> value)
-    {
-        values.push_back(value);
-    }
-    return values;
-}
-
-// The first value of the line, 0 when it has none.
-float FirstValue(const std::string& line)
-{
-    const std::vector<float> values = Values<float>(line);
-    return values.empty() ? 0.0f : values[0];
-}
-
-} // namespace
-
 LevelFile::LevelFile(const std::string& text)
 {
     std::istringstream in(text);
@@ -36,8 +12,7 @@ LevelFile::LevelFile(const std::string& text)
     {
         if (!line.empty() && line[0] != '#' && !isspace(static_cast<unsigned char>(line[0])))
         {
-            mLines.push_back({number, line});
-            Read(mLines.back());
+            Read(number, line);
         }
     }
 }
@@ -46,8 +21,8 @@ int LevelFile::RecordOf(const std::string& line)
 {
     int city = 0;
     int level = 0;
-    if (line.size() < 3 || sscanf(line.c_str() + 3, "%d %d", &city, &level) != 2 || city < 1 ||
-        city > CITIES || level < 1 || level > LEVELS)
+    if (int(line.size()) < VALUES_START || sscanf(line.c_str() + VALUES_START, "%d %d", &city, &level) != 2 ||
+        city < 1 || city > CITIES || level < 1 || level > LEVELS)
     {
         return -1;
     }
@@ -59,51 +34,29 @@ bool LevelFile::IsCell(int row, int column)
     return row >= 0 && row <= ROWS && column >= 0 && column < COLUMNS && row % 2 == column % 2;
 }
 
-void LevelFile::Read(const Line& line)
+void LevelFile::Read(int number, const std::string& text)
 {
-    const std::string key = KeyOf(line.text);
+    const std::string key = KeyOf(text);
+    int row = -1;
     if (key == "L")
     {
         Commit();
-        mSelected = RecordOf(line.text);
-        mPending.line = line.number;
-        mRow = ROWS - 1;
+        mSelected = RecordOf(text);
+        mSelectedLine = number;
     }
     else if (key == "B")
     {
-        for (int column = 0; column < COLUMNS && 3 + column < int(line.text.size()); ++column)
-        {
-            mPending.blocked[mRow][column] = line.text[3 + column] != '0';
-        }
+        row = mRow;
         mRow = mRow == 0 ? ROWS - 1 : mRow - 1;
     }
-    else
-    {
-        ReadNumbers(key, line.text);
-    }
-}
-
-void LevelFile::ReadNumbers(const std::string& key, const std::string& line)
-{
-    if (key == "TI" || key == "TM" || key == "TS")
-    {
-        (key == "TI" ? mPending.time : key == "TM" ? mPending.bonus : mPending.interval) = FirstValue(line);
-    }
-    else if (key == "R" || key == "M")
-    {
-        (key == "R" ? mPending.required : mPending.limits) = Values<int>(line);
-    }
-    else if (key == "FT" || key == "FM")
-    {
-        (key == "FT" ? mPending.flags : mPending.weights) = Values<float>(line);
-    }
+    mLines.push_back({number, text, row});
 }
 
 void LevelFile::Commit()
 {
-    if (mSelected >= 0 && mSelected < RECORDS)
+    if (mSelected >= 0)
     {
-        mLevels[mSelected] = mPending;
+        mRecordLines[mSelected] = mSelectedLine;
         mOrder.push_back(mSelected);
     }
 }

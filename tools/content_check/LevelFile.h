@@ -1,9 +1,9 @@
 #pragma once
-// level.def read the way the level table reads it: values from the fourth
-// character, a record kept when the next L line comes, board rows from the
-// top; with every used line and its number, for the checks of form and order.
+// level.def as lines: every used line with its number, the records in the
+// order the file gives them, the L line of each record and the board row of
+// each B line, for the checks of form and order. The values are read by the
+// game's own level table.
 
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,25 +15,15 @@ public:
     static constexpr int RECORDS = CITIES * LEVELS;
     static constexpr int ROWS = 13;
     static constexpr int COLUMNS = 13;
-    static constexpr int SPECIALS = 7;
-
-    struct Level
-    {
-        float time = 0, bonus = 0, interval = 0;
-        std::vector<int> required, limits;
-        std::vector<float> flags, weights;
-        // [row][column], row 0 at the bottom.
-        bool blocked[ROWS][COLUMNS] = {};
-        // The number of its L line; 0 when no line selects it.
-        int line = 0;
-
-        long long RequiredTotal() const { return std::accumulate(required.begin(), required.end(), 0LL); }
-    };
+    // A line's values start at its fourth character.
+    static constexpr int VALUES_START = 3;
 
     struct Line
     {
         int number;
         std::string text;
+        // For a B line, the board row it fills (row 0 at the bottom); else -1.
+        int row;
     };
 
     explicit LevelFile(const std::string& text);
@@ -44,19 +34,20 @@ public:
     // Whether the lattice has a cell there: row and column of one parity.
     static bool IsCell(int row, int column);
 
-    const Level& At(int city, int level) const { return mLevels[(city - 1) * LEVELS + (level - 1)]; }
+    // The number of the L line whose values a record took; 0 when none.
+    int LineOf(int record) const { return record >= 0 && record < RECORDS ? mRecordLines[record] : 0; }
 
     std::vector<Line> mLines;
     // The records in the order the file gives them.
     std::vector<int> mOrder;
-    Level mLevels[RECORDS];
 
 private:
-    void Read(const Line& line);
-    void ReadNumbers(const std::string& key, const std::string& line);
+    void Read(int number, const std::string& text);
     void Commit();
 
-    Level mPending;
+    int mRecordLines[RECORDS] = {};
     int mSelected = -1;
+    int mSelectedLine = 0;
+    // B rows run from the top down and on across records, as the game reads them.
     int mRow = ROWS - 1;
 };
