@@ -16,10 +16,10 @@ constexpr int LEVELS_PER_KIND = 12;
 constexpr int FIRST_KINDS = 3;
 
 // By city, from the first.
-const float BONUS_PER_BLOCK[LevelPlan::CITY_COUNT] = {2.0f, 2.0f, 1.8f, 1.8f, 1.6f,
-                                                      1.5f, 1.4f, 1.3f, 1.2f, 1.0f};
+const float BONUS_PER_BLOCK[LevelPlan::CITY_COUNT] = {0.5f,  0.46f, 0.42f, 0.38f, 0.34f,
+                                                      0.30f, 0.26f, 0.22f, 0.18f, 0.14f};
 const float SPECIAL_INTERVAL[LevelPlan::CITY_COUNT] = {0, 20, 18, 17, 16, 15, 14, 13, 12, 12};
-const int BLOCKED_CELLS[LevelPlan::CITY_COUNT] = {0, 0, 2, 3, 4, 6, 7, 8, 10, 12};
+const int BLOCKED_CELLS[LevelPlan::CITY_COUNT] = {0, 0, 2, 2, 3, 4, 4, 4, 5, 5};
 
 // Each special type from the city (counted from 0) that brings it in: how
 // many the play screen may make on its own in a level, and its weight for a
