@@ -1,0 +1,104 @@
+// The driver as a developer runs it: a program over the build's data.
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+
+#include "tests/support/TempDir.h"
+#include "tests/tools/ToolRun.h"
+
+namespace
+{
+
+const std::regex
+    kRunLine("level ([0-9]+)-([0-9]+) seed ([0-9]+) (won|time|nomove|cap) seconds [0-9]+\\.[0-9]{2} "
+             "moves [0-9]+ nogroup [0-9]+ score [0-9]+ clock -?[0-9]+\\.[0-9]{2} left [0-9]+ "
+             "stats( [0-9]+){21}\n");
+
+class BoardSimProgramTest : public ::testing::Test
+{
+protected:
+    // The exit status; what it printed in out and err.
+    int RunProgram(const std::string& arguments)
+    {
+        const std::filesystem::path& folder = mFolder.Path();
+        RunTool(ShellQuoted(BOARDSIM_PROGRAM) + " " + arguments + " >" + ShellQuoted(folder / "out") + " 2>" +
+                ShellQuoted(folder / "err") + "; echo $? >" + ShellQuoted(folder / "status"));
+        mOut = ReadWholeFile(folder / "out");
+        mErr = ReadWholeFile(folder / "err");
+        return std::stoi(ReadWholeFile(folder / "status"));
+    }
+
+    std::string WriteLevels(const std::string& text)
+    {
+        const std::filesystem::path path = mFolder.Path() / "levels.def";
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    TempDir mFolder;
+    std::string mOut;
+    std::string mErr;
+};
+
+TEST_F(BoardSimProgramTest, TheSameArgumentsGiveTheSameBytes)
+{
+    ASSERT_EQ(RunProgram("--seed 7 --level 1 1"), 0) << mErr;
+    const std::string first = mOut;
+    ASSERT_EQ(RunProgram("--level 1 1 --seed 7"), 0) << mErr;
+    EXPECT_EQ(mOut, first);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(first, match, kRunLine)) << first;
+    EXPECT_EQ(match[1], "1");
+    EXPECT_EQ(match[2], "1");
+    EXPECT_EQ(match[3], "7");
+    EXPECT_EQ(match[4], "won");
+}
+
+// A level asking for nothing is won on the first settled update, before any
+// move; one with a clock shorter than the board's settling is out of time.
+TEST_F(BoardSimProgramTest, RunsFollowTheLevelFile)
+{
+    const std::string levels = WriteLevels("L  1 1\nTI 100\nR  0 0 0 0 0 0 0\n"
+                                           "L  1 2\nTI 0.5\nR  9 9 9 9 9 9 9\n"
+                                           "L  10 10\n");
+    ASSERT_EQ(RunProgram("--levels " + ShellQuoted(levels) + " --level 1 1 --runs 2 --seed 3"), 0) << mErr;
+    const std::regex won(
+        "level 1-1 seed 3 won seconds [0-9.]+ moves 0 nogroup 0 score 0 clock [0-9.]+ left 0 "
+        "stats 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+        "level 1-1 seed 4 won .*\n");
+    EXPECT_TRUE(std::regex_match(mOut, won)) << mOut;
+
+    ASSERT_EQ(RunProgram("--levels " + ShellQuoted(levels) + " --level 1 2"), 0) << mErr;
+    EXPECT_TRUE(std::regex_match(mOut, std::regex("level 1-2 seed 1 time .* clock 0\\.00 left 63 stats.*\n")))
+        << mOut;
+}
+
+TEST_F(BoardSimProgramTest, BadCommandLinesAndUnreadableLevelsFailClearly)
+{
+    struct Case
+    {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 2, "usage: boardsim"},
+        {"--level 1", 2, "usage: boardsim"},
+        {"--level 1 1 --runs many", 2, "--runs many"},
+        {"--all --level 2 2", 2, "usage: boardsim"},
+        {"--levels " + ShellQuoted(mFolder.Path() / "missing.def") + " --level 1 1", 1, "missing.def"},
+        {"--levels " + ShellQuoted(WriteLevels("# no level here\n")) + " --all", 1, "levels.def"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunProgram(c.arguments), c.status);
+        EXPECT_NE(mErr.find(c.message), std::string::npos) << mErr;
+        EXPECT_EQ(mOut, "");
+    }
+}
+
+} // namespace

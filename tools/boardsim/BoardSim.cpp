@@ -1,0 +1,124 @@
+#include "tools/boardsim/BoardSim.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/app/znEntry.h"
+#include "engine/dev/znDev.h"
+#include "engine/file/znFile.h"
+#include "engine/interface/znInterface.h"
+#include "engine/layer/zn2DPopC.h"
+#include "engine/particles/znParticles.h"
+#include "engine/sys/znScreenSize.h"
+#include "platform/win32/Module.h"
+#include "tools/boardsim/RunReport.h"
+#include "tools/content_check/GameTables.h"
+
+namespace
+{
+
+const char* const kPack = "krv.pak";
+
+// A name given on the command line is the caller's; the data is read from
+// beside the program.
+std::string FromCaller(const std::string& name)
+{
+    return name.empty() ? name : std::filesystem::absolute(name).string();
+}
+
+} // namespace
+
+BoardSim::BoardSim(const SimOptions& options) : mOptions(options), mLevelsPath(FromCaller(options.mLevels)) {}
+
+int BoardSim::Run()
+{
+    if (!LoadData())
+    {
+        return 1;
+    }
+    mKernel.AddModule(&g2DPopC);
+    mKernel.AddModule(&gDev);
+    mKernel.AddModule(&gParticles);
+    mKernel.Init();
+    QueueRuns();
+    PlayRuns();
+    mKernel.TerminateMode();
+    mKernel.Term();
+    return 0;
+}
+
+bool BoardSim::LoadData()
+{
+    const std::string folder = znEntry::ProgramFolder();
+    if (!folder.empty())
+    {
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    gScreenWidth = SCREEN_WIDTH;
+    gScreenHeight = SCREEN_HEIGHT;
+    gFile.OpenPack(kPack);
+    const char* const levels = mLevelsPath.empty() ? LevelTable::FILE_NAME : mLevelsPath.c_str();
+    if (!mLevels.Load(levels) || mLevels.CountCommitted() == 0)
+    {
+        std::fprintf(stderr, "boardsim: cannot read levels from %s\n",
+                     mLevelsPath.empty() ? "the data beside the program" : mLevelsPath.c_str());
+        return false;
+    }
+    for (const GameTables::ParticleUse& use : GameTables::PARTICLES)
+    {
+        gParticles.LoadTemplate(GameTables::ParticlePath(use.file).c_str());
+    }
+    gInterface.mSoundsOn = false;
+    return true;
+}
+
+void BoardSim::QueueRuns()
+{
+    const int delayFrames = static_cast<int>(std::lround(mOptions.mDelay / FRAME_TIME));
+    const int first = mOptions.mAll ? 0 : LevelTable::IndexOf(mOptions.mCity, mOptions.mLevel);
+    const int last = mOptions.mAll ? LevelTable::RECORDS - 1 : first;
+    for (int index = first; index <= last; index++)
+    {
+        for (int run = 0; run < mOptions.mRuns; run++)
+        {
+            mKernel.AddRun(SimMode::Run{mLevels.GetRecord(index), index / LevelTable::LEVELS,
+                                        index % LevelTable::LEVELS,
+                                        mOptions.mSeed + static_cast<unsigned>(run), delayFrames});
+        }
+    }
+}
+
+void BoardSim::PlayRuns()
+{
+    for (int index = 0; index < mKernel.GetRunCount(); index++)
+    {
+        PlayRun(index);
+    }
+}
+
+// The game's frame: the mode switch, Refresh, Draw; nothing paints the
+// layers, so they are emptied before each frame.
+void BoardSim::PlayRun(int index)
+{
+    mKernel.SetNextMode(index, false);
+    mKernel.SwitchModeIfDone();
+    SimMode* const mode = mKernel.GetRunMode();
+    while (!mode->IsDone())
+    {
+        ClearLayers();
+        mKernel.Refresh(FRAME_TIME);
+        mKernel.Draw();
+    }
+    const RunRecord& record = mode->GetRecord();
+    std::fputs(RunReport::RunLine(record).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void BoardSim::ClearLayers()
+{
+    for (znLayer* layer = g2DPopC.GetFirstLayer(); layer != nullptr; layer = layer->mNext)
+    {
+        layer->Clear();
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The level driver: reads the levels and the game's particle templates from
+// the data beside the program, plays the runs asked for at a fixed frame time
+// and prints a line per run.
+
+#include <string>
+
+#include "game/LevelTable.h"
+#include "game/ProfileStore.h"
+#include "tools/boardsim/SimKernel.h"
+#include "tools/boardsim/SimOptions.h"
+
+class BoardSim
+{
+public:
+    static constexpr float FRAME_TIME = 0.01f;
+    static constexpr int SCREEN_WIDTH = 800;
+    static constexpr int SCREEN_HEIGHT = 600;
+
+    explicit BoardSim(const SimOptions& options);
+
+    // The exit code: 0, or 1 when the levels cannot be read.
+    int Run();
+
+private:
+    bool LoadData();
+    void QueueRuns();
+    void PlayRuns();
+    void PlayRun(int index);
+    static void ClearLayers();
+
+    SimOptions mOptions;
+    std::string mLevelsPath;
+    LevelTable mLevels;
+    ProfileStore mStore;
+    SimKernel mKernel{mStore};
+};
