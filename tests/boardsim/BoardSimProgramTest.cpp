@@ -59,7 +59,7 @@ TEST_F(BoardSimProgramTest, TheSameArgumentsGiveTheSameBytes)
 
 // A level asking for nothing is won on the first settled update, before any
 // move; one with a clock shorter than the board's settling is out of time.
-TEST_F(BoardSimProgramTest, RunsFollowTheLevelFile)
+TEST_F(BoardSimProgramTest, RunsFollowTheLevelFileAndTheSummaryCountsThem)
 {
     const std::string levels = WriteLevels("L  1 1\nTI 100\nR  0 0 0 0 0 0 0\n"
                                            "L  1 2\nTI 0.5\nR  9 9 9 9 9 9 9\n"
@@ -68,7 +68,8 @@ TEST_F(BoardSimProgramTest, RunsFollowTheLevelFile)
     const std::regex won(
         "level 1-1 seed 3 won seconds [0-9.]+ moves 0 nogroup 0 score 0 clock [0-9.]+ left 0 "
         "stats 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
-        "level 1-1 seed 4 won .*\n");
+        "level 1-1 seed 4 won .*\n"
+        "summary level 1-1 wins 2 of 2 mean [0-9.]+ clockused 0\\.[0-9]{3}\n");
     EXPECT_TRUE(std::regex_match(mOut, won)) << mOut;
 
     ASSERT_EQ(RunProgram("--levels " + ShellQuoted(levels) + " --level 1 2"), 0) << mErr;

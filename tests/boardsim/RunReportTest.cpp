@@ -38,4 +38,23 @@ TEST(RunReportTest, ARunIsOneLineOfNamedValuesAndTheStatistics)
               "level 1-1 seed 0 won seconds 0.07 ");
 }
 
+// Means are over the won runs only, levels in play order whatever order the
+// runs came in; a city sums its levels.
+TEST(RunReportTest, TheSummaryMeansTheWonRunsPerLevelAndPerCity)
+{
+    RunReport report;
+    report.Add(Record(1, 0, RUN_NO_MOVE, 9000, 20.0f));
+    report.Add(Record(0, 0, RUN_WON, 10000, 90.0f));
+    report.Add(Record(0, 0, RUN_TIME, 30000, 0.0f));
+    report.Add(Record(0, 0, RUN_WON, 5050, 135.0f));
+    report.Add(Record(0, 4, RUN_WON, 2000, 45.0f));
+    report.Add(Record(0, 4, RUN_CAP, 360000, 10.0f));
+    EXPECT_EQ(report.Summary(false), "summary level 1-1 wins 2 of 3 mean 75.25 clockused 0.375\n"
+                                     "summary level 1-5 wins 1 of 2 mean 20.00 clockused 0.750\n"
+                                     "summary level 2-1 wins 0 of 1 mean - clockused -\n");
+    EXPECT_EQ(report.Summary(true).substr(report.Summary(false).size()),
+              "summary city 1 wins 3 of 5 mean 56.83 clockused 0.500\n"
+              "summary city 2 wins 0 of 1 mean - clockused -\n");
+}
+
 } // namespace

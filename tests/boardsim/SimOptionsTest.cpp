@@ -29,16 +29,19 @@ TEST(SimOptionsTest, ReadsEveryOptionInAnyOrder)
     EXPECT_EQ(options.mDelay, 1.5f);
     EXPECT_EQ(options.mLevels, "my.def");
     EXPECT_FALSE(options.mAll);
+    EXPECT_TRUE(options.WantsSummary());
 
     SimOptions plain;
     ASSERT_TRUE(Parse({"--level", "1", "1"}, plain, error)) << error;
     EXPECT_EQ(plain.mSeed, 1u);
     EXPECT_EQ(plain.mRuns, 1);
     EXPECT_EQ(plain.mDelay, 0.0f);
+    EXPECT_FALSE(plain.WantsSummary());
 
     SimOptions all;
     ASSERT_TRUE(Parse({"--all"}, all, error)) << error;
     EXPECT_TRUE(all.mAll);
+    EXPECT_TRUE(all.WantsSummary());
 }
 
 TEST(SimOptionsTest, RefusesWhatAsksForNothingSensible)

@@ -12,7 +12,6 @@
 #include "engine/particles/znParticles.h"
 #include "engine/sys/znScreenSize.h"
 #include "platform/win32/Module.h"
-#include "tools/boardsim/RunReport.h"
 #include "tools/content_check/GameTables.h"
 
 namespace
@@ -45,6 +44,10 @@ int BoardSim::Run()
     PlayRuns();
     mKernel.TerminateMode();
     mKernel.Term();
+    if (mOptions.WantsSummary())
+    {
+        std::fputs(mReport.Summary(mOptions.mAll).c_str(), stdout);
+    }
     return 0;
 }
 
@@ -113,6 +116,7 @@ void BoardSim::PlayRun(int index)
     const RunRecord& record = mode->GetRecord();
     std::fputs(RunReport::RunLine(record).c_str(), stdout);
     std::fflush(stdout);
+    mReport.Add(record);
 }
 
 void BoardSim::ClearLayers()

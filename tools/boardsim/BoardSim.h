@@ -1,12 +1,13 @@
 #pragma once
 // The level driver: reads the levels and the game's particle templates from
 // the data beside the program, plays the runs asked for at a fixed frame time
-// and prints a line per run.
+// and prints a line per run and the summary.
 
 #include <string>
 
 #include "game/LevelTable.h"
 #include "game/ProfileStore.h"
+#include "tools/boardsim/RunReport.h"
 #include "tools/boardsim/SimKernel.h"
 #include "tools/boardsim/SimOptions.h"
 
@@ -34,4 +35,5 @@ private:
     LevelTable mLevels;
     ProfileStore mStore;
     SimKernel mKernel{mStore};
+    RunReport mReport;
 };

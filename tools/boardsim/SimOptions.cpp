@@ -156,6 +156,7 @@ bool SimOptions::TakeRuns(const char* const* values, std::string& error)
         return false;
     }
     mRuns = static_cast<int>(runs);
+    mRunsGiven = true;
     return true;
 }
 

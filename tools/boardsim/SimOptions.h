@@ -21,6 +21,9 @@ public:
     // False with a reason for a command line that asks for nothing sensible.
     bool Parse(int argc, const char* const* argv, std::string& error);
 
+    // A summary per level follows the runs.
+    bool WantsSummary() const { return mAll || mRunsGiven; }
+
     std::string mLevels;
     bool mAll = false;
     // Counted from 0; -1 with --all.
@@ -28,6 +31,7 @@ public:
     int mLevel = -1;
     unsigned int mSeed = 1;
     int mRuns = 1;
+    bool mRunsGiven = false;
     float mDelay = 0.0f;
 
 private:

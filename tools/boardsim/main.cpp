@@ -1,7 +1,8 @@
 // Plays levels headless by the board's own hints, to show they can be won:
 //   boardsim [--levels F] (--level C L | --all) [--seed S] [--runs N]
 //            [--delay SEC]
-// One line per run. The same arguments give the same bytes.
+// One line per run; with --all or --runs a summary per level (and per city
+// with --all). The same arguments give the same bytes.
 
 #include <cstdio>
 #include <string>
