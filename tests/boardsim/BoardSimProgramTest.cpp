@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <regex>
 #include <string>
 
+#include "framework/graphics/ImageLib.h"
+#include "game/BoardLattice.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/ToolRun.h"
 
@@ -75,6 +78,36 @@ TEST_F(BoardSimProgramTest, RunsFollowTheLevelFileAndTheSummaryCountsThem)
     ASSERT_EQ(RunProgram("--levels " + ShellQuoted(levels) + " --level 1 2"), 0) << mErr;
     EXPECT_TRUE(std::regex_match(mOut, std::regex("level 1-2 seed 1 time .* clock 0\\.00 left 63 stats.*\n")))
         << mOut;
+}
+
+// Level 3-1 blocks the cells (10, 6) and (6, 6): stone, grey at the centre.
+TEST_F(BoardSimProgramTest, APictureOfTheLastFrameChangesNothingOfThePlay)
+{
+    ASSERT_EQ(RunProgram("--level 3 1 --seed 2"), 0) << mErr;
+    const std::string played = mOut;
+    const std::filesystem::path picture = mFolder.Path() / "shots" / "board.tga";
+    ASSERT_EQ(RunProgram("--level 3 1 --seed 2 --picture " + ShellQuoted(picture)), 0) << mErr;
+    EXPECT_EQ(mOut, played);
+    const std::unique_ptr<ImageLib::Image> image(ImageLib::ReadTGAFile(picture.string()));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->mWidth, 800);
+    ASSERT_EQ(image->mHeight, 600);
+    for (const int row : {10, 6})
+    {
+        SCOPED_TRACE(row);
+        const int x = static_cast<int>(BoardLattice::CellX(6)) + BoardLattice::CELL_SIZE / 2;
+        const int y = BoardLattice::ORIGIN_Y - BoardLattice::STEP * row + BoardLattice::CELL_SIZE / 2;
+        const uint32_t pixel = image->mBits[y * 800 + x];
+        const int red = static_cast<int>(pixel >> 16 & 0xFF);
+        const int green = static_cast<int>(pixel >> 8 & 0xFF);
+        const int blue = static_cast<int>(pixel & 0xFF);
+        EXPECT_LT(std::abs(red - green) + std::abs(green - blue), 40) << std::hex << pixel;
+        EXPECT_GT(green, 60) << std::hex << pixel;
+    }
+
+    std::ofstream(mFolder.Path() / "file") << "not a folder";
+    EXPECT_EQ(RunProgram("--level 3 1 --picture " + ShellQuoted(mFolder.Path() / "file" / "board.tga")), 1);
+    EXPECT_NE(mErr.find("cannot write"), std::string::npos) << mErr;
 }
 
 TEST_F(BoardSimProgramTest, BadCommandLinesAndUnreadableLevelsFailClearly)

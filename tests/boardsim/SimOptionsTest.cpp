@@ -18,9 +18,9 @@ TEST(SimOptionsTest, ReadsEveryOptionInAnyOrder)
 {
     SimOptions options;
     std::string error;
-    ASSERT_TRUE(Parse(
-        {"--seed", "4294967295", "--level", "10", "3", "--runs", "5", "--delay", "1.5", "--levels", "my.def"},
-        options, error))
+    ASSERT_TRUE(Parse({"--seed", "4294967295", "--level", "10", "3", "--runs", "5", "--delay", "1.5",
+                       "--levels", "my.def", "--picture", "board.tga"},
+                      options, error))
         << error;
     EXPECT_EQ(options.mCity, 9);
     EXPECT_EQ(options.mLevel, 2);
@@ -28,6 +28,7 @@ TEST(SimOptionsTest, ReadsEveryOptionInAnyOrder)
     EXPECT_EQ(options.mRuns, 5);
     EXPECT_EQ(options.mDelay, 1.5f);
     EXPECT_EQ(options.mLevels, "my.def");
+    EXPECT_EQ(options.mPicture, "board.tga");
     EXPECT_FALSE(options.mAll);
     EXPECT_TRUE(options.WantsSummary());
 
@@ -68,10 +69,11 @@ TEST(SimOptionsTest, RefusesWhatAsksForNothingSensible)
         {{"--all", "--delay", "nan"}, "--delay nan"},
         {{"--all", "--delay", "2s"}, "--delay 2s"},
         {{"--all", "--levels"}, "wants 1 value"},
+        {{"--all", "--picture"}, "wants 1 value"},
+        {{"--all", "--picture", ""}, "file name"},
         {{"--all", "--levels", ""}, "file name"},
         {{"--all", "all"}, "unknown argument all"},
         {{"--all", "--Seed", "1"}, "unknown argument --Seed"},
-        {{"--all", "--picture", "a.tga"}, "unknown argument --picture"},
     };
     for (const Case& c : cases)
     {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/znEntry.h"
 #include "engine/dev/znDev.h"
@@ -10,16 +11,23 @@
 #include "engine/interface/znInterface.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/particles/znParticles.h"
+#include "engine/resource/znResource.h"
 #include "engine/sys/znScreenSize.h"
+#include "framework/graphics/BasicImageServices.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TgaEncoder.h"
 #include "platform/win32/Module.h"
+#include "tools/art/ArtFile.h"
 #include "tools/content_check/GameTables.h"
 
 namespace
 {
 
 const char* const kPack = "krv.pak";
+const uint32_t kOpaqueBlack = 0xFF000000;
 
-// A name given on the command line is the caller's; the data is read from
+// Names given on the command line are the caller's; the data is read from
 // beside the program.
 std::string FromCaller(const std::string& name)
 {
@@ -28,7 +36,10 @@ std::string FromCaller(const std::string& name)
 
 } // namespace
 
-BoardSim::BoardSim(const SimOptions& options) : mOptions(options), mLevelsPath(FromCaller(options.mLevels)) {}
+BoardSim::BoardSim(const SimOptions& options)
+    : mOptions(options), mLevelsPath(FromCaller(options.mLevels)), mPicturePath(FromCaller(options.mPicture))
+{
+}
 
 int BoardSim::Run()
 {
@@ -42,13 +53,14 @@ int BoardSim::Run()
     mKernel.Init();
     QueueRuns();
     PlayRuns();
+    const bool pictureWritten = mPicturePath.empty() || WritePicture();
     mKernel.TerminateMode();
     mKernel.Term();
     if (mOptions.WantsSummary())
     {
         std::fputs(mReport.Summary(mOptions.mAll).c_str(), stdout);
     }
-    return 0;
+    return pictureWritten ? 0 : 1;
 }
 
 bool BoardSim::LoadData()
@@ -58,8 +70,8 @@ bool BoardSim::LoadData()
     {
         SetCurrentDirectoryA(folder.c_str());
     }
-    gScreenWidth = SCREEN_WIDTH;
-    gScreenHeight = SCREEN_HEIGHT;
+    gScreenWidth = PICTURE_WIDTH;
+    gScreenHeight = PICTURE_HEIGHT;
     gFile.OpenPack(kPack);
     const char* const levels = mLevelsPath.empty() ? LevelTable::FILE_NAME : mLevelsPath.c_str();
     if (!mLevels.Load(levels) || mLevels.CountCommitted() == 0)
@@ -68,12 +80,26 @@ bool BoardSim::LoadData()
                      mLevelsPath.empty() ? "the data beside the program" : mLevelsPath.c_str());
         return false;
     }
+    if (!mPicturePath.empty())
+    {
+        LoadPictureData();
+    }
     for (const GameTables::ParticleUse& use : GameTables::PARTICLES)
     {
         gParticles.LoadTemplate(GameTables::ParticlePath(use.file).c_str());
     }
     gInterface.mSoundsOn = false;
     return true;
+}
+
+// Images before the templates: a template takes its sprite sheet when read.
+void BoardSim::LoadPictureData()
+{
+    gResource.LoadImageList(GameTables::IMAGE_LIST);
+    for (int i = 0; i < zn2DPopC::FONT_COUNT; i++)
+    {
+        g2DPopC.mFonts[i].Load(GameTables::FONTS[i], i == 0 ? 1 : 0);
+    }
 }
 
 void BoardSim::QueueRuns()
@@ -100,8 +126,8 @@ void BoardSim::PlayRuns()
     }
 }
 
-// The game's frame: the mode switch, Refresh, Draw; nothing paints the
-// layers, so they are emptied before each frame.
+// The game's frame: the mode switch, Refresh, Draw. The layers are emptied
+// after every frame but the run's last, which a picture paints.
 void BoardSim::PlayRun(int index)
 {
     mKernel.SetNextMode(index, false);
@@ -125,4 +151,18 @@ void BoardSim::ClearLayers()
     {
         layer->Clear();
     }
+}
+
+bool BoardSim::WritePicture()
+{
+    Tern::BasicImageServices services;
+    Tern::MemoryImage screen(&services);
+    screen.CreateBlank(PICTURE_WIDTH, PICTURE_HEIGHT);
+    uint32_t* const bits = screen.GetBits();
+    std::fill(bits, bits + PICTURE_WIDTH * PICTURE_HEIGHT, kOpaqueBlack);
+    screen.MarkBitsChanged();
+    Tern::Graphics graphics(&screen);
+    g2DPopC.RenderLayers(&graphics);
+    const std::vector<uint8_t> bytes = ImageLib::EncodeTGA(PICTURE_WIDTH, PICTURE_HEIGHT, screen.GetBits());
+    return ArtFile::Write("boardsim", mPicturePath, bytes.data(), bytes.size());
 }

@@ -11,6 +11,10 @@ namespace
 {
 
 const znResourceId kInterfaceImage = znMakeId('G', 'A', 'M', 'E');
+// The play screen's backdrop, under every layer the game draws.
+const int kBackdropDepth = 200;
+const int kScreenWidth = 800;
+const int kScreenHeight = 600;
 const int kHalfCell = BoardLattice::CELL_SIZE / 2;
 
 } // namespace
@@ -50,6 +54,7 @@ void SimMode::LinkManagers()
 bool SimMode::Init()
 {
     znGameMode::Init();
+    mBackdrop.Create("SimMode", 1, kBackdropDepth);
     znMath::Seed(mRun.seed);
     StartLevel();
     return true;
@@ -59,6 +64,7 @@ bool SimMode::Term()
 {
     gParticles.DetachListeners();
     gParticles.KillAll();
+    mBackdrop.Destroy();
     Platform::SetKeyDown(VK_LBUTTON, false);
     return true;
 }
@@ -105,6 +111,12 @@ bool SimMode::Refresh(float dt)
         return true;
     }
     PlanHint();
+    return true;
+}
+
+bool SimMode::Draw()
+{
+    mBackdrop.Push(GetInterfaceImage(), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 1.0f, 0xFFFFFFFF);
     return true;
 }
 

@@ -7,6 +7,7 @@
 // won, out of time or out of moves; or at the driver's cap.
 
 #include "engine/kernel/znGameMode.h"
+#include "engine/layer/znLayer.h"
 #include "game/LevelDef.h"
 #include "game/MngBlocks.h"
 #include "game/MngMatchAndCombo.h"
@@ -39,6 +40,7 @@ public:
     // Seeds the run, then starts the level.
     bool Init() override;
     bool Refresh(float dt) override;
+    bool Draw() override;
     bool Term() override;
     const char* GetName() override { return "SimMode"; }
 
@@ -87,6 +89,7 @@ private:
     MoveInput mInput{mBoard};
     SimMouse mMouse;
     RunJudge mJudge;
+    znLayer mBackdrop;
 
     Run mRun;
     LevelDef mLevel;

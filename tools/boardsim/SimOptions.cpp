@@ -61,9 +61,10 @@ std::string Bad(const char* option, const char* value, const char* wanted)
 } // namespace
 
 const SimOptions::Option SimOptions::OPTIONS[] = {
-    {"--levels", 1, &SimOptions::TakeLevels}, {"--level", 2, &SimOptions::TakeLevel},
-    {"--all", 0, &SimOptions::TakeAll},       {"--seed", 1, &SimOptions::TakeSeed},
-    {"--runs", 1, &SimOptions::TakeRuns},     {"--delay", 1, &SimOptions::TakeDelay},
+    {"--levels", 1, &SimOptions::TakeLevels},   {"--level", 2, &SimOptions::TakeLevel},
+    {"--all", 0, &SimOptions::TakeAll},         {"--seed", 1, &SimOptions::TakeSeed},
+    {"--runs", 1, &SimOptions::TakeRuns},       {"--delay", 1, &SimOptions::TakeDelay},
+    {"--picture", 1, &SimOptions::TakePicture},
 };
 
 const SimOptions::Option* SimOptions::Find(const char* name)
@@ -168,4 +169,9 @@ bool SimOptions::TakeDelay(const char* const* values, std::string& error)
         return false;
     }
     return true;
+}
+
+bool SimOptions::TakePicture(const char* const* values, std::string& error)
+{
+    return TakeFileName("--picture", values[0], mPicture, error);
 }

@@ -8,13 +8,14 @@ class SimOptions
 public:
     static constexpr const char* USAGE =
         "usage: boardsim [--levels F] (--level C L | --all) [--seed S] [--runs N]\n"
-        "                [--delay SEC]\n"
+        "                [--delay SEC] [--picture F]\n"
         "  --levels F   the level file (default: the data's level.def)\n"
         "  --level C L  city and level, 1 to 10 each\n"
         "  --all        every level in play order\n"
         "  --seed S     the first run's seed (default 1); run i is seeded S + i\n"
         "  --runs N     runs of each level (default 1, at most 1000)\n"
-        "  --delay SEC  seconds to wait on a settled board before each move (default 0)\n";
+        "  --delay SEC  seconds to wait on a settled board before each move (default 0)\n"
+        "  --picture F  the last frame drawn into an 800 x 600 TGA\n";
     static constexpr int MAX_RUNS = 1000;
     static constexpr float MAX_DELAY = 3600.0f;
 
@@ -33,6 +34,7 @@ public:
     int mRuns = 1;
     bool mRunsGiven = false;
     float mDelay = 0.0f;
+    std::string mPicture;
 
 private:
     typedef bool (SimOptions::*Handler)(const char* const* values, std::string& error);
@@ -50,5 +52,6 @@ private:
     bool TakeSeed(const char* const* values, std::string& error);
     bool TakeRuns(const char* const* values, std::string& error);
     bool TakeDelay(const char* const* values, std::string& error);
+    bool TakePicture(const char* const* values, std::string& error);
     static const Option* Find(const char* name);
 };

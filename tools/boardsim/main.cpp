@@ -1,6 +1,6 @@
 // Plays levels headless by the board's own hints, to show they can be won:
 //   boardsim [--levels F] (--level C L | --all) [--seed S] [--runs N]
-//            [--delay SEC]
+//            [--delay SEC] [--picture F]
 // One line per run; with --all or --runs a summary per level (and per city
 // with --all). The same arguments give the same bytes.
 
