@@ -46,7 +46,7 @@ protected:
     std::string mErr;
 };
 
-TEST_F(BoardSimProgramTest, TheSameArgumentsGiveTheSameBytes)
+TEST_F(BoardSimProgramTest, TheSameArgumentsGiveTheSameBytesAndRunsStandAlone)
 {
     ASSERT_EQ(RunProgram("--seed 7 --level 1 1"), 0) << mErr;
     const std::string first = mOut;
@@ -58,6 +58,11 @@ TEST_F(BoardSimProgramTest, TheSameArgumentsGiveTheSameBytes)
     EXPECT_EQ(match[2], "1");
     EXPECT_EQ(match[3], "7");
     EXPECT_EQ(match[4], "won");
+
+    // A run leaves nothing behind for the next: run 2 of seed 6 is seed 7's.
+    ASSERT_EQ(RunProgram("--level 1 1 --seed 6 --runs 2"), 0) << mErr;
+    const size_t second = mOut.find('\n') + 1;
+    EXPECT_EQ(mOut.substr(second, first.size()), first);
 }
 
 // A level asking for nothing is won on the first settled update, before any

@@ -1,6 +1,8 @@
 #include "tools/boardsim/BoardSim.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -98,6 +100,7 @@ void BoardSim::LoadPictureData()
     gResource.LoadImageList(GameTables::IMAGE_LIST);
     for (int i = 0; i < zn2DPopC::FONT_COUNT; i++)
     {
+        // The normal font takes flag 1, as the game loads it.
         g2DPopC.mFonts[i].Load(GameTables::FONTS[i], i == 0 ? 1 : 0);
     }
 }
