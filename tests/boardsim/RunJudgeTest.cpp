@@ -6,12 +6,12 @@
 namespace
 {
 
-const RunJudge::Board kPlaying = {true, false, true, 30.0f};
-
 RunJudge::Board With(bool ready, bool met, bool hasMove, float timeLeft)
 {
-    return RunJudge::Board{ready, met, hasMove, timeLeft};
+    return RunJudge::Board{ready, hasMove, met, timeLeft};
 }
+
+const RunJudge::Board kPlaying = With(true, false, true, 30.0f);
 
 // Outcomes of a run of updates, from a fresh judge.
 std::vector<RunOutcome> Judge(const std::vector<RunJudge::Board>& updates)
@@ -40,7 +40,7 @@ TEST(RunJudgeTest, OnlyAReadyBoardEndsALevelAndAWinComesFirst)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.board.ready << c.board.requirementsMet << c.board.hasMove << " "
+        SCOPED_TRACE(testing::Message() << c.board.ready << c.board.requirementsDone << c.board.hasMove << " "
                                         << c.board.timeLeft);
         RunJudge judge;
         EXPECT_EQ(judge.Judge(c.board, 1), c.outcome);

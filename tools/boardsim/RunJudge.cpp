@@ -2,26 +2,9 @@
 
 RunOutcome RunJudge::Judge(const Board& board, int frames)
 {
-    if (board.ready && board.requirementsMet)
-    {
-        return RUN_WON;
-    }
-    if (board.ready && !board.hasMove)
-    {
-        if (++mNoMoveUpdates > NO_MOVE_UPDATES)
-        {
-            return RUN_NO_MOVE;
-        }
-    }
-    else
-    {
-        mNoMoveUpdates = 0;
-    }
-    if (board.ready && board.timeLeft <= 0.0f)
-    {
-        return RUN_TIME;
-    }
-    return frames >= CAP_FRAMES ? RUN_CAP : RUN_PLAYING;
+    static const RunOutcome OUTCOMES[] = {RUN_PLAYING, RUN_WON, RUN_NO_MOVE, RUN_TIME};
+    const RunOutcome outcome = OUTCOMES[mLevel.Update(board, true)];
+    return outcome == RUN_PLAYING && frames >= CAP_FRAMES ? RUN_CAP : outcome;
 }
 
 const char* RunJudge::Name(RunOutcome outcome)

@@ -1,9 +1,8 @@
 #pragma once
-// How a level ends, tested once per play update after the cascade step, as
-// the play screen does: won when the board is ready and every requirement is
-// met; lost when a ready board has had no move for more than five updates in
-// a row, or when it is ready with the clock run out. The driver adds a cap on
-// the time played.
+// How a run ends: as the play screen judges a level (adventure rules), plus
+// the driver's cap on the time played.
+
+#include "game/LevelJudge.h"
 
 enum RunOutcome
 {
@@ -17,23 +16,16 @@ enum RunOutcome
 class RunJudge
 {
 public:
-    static constexpr int NO_MOVE_UPDATES = 5;
     static constexpr int CAP_FRAMES = 360000;
 
-    struct Board
-    {
-        bool ready;
-        bool requirementsMet;
-        bool hasMove;
-        float timeLeft;
-    };
+    typedef LevelJudge::Board Board;
 
-    void Reset() { mNoMoveUpdates = 0; }
+    void Reset() { mLevel.Reset(); }
     // frames: updates played so far, this one included.
     RunOutcome Judge(const Board& board, int frames);
 
     static const char* Name(RunOutcome outcome);
 
 private:
-    int mNoMoveUpdates = 0;
+    LevelJudge mLevel;
 };

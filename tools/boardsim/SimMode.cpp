@@ -102,8 +102,8 @@ bool SimMode::Refresh(float dt)
     TakeClick();
     mBoard.Step(dt);
     mFrames++;
-    const RunJudge::Board board = {mBoard.IsSettled(), mReqs.AllDone(),
-                                   mBoard.GetHint(nullptr, nullptr, nullptr), mTimer.GetTimeLeft()};
+    const RunJudge::Board board = {mBoard.IsSettled(), mBoard.GetHint(nullptr, nullptr, nullptr),
+                                   mReqs.AllDone(), mTimer.GetTimeLeft()};
     const RunOutcome outcome = mJudge.Judge(board, mFrames);
     if (outcome != RUN_PLAYING)
     {
