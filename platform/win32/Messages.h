@@ -9,7 +9,8 @@
 // yet taken merge into the newest one.
 //
 // PeekMessageA and GetMessageA pump SDL and must run on the thread that made
-// the windows; PostMessageA and PostQuitMessage may be called from any thread.
+// the windows; PostMessageA, SendMessageA and PostQuitMessage may be called
+// from any thread.
 
 #include "platform/win32/Window.h"
 
@@ -171,7 +172,9 @@ LRESULT DispatchMessageA(const MSG* msg);
 // program and, for a message tied to a single-instance mutex (below), sends
 // the notice to the process that holds the mutex.
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Calls the window's procedure at once; 0 for an invalid window.
+// On the window thread: calls the window's procedure at once; 0 for an
+// invalid window. Any other thread: posts the message and returns 0 without
+// waiting, so the next pump delivers it.
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 
