@@ -8,22 +8,9 @@
 
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/IconObject.h"
 #include "platform/win32/internal/WindowBridge.h"
 #include "platform/win32/internal/WindowThread.h"
-
-struct HICON__
-{
-    uintptr_t systemId = 0; // IDC_ value, 0 for a made cursor
-    SDL_SystemCursor sdlSystem = SDL_SYSTEM_CURSOR_ARROW;
-    std::vector<BYTE> data;
-    std::vector<BYTE> mask;
-    int width = 0;
-    int height = 0;
-    int hotX = 0;
-    int hotY = 0;
-    SDL_Cursor* sdl = nullptr;
-    bool tried = false; // SDL was asked once; dummy video has no cursors
-};
 
 namespace
 {

@@ -898,6 +898,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_QUERYENDSESSION:
         return TRUE;
+    case WM_SETICON:
+        return reinterpret_cast<LRESULT>(
+            Platform::SetWindowIcon(hwnd, wParam, reinterpret_cast<HICON>(lParam)));
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(Platform::GetWindowIcon(hwnd, wParam));
     default:
         return 0;
     }
