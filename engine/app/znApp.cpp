@@ -1,20 +1,39 @@
 #include "engine/app/znApp.h"
 
+#include <memory>
 #include <thread>
 
-#include "engine/sys/znScreenSize.h"
 #include "engine/dev/znDev.h"
 #include "engine/layer/zn2DPopC.h"
+#include "engine/sys/znScreenSize.h"
 #include "engine/sys/znSys.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/graphics/MemoryByteSource.h"
+#include "framework/graphics/TgaDecoder.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/win32/Icon.h"
+#include "platform/win32/Messages.h"
 #include "platform/win32/Resource.h"
 
 znApp* gApp = nullptr;
 bool gWindowedAtStart = true;
 
+namespace
+{
+
+bool FindProgramResource(const char* type, int id, const void*& bytes, DWORD& size)
+{
+    HRSRC const resource = FindResourceA(nullptr, MAKEINTRESOURCEA(uintptr_t(id)), type);
+    bytes = LockResource(LoadResource(nullptr, resource));
+    size = SizeofResource(nullptr, resource);
+    return bytes != nullptr && size != 0;
+}
+
+} // namespace
+
 znApp::znApp()
-    : mKernel(*this), mLoadingWidgetShown(false), mFrameDrawn(false), mActivated(true), mEngineEnded(false)
+    : mKernel(*this), mLoadingWidgetShown(false), mFrameDrawn(false), mActivated(true), mEngineEnded(false),
+      mWindowIcon(nullptr)
 {
     gApp = this;
     mProductName = "Kestrova";
@@ -44,6 +63,10 @@ znApp::znApp()
 znApp::~znApp()
 {
     HideLoadingScreen();
+    if (mWindowIcon != nullptr)
+    {
+        DestroyIcon(mWindowIcon);
+    }
     gDev.SetMouseSource(nullptr);
     if (gApp == this)
     {
@@ -137,15 +160,43 @@ void znApp::HideLoadingScreen()
 
 bool znApp::LoadSplashImage(int id)
 {
-    HRSRC const resource = FindResourceA(nullptr, MAKEINTRESOURCEA(uintptr_t(id)), "IDR_TGA");
-    HGLOBAL const data = LoadResource(nullptr, resource);
-    const void* const bytes = LockResource(data);
-    const DWORD size = SizeofResource(nullptr, resource);
-    if (bytes == nullptr || size == 0)
+    const void* bytes = nullptr;
+    DWORD size = 0;
+    if (!FindProgramResource("IDR_TGA", id, bytes, size))
     {
         return false;
     }
     return mLoadingWidget.LoadPicture(mDDInterface, bytes, size);
+}
+
+bool znApp::SetWindowIcon(int resourceId)
+{
+    const void* bytes = nullptr;
+    DWORD size = 0;
+    if (mMainWindow == nullptr || !FindProgramResource("ICON", resourceId, bytes, size))
+    {
+        return false;
+    }
+    Tern::MemoryByteSource source(bytes, size);
+    const std::unique_ptr<ImageLib::Image> decoded(ImageLib::DecodeTGA(source));
+    if (decoded == nullptr)
+    {
+        return false;
+    }
+    HICON const icon = CreateIconFromPixels(decoded->mWidth, decoded->mHeight, decoded->mBits);
+    if (icon == nullptr)
+    {
+        return false;
+    }
+    SendMessageA(mMainWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(mMainWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    // A message still queued with the old icon finds it gone and is ignored.
+    if (mWindowIcon != nullptr)
+    {
+        DestroyIcon(mWindowIcon);
+    }
+    mWindowIcon = icon;
+    return true;
 }
 
 void znApp::OnLoadingDone()

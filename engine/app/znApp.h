@@ -73,6 +73,11 @@ public:
     // The program's "IDR_TGA" resource of that number into the loading
     // widget; without it there is no loading screen.
     bool LoadSplashImage(int id);
+    // The program's "ICON" resource of that number, a TGA, as the main
+    // window's big and small icon. False when there is no window, no such
+    // resource or no picture in it. The loading thread may call it: the
+    // window takes the icon at its next pump.
+    bool SetWindowIcon(int resourceId);
 
     znAppKernel mKernel;
     znDisplayConfig mConfig;
@@ -84,6 +89,8 @@ public:
     bool mActivated;
     // The engine's Term has run (or was given up for good).
     bool mEngineEnded;
+    // Owned; the window's icon until the application goes.
+    HICON mWindowIcon;
 
 private:
     bool OnMainThread() const;

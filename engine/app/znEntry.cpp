@@ -3,6 +3,7 @@
 #include "engine/app/znApp.h"
 #include "engine/sys/znScreenSize.h"
 #include "engine/sys/znSys.h"
+#include "engine/sys/znTrace.h"
 #include "platform/win32/Module.h"
 
 namespace
@@ -33,6 +34,7 @@ std::string JoinArguments(int argc, const char* const* argv)
 
 znEntry::znEntry(int argc, const char* const* argv) : mArgc(argc), mArgv(argv)
 {
+    znTrace::Open();
     const std::string folder = ProgramFolder();
     if (!folder.empty())
     {
@@ -43,6 +45,11 @@ znEntry::znEntry(int argc, const char* const* argv) : mArgc(argc), mArgv(argv)
     gSys.SetInstance(GetModuleHandleA(nullptr));
     gScreenWidth = 800;
     gScreenHeight = 600;
+}
+
+znEntry::~znEntry()
+{
+    znTrace::Close();
 }
 
 std::string znEntry::ProgramFolder()

@@ -17,8 +17,11 @@ class znEntry
 public:
     // Makes the program's folder the working directory (the save is read
     // before the framework's Init would do it), keeps the command line for
-    // znSys and sets the screen size.
+    // znSys and sets the screen size. The trace file (KESTROVA_TRACE) is
+    // opened before that, so a relative name is the caller's.
     znEntry(int argc, const char* const* argv);
+    // Closes the trace.
+    ~znEntry();
 
     // The save and Init, the main loop, and what loading made freed; the
     // exit code.

@@ -6,12 +6,14 @@
 #include "engine/audio/znSoundPool.h"
 #include "engine/dev/znDev.h"
 #include "engine/interface/znDrawHook.h"
+#include "engine/interface/znInterfaceTrace.h"
 #include "engine/interface/znKeyedLineReader.h"
 #include "engine/interface/znScreen.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/resource/znColors.h"
 #include "engine/resource/znImage.h"
 #include "engine/resource/znResource.h"
+#include "engine/sys/znTrace.h"
 #include "platform/win32/Keyboard.h"
 
 znInterface gInterface;
@@ -205,7 +207,19 @@ bool znInterface::LoadItf(const char* fileName, znMessageListener* listener)
             }
         }
     }
+    TraceButtons(fileName);
     return reader.IsOpen();
+}
+
+void znInterface::TraceButtons(const char* fileName)
+{
+    if (!znTrace::IsOn())
+    {
+        return;
+    }
+    char what[80];
+    snprintf(what, sizeof(what), "itf %s", fileName != nullptr ? fileName : "-");
+    znInterfaceTrace::Buttons(what, mButtons, BUTTON_COUNT);
 }
 
 void znInterface::ReadBackground(const char* arguments, znMessageListener* listener)

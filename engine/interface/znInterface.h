@@ -100,6 +100,8 @@ private:
     static bool AddStyle(StyleList& list, znImage* image, int x, int y, int width, int height,
                          znControlStyle*& added);
     static const znControlStyle& StyleAt(const StyleList& list, int index);
+    // "itf <file> button ..." while tracing.
+    void TraceButtons(const char* fileName);
     void ReadBackground(const char* arguments, znMessageListener* listener);
     void ReadButton(const char* arguments, znMessageListener* listener);
     // This frame's typed key, 0 = none.

@@ -1,7 +1,11 @@
 #include "engine/interface/znMessageBox.h"
 
+#include <cstdio>
+
 #include "engine/dev/znDev.h"
+#include "engine/interface/znInterfaceTrace.h"
 #include "engine/resource/znResource.h"
+#include "engine/sys/znTrace.h"
 #include "platform/win32/Keyboard.h"
 
 namespace
@@ -49,6 +53,7 @@ void znMessageBox::Show(const char* title, const char* text, int type, znMessage
                         int x, int y)
 {
     Reset(listener, value, x, y);
+    NameForTrace(title, text);
     mType = type;
     mWidth = type == TYPE_THREE ? WIDE_WIDTH : WIDTH;
     mFadeIn = FADE_TIME;
@@ -60,6 +65,19 @@ void znMessageBox::Show(const char* title, const char* text, int type, znMessage
     mY -= mHeight / 2;
     AddTypeButtons(mY + textHeight + BUTTON_GAP);
     znScreen::Show(false, false);
+}
+
+void znMessageBox::NameForTrace(const char* title, const char* text)
+{
+    if (!znTrace::IsOn())
+    {
+        return;
+    }
+    char titleId[znInterfaceTrace::ID_SIZE];
+    char textId[znInterfaceTrace::ID_SIZE];
+    znInterfaceTrace::TextId(title, titleId);
+    znInterfaceTrace::TextId(text, textId);
+    snprintf(mTraceName, sizeof(mTraceName), "box %s %s", titleId, textId);
 }
 
 void znMessageBox::AddTypeButtons(int top)

@@ -35,5 +35,7 @@ public:
     int mType = TYPE_OK;
 
 private:
+    // "box <title id> <text id>" while tracing.
+    void NameForTrace(const char* title, const char* text);
     void AddTypeButtons(int top);
 };

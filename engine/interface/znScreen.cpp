@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/interface/znInterface.h"
+#include "engine/interface/znInterfaceTrace.h"
 #include "engine/interface/znKeyedLineReader.h"
 #include "engine/interface/znMessageListener.h"
 #include "engine/layer/zn2DPopC.h"
@@ -97,6 +98,7 @@ void znScreen::Reset(znMessageListener* listener, int value, int centreX, int ce
     mClosing = false;
     mInputBlocked = false;
     mPending = nullptr;
+    snprintf(mTraceName, sizeof(mTraceName), "screen -");
     mListener = listener;
     mCheckBoxListener = listener;
     mEditListener = listener;
@@ -108,6 +110,7 @@ bool znScreen::Load(const char* fileName, znMessageListener* listener, int value
 {
     Reset(listener, value, centreX, centreY);
     mStyleIndex = styleIndex;
+    snprintf(mTraceName, sizeof(mTraceName), "screen %s", fileName != nullptr ? fileName : "-");
     znKeyedLineReader reader(fileName);
     while (reader.NextLine())
     {
@@ -440,6 +443,7 @@ void znScreen::Show(bool clearEdits, bool dontRegister)
             mEditFields[i].SetText(nullptr);
         }
     }
+    znInterfaceTrace::Buttons(mTraceName, mButtons, mButtonCount);
     if (dontRegister)
     {
         return;

@@ -101,6 +101,10 @@ public:
     int mTextCount = 0;
     znTextLine mTexts[TEXT_COUNT];
 
+    // The trace's name of the screen: "screen <file>" once loaded.
+    static constexpr int TRACE_NAME_SIZE = 80;
+    char mTraceName[TRACE_NAME_SIZE] = {};
+
     int mValue = 0;
     znMessageListener* mListener = nullptr;
     znMessageListener* mCheckBoxListener = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/kernel/znManager.h"
 #include "engine/kernel/znModule.h"
 #include "engine/sys/znSys.h"
+#include "engine/sys/znTrace.h"
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/PathLookup.h"
@@ -352,6 +353,8 @@ void znModuleManager::SwitchModeIfDone()
         return;
     }
     mCurrentMode = mode;
+    const char* const name = mode->GetName();
+    znTrace::Line("mode %d %s", mNextModeId, name != nullptr ? name : "-");
     // Modes pushed by the new mode's constructor start before it.
     InitActiveModes();
     Trace(mode->GetName(), "Init");
@@ -465,6 +468,13 @@ bool znModuleManager::WriteSave()
     {
         return false;
     }
+    const bool written = WriteSaveFile();
+    znTrace::Line("save %s", written ? "ok" : "failed");
+    return written;
+}
+
+bool znModuleManager::WriteSaveFile()
+{
     uint8_t buffer[SAVE_BUFFER_SIZE];
     ScrambleSave(static_cast<const uint8_t*>(mSaveBlock), buffer, mSaveSize);
 

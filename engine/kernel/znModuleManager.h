@@ -73,7 +73,8 @@ public:
     // At start, under the single-instance lock: the only writer of the save
     // also clears away the temporary files a killed write left.
     void ReadSave();
-    // Writes the block to "save.dat"; false when nothing was written.
+    // Writes the block to "save.dat"; false when nothing was written. Traced
+    // as "save ok" or "save failed" when saving is on.
     bool WriteSave();
 
     void SetNextMode(int id, bool withFade);
@@ -136,6 +137,7 @@ private:
     // Copies the unread save to "save.dat.bak"; false (and logged) when it
     // could not be kept, so it must not be written over.
     bool KeepUnreadSave(const std::string& path);
+    bool WriteSaveFile();
     void SweepSaveTempFiles();
 
     znFadeControl* mFade;

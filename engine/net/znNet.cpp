@@ -7,6 +7,7 @@
 #include "engine/layer/zn2DPopC.h"
 #include "engine/net/znNetListener.h"
 #include "engine/net/znNetReply.h"
+#include "engine/sys/znTrace.h"
 #include "platform/net/HttpGet.h"
 
 znNet gNet;
@@ -52,6 +53,7 @@ bool znNet::Refresh(float dt)
         return true;
     }
     mRequest.GetReply().CopyTo(reply);
+    TraceReply(reply->mText);
     if (listener != nullptr)
     {
         listener->OnReply(reply);
@@ -69,9 +71,25 @@ bool znNet::Get(const char* url, znNetReply* reply, znNetListener* listener)
     {
         return false;
     }
+    znTrace::Line("net query %s", url);
     mReply = reply;
     mListener = listener;
     return true;
+}
+
+void znNet::TraceReply(const char* text)
+{
+    if (!znTrace::IsOn())
+    {
+        return;
+    }
+    const size_t firstLine = strcspn(text, "\r\n");
+    if (firstLine == 0)
+    {
+        znTrace::Line("net reply %zu", strlen(text));
+        return;
+    }
+    znTrace::Line("net reply %zu %.*s", strlen(text), int(firstLine), text);
 }
 
 void znNet::Cancel(znNetListener* listener)

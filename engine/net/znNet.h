@@ -43,6 +43,8 @@ public:
 
 private:
     void BuildUserAgent();
+    // "net reply <length> <first line>" while tracing.
+    static void TraceReply(const char* text);
 
     bool mReady = false;
     std::string mUserAgent;

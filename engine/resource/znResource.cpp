@@ -213,6 +213,18 @@ const char* znResource::GetText(znResourceId id)
     return nullptr;
 }
 
+znResourceId znResource::FindTextId(const char* text) const
+{
+    for (const TextEntry& entry : mTexts)
+    {
+        if (entry.id != 0 && entry.text == text)
+        {
+            return entry.id;
+        }
+    }
+    return 0;
+}
+
 void znResource::ReleaseImages()
 {
     for (ImageEntry& entry : mImages)

@@ -31,6 +31,8 @@ public:
     znImage* GetImage(znResourceId id);
     znSoundPool* GetSoundPool(znResourceId id);
     const char* GetText(znResourceId id);
+    // The id whose text this is (the very pointer GetText gave), or 0.
+    znResourceId FindTextId(const char* text) const;
 
     void ReleaseImages();
     void ReleaseSounds();

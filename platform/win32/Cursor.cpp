@@ -8,21 +8,9 @@
 
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/internal/CursorBridge.h"
+#include "platform/win32/internal/IconObject.h"
 #include "platform/win32/internal/WindowBridge.h"
-
-struct HICON__
-{
-    uintptr_t systemId = 0; // IDC_ value, 0 for a made cursor
-    SDL_SystemCursor sdlSystem = SDL_SYSTEM_CURSOR_ARROW;
-    std::vector<BYTE> data;
-    std::vector<BYTE> mask;
-    int width = 0;
-    int height = 0;
-    int hotX = 0;
-    int hotY = 0;
-    SDL_Cursor* sdl = nullptr;
-    bool tried = false; // SDL was asked once; dummy video has no cursors
-};
+#include "platform/win32/internal/WindowThread.h"
 
 namespace
 {
@@ -47,6 +35,8 @@ struct CursorState
     std::set<HICON__*> made;
     HCURSOR current = nullptr;
     int showCount = 0;
+    // Changed off the window thread; the pump brings SDL in line.
+    bool pending = false;
     bool clipped = false;
     RECT clip = {};
 };
@@ -103,6 +93,12 @@ SDL_Cursor* Realise(HICON__& cursor)
 // Caller holds the lock. Brings SDL in line with the wanted cursor.
 void ApplyLocked(CursorState& state)
 {
+    if (!Platform::OnWindowThread())
+    {
+        state.pending = true;
+        return;
+    }
+    state.pending = false;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
     {
         return;
@@ -151,6 +147,16 @@ namespace Platform
 void NoteMousePosition(int x, int y)
 {
     gMousePosition.store((uint64_t(uint32_t(x)) << 32) | uint64_t(uint32_t(y)));
+}
+
+void ApplyPendingCursor()
+{
+    CursorState& state = State();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (state.pending)
+    {
+        ApplyLocked(state);
+    }
 }
 
 void ConvertCursorPlanes(const BYTE* andPlane, const BYTE* xorPlane, int byteCount, BYTE* data, BYTE* mask)

@@ -3,7 +3,9 @@
 //
 // The position is kept by the message pump from SDL's motion events, in
 // desktop coordinates, and read without SDL: any thread may call
-// GetCursorPos. Everything else here is for the thread that runs the pump.
+// GetCursorPos. ShowCursor and SetCursor may be called from any thread: off
+// the pump's thread they only change what is wanted, and the next pump shows
+// it. Everything else here is for the thread that runs the pump.
 
 #include "platform/win32/Window.h"
 

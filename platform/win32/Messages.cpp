@@ -20,6 +20,7 @@
 #include "platform/win32/internal/InstanceNotice.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
+#include "platform/win32/internal/WindowThread.h"
 
 namespace
 {
@@ -185,6 +186,7 @@ void PumpEvents()
         present();
     }
 
+    Platform::ApplyPendingCursor();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
     {
         return;
@@ -488,6 +490,14 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The window thread may be waiting for this one (the loader is joined
+    // there): waiting for its answer could never end, so the message goes to
+    // its queue and the sender goes on.
+    if (!Platform::OnWindowThread())
+    {
+        PostMessageA(hwnd, message, wParam, lParam);
+        return 0;
+    }
     if (hwnd == HWND_BROADCAST)
     {
         HWND windows[64];

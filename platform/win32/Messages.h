@@ -9,7 +9,8 @@
 // yet taken merge into the newest one.
 //
 // PeekMessageA and GetMessageA pump SDL and must run on the thread that made
-// the windows; PostMessageA and PostQuitMessage may be called from any thread.
+// the windows; PostMessageA, SendMessageA and PostQuitMessage may be called
+// from any thread.
 
 #include "platform/win32/Window.h"
 
@@ -45,6 +46,8 @@ constexpr UINT WM_ENDSESSION = 0x0016;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_SETCURSOR = 0x0020;
+constexpr UINT WM_GETICON = 0x007F;
+constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCACTIVATE = 0x0086;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_KEYFIRST = 0x0100;
@@ -171,7 +174,9 @@ LRESULT DispatchMessageA(const MSG* msg);
 // program and, for a message tied to a single-instance mutex (below), sends
 // the notice to the process that holds the mutex.
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Calls the window's procedure at once; 0 for an invalid window.
+// On the window thread: calls the window's procedure at once; 0 for an
+// invalid window. Any other thread: posts the message and returns 0 without
+// waiting, so the next pump delivers it.
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 

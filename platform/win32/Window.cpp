@@ -14,6 +14,7 @@
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
 #include "platform/win32/internal/WindowTable.h"
+#include "platform/win32/internal/WindowThread.h"
 
 namespace
 {
@@ -171,6 +172,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         window->proc = found->second.proc;
         window->classCursor = found->second.cursor;
     }
+    Platform::NoteWindowThread();
     window->style = style & ~WS_VISIBLE;
     window->exStyle = exStyle;
     window->title = windowName != nullptr ? windowName : "";
@@ -896,6 +898,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_QUERYENDSESSION:
         return TRUE;
+    case WM_SETICON:
+        return reinterpret_cast<LRESULT>(
+            Platform::SetWindowIcon(hwnd, wParam, reinterpret_cast<HICON>(lParam)));
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(Platform::GetWindowIcon(hwnd, wParam));
     default:
         return 0;
     }

@@ -221,6 +221,7 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LP
 
 // The default processing: WM_CLOSE destroys the window; Alt+F4 (WM_SYSKEYDOWN
 // with VK_F4) posts WM_SYSCOMMAND SC_CLOSE, whose default posts WM_CLOSE;
-// SC_MINIMIZE/SC_RESTORE minimise and restore; WM_SETCURSOR, WM_ERASEBKGND
-// and the rest answer 0 and do nothing.
+// SC_MINIMIZE/SC_RESTORE minimise and restore; WM_SETICON keeps the window's
+// icon and shows it, WM_GETICON returns it; WM_SETCURSOR, WM_ERASEBKGND and
+// the rest answer 0 and do nothing.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

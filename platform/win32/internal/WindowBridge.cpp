@@ -4,6 +4,7 @@
 
 #include "platform/win32/Messages.h"
 #include "platform/win32/Windows1252.h"
+#include "platform/win32/internal/IconBridge.h"
 #include "platform/win32/internal/WindowTable.h"
 
 namespace Platform
@@ -238,6 +239,52 @@ SDL_Window* GetSDLWindow(HWND hwnd)
     const std::lock_guard<std::mutex> guard(table.lock);
     const WindowObject* const window = FindLocked(table, hwnd);
     return window != nullptr ? window->sdl : nullptr;
+}
+
+HICON SetWindowIcon(HWND hwnd, WPARAM which, HICON icon)
+{
+    WindowTable& table = GetWindowTable();
+    HICON previous = nullptr;
+    HICON shown = nullptr;
+    SDL_Window* sdl = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(table.lock);
+        WindowObject* const window = FindLocked(table, hwnd);
+        if (window == nullptr || which > ICON_BIG)
+        {
+            return nullptr;
+        }
+        previous = window->icons[which];
+        window->icons[which] = icon;
+        shown = window->icons[ICON_BIG] != nullptr ? window->icons[ICON_BIG] : window->icons[ICON_SMALL];
+        sdl = window->sdl;
+    }
+    if (ShowIconInSDLWindow(sdl, shown))
+    {
+        const std::lock_guard<std::mutex> guard(table.lock);
+        WindowObject* const window = FindLocked(table, hwnd);
+        if (window != nullptr)
+        {
+            window->sdlIcon = shown;
+        }
+    }
+    return previous;
+}
+
+HICON GetWindowIcon(HWND hwnd, WPARAM which)
+{
+    WindowTable& table = GetWindowTable();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    const WindowObject* const window = FindLocked(table, hwnd);
+    return window != nullptr && which <= ICON_BIG ? window->icons[which] : nullptr;
+}
+
+HICON GetSDLWindowIcon(HWND hwnd)
+{
+    WindowTable& table = GetWindowTable();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    const WindowObject* const window = FindLocked(table, hwnd);
+    return window != nullptr ? window->sdlIcon : nullptr;
 }
 
 HWND FindWindowBySDLId(uint32_t windowId)

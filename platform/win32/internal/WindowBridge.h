@@ -46,6 +46,13 @@ HWND FindWindowBySDLId(uint32_t windowId);
 void SetFullScreen(HWND hwnd, bool on);
 bool IsFullScreen(HWND hwnd);
 
+// WM_SETICON's default: keeps the icon as the small or big one (returns the
+// one it replaces) and shows the big one, else the small one, in the SDL
+// window.
+HICON SetWindowIcon(HWND hwnd, WPARAM which, HICON icon);
+// WM_GETICON's default.
+HICON GetWindowIcon(HWND hwnd, WPARAM which);
+
 // Every live window (tests and the message pump).
 int GetWindowCount();
 

@@ -44,6 +44,9 @@ struct WindowObject
     bool needsPaint = false;
     bool destroying = false;
     LONG_PTR userData = 0;
+    // WM_SETICON's small and big icon, and the one SDL shows.
+    HICON icons[2] = {nullptr, nullptr};
+    HICON sdlIcon = nullptr;
     SDL_Window* sdl = nullptr;
     uint32_t sdlId = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/znModuleManager.h"
 #include "tests/engine/kernel/KernelFakes.h"
+#include "tests/engine/sys/TraceFile.h"
 
 namespace
 {
@@ -148,6 +149,21 @@ TEST_F(znModeSwitchTest, NullModeFromTheFactoryIsSkippedAndAskedForAgain)
     Frame();
     ASSERT_NE(mKernel.GetCurrentMode(), nullptr);
     EXPECT_STREQ(mKernel.GetCurrentMode()->GetName(), "mode2");
+}
+
+TEST_F(znModeSwitchTest, EachModeMadeIsTracedWithItsIdAndName)
+{
+    TraceFile trace;
+    mKernel.mFactory = [&](int id) -> znGameMode*
+    { return id == 99 ? nullptr : new FakeMode("mode" + std::to_string(id), mJournal); };
+    mKernel.mNextModeId = 99;
+    Frame();
+    mKernel.SetNextMode(2, false);
+    Frame();
+    Frame();
+    mKernel.SetNextMode(0, false);
+    Frame();
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"mode 2 mode2", "mode 0 mode0"}));
 }
 
 TEST_F(znModeSwitchTest, PlayTimeSumsFrameTimes)

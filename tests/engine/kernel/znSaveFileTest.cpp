@@ -9,6 +9,7 @@
 #include "platform/win32/internal/AtomicWriteHook.h"
 #include "platform/win32/internal/DebugOutputCapture.h"
 #include "tests/engine/kernel/KernelFakes.h"
+#include "tests/engine/sys/TraceFile.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -249,6 +250,21 @@ TEST_F(znSaveFileTest, FailedWriteLeavesTheOldSaveAndIsLogged)
     EXPECT_EQ(ReadWholeFile("save.dat"), AsText(Scrambled(first)));
     EXPECT_NE(logged.find("save.dat"), std::string::npos) << logged;
     EXPECT_EQ(ReadAtStart(defaults), first);
+}
+
+TEST_F(znSaveFileTest, EachWriteIsTracedAsOkOrFailed)
+{
+    TraceFile trace;
+    const Bytes defaults(kSize, 0);
+    RunOnce(defaults, Pattern(kSize, 1));
+    Platform::SetDebugOutputCapture([](const char*) {});
+    Platform::SetAtomicWriteHook([](const std::string&) { return false; });
+    RunOnce(defaults, Pattern(kSize, 2));
+    Platform::SetAtomicWriteHook(nullptr);
+    Journal journal;
+    TestKernel savingOff(journal);
+    savingOff.Term();
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"save ok", "save failed"}));
 }
 
 TEST_F(znSaveFileTest, SavingOffTouchesNothing)

@@ -10,11 +10,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/kernel/znModuleManager.h"
 #include "engine/net/znNetListener.h"
 #include "engine/net/znNetReply.h"
 #include "tests/engine/net/ScriptedServer.h"
+#include "tests/engine/sys/TraceFile.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace
@@ -138,6 +140,29 @@ TEST_F(znNetTest, TheReplyReachesTheListenerOnceOnTheMainThreadAndTheServerSeesT
     EXPECT_NE(request.find("\r\nUser-Agent: Kestrova (Sep 22 2006@21:56:59)(000001,1.0) 01(win)\r\n"),
               std::string::npos)
         << request;
+}
+
+TEST_F(znNetTest, EachQueryAndReplyIsTracedWithTheReplysLengthAndFirstLine)
+{
+    TraceFile trace;
+    ScriptedServer twoLines(ScriptedServer::Act::Reply, ScriptedServer::Ok("+Kim Lee\r\n1234\n"));
+    ScriptedServer empty(ScriptedServer::Act::Reply, ScriptedServer::Ok("\nlater"));
+    const std::string urls[] = {twoLines.Url("/q?name=Kim%20Lee"), empty.Url(), RefusedUrl()};
+    for (const std::string& url : urls)
+    {
+        ReplyRecord record(1023);
+        RecordingListener listener;
+        ASSERT_TRUE(mNet.Get(url.c_str(), &record.mReply, &listener));
+        RefreshUntilCalled(listener);
+    }
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{
+                                 "net query " + urls[0],
+                                 "net reply 15 +Kim Lee",
+                                 "net query " + urls[1],
+                                 "net reply 6",
+                                 "net query " + urls[2],
+                                 "net reply 0",
+                             }));
 }
 
 TEST_F(znNetTest, ASecondGetIsRefusedAndChangesNothing)

@@ -1,4 +1,7 @@
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/win32/SingleInstance.h"
@@ -232,6 +235,60 @@ TEST_F(MessagesTest, SendMessageCallsTheProcedureAtOnce)
     EXPECT_EQ(ProcedureLog()[0].message, WM_USER + 7);
     EXPECT_TRUE(Drain().empty());
     EXPECT_EQ(SendMessageA(reinterpret_cast<HWND>(intptr_t(0x12345)), WM_USER, 0, 0), 0);
+}
+
+// The loading thread talks to the window while the window thread waits for
+// it: nothing it calls may wait for the pump or touch SDL.
+TEST_F(MessagesTest, SendFromAnotherThreadReturnsAtOnceAndTheNextPumpDelivers)
+{
+    std::promise<LRESULT> answer;
+    std::future<LRESULT> answered = answer.get_future();
+    std::thread sender([&answer, this] { answer.set_value(SendMessageA(mWindow, WM_USER + 9, 3, 4)); });
+    // This thread waits without pumping, as it does while the loader runs.
+    const bool returned = answered.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const std::vector<UINT> beforePump = returned ? LoggedMessages() : std::vector<UINT>();
+    PumpAndDispatch(); // frees a sender that waits for the pump after all
+    sender.join();
+    ASSERT_TRUE(returned) << "the sender waited for the window thread";
+    EXPECT_EQ(answered.get(), 0);
+    EXPECT_TRUE(beforePump.empty()) << "the procedure ran on the sender's thread";
+
+    ASSERT_EQ(LoggedMessages(), std::vector<UINT>{WM_USER + 9}) << "delivered once, by the pump";
+    EXPECT_EQ(ProcedureLog()[0].wParam, 3u);
+    EXPECT_EQ(ProcedureLog()[0].lParam, 4);
+}
+
+TEST_F(MessagesTest, ShowCursorFromAnotherThreadIsShownByTheNextPump)
+{
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    int count = ShowCursor(TRUE);
+    while (count > 0)
+    {
+        count = ShowCursor(FALSE);
+    }
+    ASSERT_EQ(count, 0);
+    ASSERT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    struct Step
+    {
+        BOOL show;
+        int count;
+        int sdlAfterPump;
+    };
+    const Step steps[] = {
+        {FALSE, -1, SDL_DISABLE}, {FALSE, -2, SDL_DISABLE}, {TRUE, -1, SDL_DISABLE}, {TRUE, 0, SDL_ENABLE}};
+    int sdlBefore = SDL_ENABLE;
+    for (const Step& step : steps)
+    {
+        int counted = 99;
+        std::thread loader([&counted, &step] { counted = ShowCursor(step.show); });
+        loader.join();
+        EXPECT_EQ(counted, step.count);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), sdlBefore) << "SDL changed off the window thread";
+        PumpAndDispatch();
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), step.sdlAfterPump) << "count " << step.count;
+        sdlBefore = step.sdlAfterPump;
+    }
 }
 
 } // namespace
