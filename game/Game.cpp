@@ -59,6 +59,7 @@ Game::Game()
     gGame = this;
     GameLoader::AddModules(mKernel);
     mKernel.EnableSaving(mStore.GetBlock(), ProfileStore::SIZE);
+    mKernel.AddManager(&mTutorial);
     mKernel.mNextModeId = MODE_MENU;
     mKernel.mLoadingScreenId = GameLoader::LOADING_PICTURE_ID;
 }

@@ -15,6 +15,7 @@
 #include "engine/interface/znMessageListener.h"
 #include "engine/math/znTimeSum.h"
 #include "game/LevelTable.h"
+#include "game/MngTutorial.h"
 #include "game/MusicPlayer.h"
 #include "game/ProfileStore.h"
 
@@ -100,6 +101,7 @@ private:
     void AddProfilePlayTime(float dt);
     void FollowFade();
 
+    MngTutorial mTutorial;
     ProfileStore mStore;
     LevelTable mLevels;
     MusicPlayer mMusic;

@@ -1,7 +1,8 @@
 #pragma once
 // A game application without a window, in a folder of its own with its own
 // registry store, and music played on the audio module's "test" device from
-// short WAV files named as the game's tracks.
+// short WAV files named as the game's tracks; the screens and texts are the
+// authored ones.
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "engine/audio/znAudio.h"
 #include "engine/layer/zn2DPopC.h"
+#include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "game/Game.h"
 #include "platform/audio/Adr.h"
@@ -33,6 +35,7 @@ protected:
     void TearDown() override
     {
         mGame.reset();
+        gResource.ReleaseTexts();
         gAudio.Term();
         g2DPopC.mFadeState = zn2DPopC::FADED_IN;
     }
@@ -46,6 +49,15 @@ protected:
         ASSERT_TRUE(gAudio.Init());
         WriteTrack("data/menu.ogg");
         WriteTrack("data/music.ogg");
+    }
+
+    // The authored screens and texts, as the game finds them.
+    static void UseContent()
+    {
+        std::filesystem::create_directories("data");
+        std::filesystem::copy(KRV_CONTENT_DIR "/itf", "data/itf", std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(KRV_CONTENT_DIR "/texts_en.rsc", "data/texts_en.rsc");
+        ASSERT_TRUE(gResource.LoadTextList("data\\texts_en.rsc"));
     }
 
     static void WriteTrack(const std::string& path)
