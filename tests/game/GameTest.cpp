@@ -13,6 +13,7 @@
 #include "engine/layer/zn2DPopC.h"
 #include "engine/math/znMath.h"
 #include "engine/sys/znSys.h"
+#include "platform/win32/internal/DebugOutputCapture.h"
 #include "tests/game/GameFixture.h"
 
 namespace
@@ -255,7 +256,11 @@ TEST_F(GameTest, ASaveWritesTheStoreWithThePlayTimeAndAFailedOneLeavesPlayGoingO
 
     std::filesystem::remove("save.dat");
     std::filesystem::create_directory("save.dat");
+    std::string logged;
+    Platform::SetDebugOutputCapture([&](const char* text) { logged += text; });
     EXPECT_FALSE(mGame->Save());
+    Platform::SetDebugOutputCapture(nullptr);
+    EXPECT_NE(logged.find("could not write save.dat"), std::string::npos) << logged;
     mGame->Step(1.0f);
     EXPECT_TRUE(mGame->OnMessage("gomm", 0));
     EXPECT_FLOAT_EQ(mGame->GetStore().GetPlayTime(), 42.0f);
