@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/math/znTimeSum.h"
+
 class znFadeControl;
 class znGameMode;
 class znGameObject;
@@ -129,7 +131,7 @@ public:
     void* mSaveBlock;
     int32_t mSaveSize;
     bool mFullLog;
-    // Seconds since start, summed frame times.
+    // Seconds since start, summed frame times; may be set from the save.
     float mPlayTime;
     bool mCloseRequested;
 
@@ -140,6 +142,7 @@ private:
     bool WriteSaveFile();
     void SweepSaveTempFiles();
 
+    znTimeSum mPlayTimeSum;
     znFadeControl* mFade;
     // A save.dat was there but could not be read: it is copied to
     // "save.dat.bak" before the first write over it.
