@@ -11,14 +11,14 @@
 #include <string>
 
 #include "engine/app/znApp.h"
+#include "game/GameLoader.h"
 
 class PlaceholderApp : public znApp
 {
 public:
     static constexpr int SAVE_SIZE = 4332;
-    static constexpr int LOADING_PICTURE_ID = 107;
-    // One step per line of the image and the sound list.
-    static constexpr int LOADING_STEPS = 18;
+    static constexpr int LOADING_PICTURE_ID = GameLoader::LOADING_PICTURE_ID;
+    static constexpr int LOADING_STEPS = GameLoader::LOADING_STEPS;
     static constexpr float FADE_IN_TIME = 0.5f;
 
     PlaceholderApp();
@@ -35,9 +35,4 @@ public:
 
 private:
     void LoadingPause();
-    void LoadFonts();
-    void LoadParticleTemplates();
-    // The cursor and the interface's skin, all cut from 'BRIK'.
-    void SetCursor();
-    void AddStyles();
 };

@@ -6,6 +6,7 @@
 #include "game/GroupListener.h"
 
 class Block;
+class MngBlocks;
 class ProfileStore;
 class znImage;
 class LevelDef;
@@ -45,4 +46,6 @@ public:
 
     // The interface image 'GAME': the spawn row's cover, the clock.
     virtual znImage* GetInterfaceImage() = 0;
+    // The board the level is played on; null when there is none.
+    virtual MngBlocks* GetBoard() { return nullptr; }
 };

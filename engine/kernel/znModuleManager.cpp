@@ -64,7 +64,7 @@ znModuleManager::znModuleManager()
       mCurrentMode(nullptr), mNextModeId(0), mPrevModeId(-1), mFadeSwitchPending(false), mPendingModeId(0),
       mQuitRequested(false), mSkipNextDraw(false), mFlag(0), mLoadingScreenId(0), mVersion(0), mVersionText(),
       mSavingEnabled(false), mSaveBlock(nullptr), mSaveSize(0), mFullLog(false), mPlayTime(0.0f),
-      mCloseRequested(false), mFade(nullptr), mKeepUnreadSave(false)
+      mCloseRequested(false), mPlayTimeSum(), mFade(nullptr), mKeepUnreadSave(false)
 {
     snprintf(mVersionText, sizeof(mVersionText), "%s", "none");
     gModuleManager = this;
@@ -281,7 +281,7 @@ bool znModuleManager::Draw()
 
 bool znModuleManager::Step(float dt)
 {
-    mPlayTime += dt;
+    mPlayTime = mPlayTimeSum.Add(mPlayTime, dt);
     if (mFadeSwitchPending && (mFade == nullptr || mFade->GetFadeState() == znFadeControl::FADE_STATE_OUT))
     {
         SetNextMode(mPendingModeId, false);

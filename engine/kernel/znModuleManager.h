@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/math/znTimeSum.h"
+
 class znFadeControl;
 class znGameMode;
 class znGameObject;
@@ -128,7 +130,7 @@ public:
     void* mSaveBlock;
     int32_t mSaveSize;
     bool mFullLog;
-    // Seconds since start, summed frame times.
+    // Seconds since start, summed frame times; may be set from the save.
     float mPlayTime;
     bool mCloseRequested;
 
@@ -138,6 +140,7 @@ private:
     bool KeepUnreadSave(const std::string& path);
     void SweepSaveTempFiles();
 
+    znTimeSum mPlayTimeSum;
     znFadeControl* mFade;
     // A save.dat was there but could not be read: it is copied to
     // "save.dat.bak" before the first write over it.

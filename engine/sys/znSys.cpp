@@ -11,14 +11,14 @@
 znSys gSys;
 
 znSys::znSys()
-    : mCmdLine(nullptr), mInstance(nullptr), mShowCmd(0), mFrequency(0), mPrevCounter(0), mFrameDelta(0.0),
-      mStartCounter(0), mTime(0.0f)
+    : mCmdLine(nullptr), mSeedGiven(false), mSeed(0), mInstance(nullptr), mShowCmd(0), mFrequency(0),
+      mPrevCounter(0), mFrameDelta(0.0), mStartCounter(0), mTime(0.0f)
 {
 }
 
 bool znSys::Init()
 {
-    znMath::Seed(unsigned(time(nullptr)));
+    znMath::Seed(mSeedGiven ? mSeed : unsigned(time(nullptr)));
     mPrevCounter = 0;
     mFrameDelta = 0.0;
     mStartCounter = 0;

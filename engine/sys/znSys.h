@@ -10,10 +10,18 @@ class znSys : public znModule
 public:
     znSys();
 
+    // Seeds znMath with the given seed, else with the time.
     bool Init() override;
     // Runs the stopwatch.
     bool Refresh(float dt) override;
     const char* GetName() override { return "znSys"; }
+
+    // Same seed, same random numbers from Init on.
+    void SetSeed(unsigned seed)
+    {
+        mSeed = seed;
+        mSeedGiven = true;
+    }
 
     // Kept as given by the entry point; the caller keeps the text alive.
     void SetCmdLine(const char* cmdLine) { mCmdLine = cmdLine; }
@@ -43,6 +51,8 @@ private:
     static LONGLONG Now();
 
     const char* mCmdLine;
+    bool mSeedGiven;
+    unsigned mSeed;
     HINSTANCE mInstance;
     int mShowCmd;
     LONGLONG mFrequency;

@@ -67,6 +67,7 @@ public:
     void OnMoveMade() override { mMoves++; }
     void RequestTip(int tip) override { mTips.push_back(tip); }
     znImage* GetInterfaceImage() override { return nullptr; }
+    MngBlocks* GetBoard() override { return mBoard; }
     void OnGroups(int count, const MatchGroup* groups) override
     {
         if (mListener != nullptr)
@@ -85,6 +86,7 @@ public:
     int mMoves = 0;
     std::vector<int> mTips;
     GroupListener* mListener = nullptr;
+    MngBlocks* mBoard = nullptr;
 };
 
 // Every arrival's parameter (the kind), at a fixed box per target.

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/app/znApp.h"
+#include "game/GameLoader.h"
 
 class ContentViewApp : public znApp
 {
 public:
-    static constexpr int LOADING_STEPS = 18;
+    static constexpr int LOADING_STEPS = GameLoader::LOADING_STEPS;
 
     ContentViewApp();
 
@@ -32,10 +33,6 @@ public:
     std::vector<std::string> mProblems;
 
 private:
-    void LoadFonts();
-    void LoadParticles();
-    void SetCursor();
-    void AddStyles();
     void CheckImages();
     void Report(const std::string& problem);
 

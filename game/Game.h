@@ -1,0 +1,119 @@
+#pragma once
+// The game's application: the engine's modules and the save block (the
+// profile store), the factory of the game's modes, the loading of the game's
+// data, the music that follows the modes and the screen fade, the play-time
+// statistics, and the last receiver of interface codes no mode handled.
+// One exists, reached through gGame.
+//   kestrova [seed=N]
+//     seed: the random numbers start from N, and the n-th board dealt from
+//     N + n, so a run can be played again board for board
+
+#include <cstdint>
+#include <string>
+
+#include "engine/app/znApp.h"
+#include "engine/interface/znMessageListener.h"
+#include "engine/math/znTimeSum.h"
+#include "game/LevelTable.h"
+#include "game/MngTutorial.h"
+#include "game/MusicPlayer.h"
+#include "game/ProfileStore.h"
+
+class PlayScreen;
+
+class Game : public znApp, public znMessageListener
+{
+public:
+    static constexpr int MODE_MENU = 0;
+    static constexpr int MODE_PLAY = 1;
+    static constexpr int MODE_MAP = 3;
+    static constexpr int MODE_AWARDS = 4;
+    static constexpr int MODE_END = 6;
+    static constexpr float MODE_FADE_IN_TIME = 0.5f;
+
+    Game();
+    ~Game() override;
+
+    const char* GetName() override { return "Game"; }
+    void HandleParameter(const std::string& name, const std::string& value) override;
+
+    // ---- The kernel's operations ----
+    // Null for an id without a mode.
+    znGameMode* CreateMode(int id) override;
+    void LoadResources() override;
+    void FreeResources() override;
+    bool InitActiveModes() override;
+    bool Step(float dt) override;
+    bool DrawOverlay() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+    // Codes no mode handled; always handled. One the table does not name
+    // goes on to the menu, if there is one.
+    bool OnMessage(const char* code, int value) override;
+    // A code the menu did not handle: never back to the menu.
+    bool OnMenuMessage(const char* code, int value);
+
+    void PlayMusic(int track);
+    void SelectMusicForMode(int mode);
+
+    // The kernel's play time into the store, then the store to save.dat at
+    // once. False (and logged) when it could not be written.
+    bool Save();
+
+    // False without seed=; else the seed for the next board dealt.
+    bool TakeBoardSeed(unsigned& seed);
+
+    // Each registers itself while it exists; null when gone.
+    void SetPlayScreen(PlayScreen* screen) { mPlayScreen = screen; }
+    PlayScreen* GetPlayScreen() const { return mPlayScreen; }
+    void SetMenu(znMessageListener* menu) { mMenu = menu; }
+
+    ProfileStore& GetStore() { return mStore; }
+    const LevelTable& GetLevels() const { return mLevels; }
+    const MusicPlayer& GetMusic() const { return mMusic; }
+
+private:
+    typedef bool (Game::*CodeAction)(int mode);
+    struct CodeRow
+    {
+        const char* code;
+        CodeAction action;
+        int mode;
+    };
+    static const CodeRow CODES[];
+
+    typedef znGameMode* (*ModeMaker)();
+    struct ModeRow
+    {
+        int id;
+        ModeMaker make;
+    };
+    static const ModeRow MODES[];
+
+    bool Route(const char* code, int value, bool fromMenu);
+    bool SwitchTo(int mode);
+    bool QuitGame(int mode);
+    bool Ignore(int mode);
+
+    void LoadLevelsAndLists();
+    void HideSystemCursor(bool hide);
+    void AddProfilePlayTime(float dt);
+    void FollowFade();
+
+    MngTutorial mTutorial;
+    ProfileStore mStore;
+    LevelTable mLevels;
+    MusicPlayer mMusic;
+    znTimeSum mProfilePlayTime;
+    PlayScreen* mPlayScreen;
+    znMessageListener* mMenu;
+    // The fade running is the one the factory started.
+    bool mModeFadingIn;
+    bool mSeedGiven;
+    unsigned mSeed;
+    unsigned mBoardsDealt;
+};
+
+// The one game, while it exists.
+extern Game* gGame;
