@@ -341,6 +341,25 @@ Seeds ProfileStoreSeeds()
     return {Block(reset), Block(played) + pick, Block(odd) + pick, Block(played).substr(0, 100)};
 }
 
+// Hi-score server replies: a list, one past ten pairs with CR LF ends, a
+// cut last pair, an overlong line, scores past int32, a message, noise.
+Seeds ScoreReplySeeds()
+{
+    std::string eleven = "+";
+    for (int i = 0; i < 11; ++i)
+    {
+        eleven += "Player" + std::to_string(i) + "\r\n" + std::to_string(5000 - 100 * i) + "\r\n";
+    }
+    return {
+        "+Ann\n500\nBob\n400\n",
+        eleven,
+        "+Ann\n500\nBob\n400",
+        "+" + std::string(300, 'N') + "\n12\n%s%n\n99999999999\n",
+        "-Busy",
+        "hello",
+    };
+}
+
 // The first byte picks the reader: 0 the Ogg length, 1 the level file, 2
 // the city file.
 Seeds ContentFilesSeeds()
@@ -387,6 +406,7 @@ const Target kTargets[] = {
     {"interface", InterfaceSeeds},
     {"leveltable", LevelTableSeeds},
     {"profilestore", ProfileStoreSeeds},
+    {"scorereply", ScoreReplySeeds},
     {"contentfiles", ContentFilesSeeds},
 };
 

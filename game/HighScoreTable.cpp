@@ -59,11 +59,20 @@ int32_t HighScoreTable::GetValue(int slot) const
     return entry != nullptr ? SaveBytes::ReadInt32(entry + VALUE) : 0;
 }
 
+void HighScoreTable::Set(int slot, const char* name, int32_t score, int32_t value)
+{
+    uint8_t* entry = EntryOf(slot);
+    if (entry != nullptr)
+    {
+        WriteEntry(entry, name != nullptr ? name : "", score, value);
+    }
+}
+
 void HighScoreTable::Clear()
 {
     for (int slot = 0; slot < ENTRIES; ++slot)
     {
-        WriteEntry(EntryOf(slot), "", 0, 0);
+        Set(slot, "", 0, 0);
     }
 }
 

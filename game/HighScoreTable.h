@@ -25,6 +25,9 @@ public:
     void GetName(int slot, char (&out)[SaveBytes::NAME_SIZE + 1]) const;
     int32_t GetScore(int slot) const;
     int32_t GetValue(int slot) const;
+    // Writes the slot as given, the name cut to 16 characters; a slot
+    // outside the table is ignored.
+    void Set(int slot, const char* name, int32_t score, int32_t value);
     // Every entry: name empty, score 0, value 0.
     void Clear();
 

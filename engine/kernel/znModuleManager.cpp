@@ -1,7 +1,6 @@
 #include "engine/kernel/znModuleManager.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "engine/kernel/znGameMode.h"
 #include "engine/kernel/znManager.h"
 #include "engine/kernel/znModule.h"
+#include "engine/kernel/znParseInt.h"
 #include "engine/sys/znSys.h"
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/DebugOutput.h"
@@ -31,22 +31,6 @@ const char* const kVersionName = "data\\version.txt";
 const char* const kProductText = "Kestrova";
 constexpr int kSaveKeyLength = 5;
 constexpr int kSaveKeyStart = 1;
-
-// strtol clamped to int: atoi's result is undefined out of range.
-int32_t ParseInt(const char* text)
-{
-    errno = 0;
-    const long value = strtol(text, nullptr, 10);
-    if (value > INT_MAX)
-    {
-        return INT_MAX;
-    }
-    if (value < INT_MIN)
-    {
-        return INT_MIN;
-    }
-    return int32_t(value);
-}
 
 void StripLineEnd(char* text)
 {
@@ -379,7 +363,7 @@ void znModuleManager::ReadVersion()
     }
     char line[VERSION_TEXT_SIZE] = {};
     gFile.ReadLine(line, VERSION_TEXT_SIZE - 1, file);
-    mVersion = ParseInt(line);
+    mVersion = znParseInt(line);
     line[0] = '\0';
     gFile.ReadLine(line, VERSION_TEXT_SIZE - 1, file);
     StripLineEnd(line);

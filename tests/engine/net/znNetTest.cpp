@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/kernel/znModuleManager.h"
 #include "engine/net/znNetListener.h"
 #include "engine/net/znNetReply.h"
 #include "tests/engine/net/ScriptedServer.h"
+#include "tests/engine/net/VersionKernel.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace
@@ -35,17 +35,6 @@ public:
     int mCalls = 0;
     std::thread::id mThread;
     std::string mText;
-};
-
-class VersionKernel : public znModuleManager
-{
-public:
-    VersionKernel()
-    {
-        mVersion = 1;
-        std::strcpy(mVersionText, "1.0");
-    }
-    znGameMode* CreateMode(int) override { return nullptr; }
 };
 
 class ReplyRecord
@@ -112,7 +101,7 @@ protected:
 
     // A developer's proxy must not come between the module and the server.
     ScopedEnv mNoProxy{"no_proxy", "127.0.0.1"};
-    VersionKernel mKernel;
+    VersionKernel mKernel{1, "1.0"};
     znNet mNet;
 };
 
