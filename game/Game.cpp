@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "engine/dev/znDev.h"
 #include "engine/interface/znInterface.h"
@@ -11,6 +10,7 @@
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "game/GameLoader.h"
+#include "game/menu.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
 
@@ -49,12 +49,13 @@ const Game::CodeRow Game::CODES[] = {
 };
 
 const Game::ModeRow Game::MODES[] = {
-    {MODE_MENU, nullptr},
+    {MODE_MENU, &Game::Make<menu>},
     {MODE_PLAY, nullptr},
 };
 
 Game::Game()
-    : mPlayScreen(nullptr), mMenu(nullptr), mModeFadingIn(false), mSeedGiven(false), mSeed(0), mBoardsDealt(0)
+    : mPlayScreen(nullptr), mMenu(nullptr), mModeFadingIn(false), mPlayKind(0), mSeedGiven(false), mSeed(0),
+      mBoardsDealt(0)
 {
     gGame = this;
     GameLoader::AddModules(mKernel);

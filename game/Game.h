@@ -9,6 +9,7 @@
 //     N + n, so a run can be played again board for board
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/app/znApp.h"
@@ -69,6 +70,10 @@ public:
     PlayScreen* GetPlayScreen() const { return mPlayScreen; }
     void SetMenu(znMessageListener* menu) { mMenu = menu; }
 
+    // 0 adventure, 1 quick game, 2 unending; chosen on the title screen.
+    void SetPlayKind(int kind) { mPlayKind = kind; }
+    int GetPlayKind() const { return mPlayKind; }
+
     ProfileStore& GetStore() { return mStore; }
     const LevelTable& GetLevels() const { return mLevels; }
     const MusicPlayer& GetMusic() const { return mMusic; }
@@ -84,6 +89,7 @@ private:
     static const CodeRow CODES[];
 
     typedef znGameMode* (*ModeMaker)();
+    template <class Mode> static znGameMode* Make() { return new (std::nothrow) Mode(); }
     struct ModeRow
     {
         int id;
@@ -110,6 +116,7 @@ private:
     znMessageListener* mMenu;
     // The fade running is the one the factory started.
     bool mModeFadingIn;
+    int mPlayKind;
     bool mSeedGiven;
     unsigned mSeed;
     unsigned mBoardsDealt;

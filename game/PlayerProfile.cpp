@@ -1,6 +1,7 @@
 #include "game/PlayerProfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -82,4 +83,9 @@ void PlayerProfile::Reset()
     mBytes[NAME] = 0;
     SetUnendingTime(0.0f);
     SetBestQuickScore(0);
+}
+
+void PlayerProfile::CopyFrom(const PlayerProfile& other)
+{
+    std::memmove(mBytes, other.mBytes, SIZE);
 }

@@ -36,6 +36,9 @@ public:
     // An index outside the awards is held to the nearest one.
     AwardRecord GetAward(int index) const;
 
+    // Every byte of the other profile.
+    void CopyFrom(const PlayerProfile& other);
+
     // Statistics, progress and award flags cleared, unused; the rest of the
     // name, the award times and the unused bytes stay.
     void Reset();
