@@ -9,6 +9,7 @@
 #include "engine/math/znMath.h"
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
+#include "game/GMGame.h"
 #include "game/GameLoader.h"
 #include "game/menu.h"
 #include "platform/win32/Cursor.h"
@@ -50,7 +51,7 @@ const Game::CodeRow Game::CODES[] = {
 
 const Game::ModeRow Game::MODES[] = {
     {MODE_MENU, &Game::Make<menu>},
-    {MODE_PLAY, nullptr},
+    {MODE_PLAY, &Game::Make<GMGame>},
 };
 
 Game::Game()

@@ -15,6 +15,7 @@
 #include "engine/app/znApp.h"
 #include "engine/interface/znMessageListener.h"
 #include "engine/math/znTimeSum.h"
+#include "engine/resource/znResourceId.h"
 #include "game/LevelTable.h"
 #include "game/MngTutorial.h"
 #include "game/MusicPlayer.h"
@@ -73,9 +74,29 @@ public:
     // 0 adventure, 1 quick game, 2 unending; chosen on the title screen.
     void SetPlayKind(int kind) { mPlayKind = kind; }
     int GetPlayKind() const { return mPlayKind; }
+    // The level the city map chose, both counted from 0.
+    void SetCityLevel(int city, int level)
+    {
+        mCity = city;
+        mCityLevel = level;
+    }
+    int GetCity() const { return mCity; }
+    int GetCityLevel() const { return mCityLevel; }
+    // The message the city map shows once at its next start; 0 for none.
+    void SetMapMessage(znResourceId title, znResourceId text)
+    {
+        mMapMessageTitle = title;
+        mMapMessageText = text;
+    }
+    znResourceId GetMapMessageTitle() const { return mMapMessageTitle; }
+    znResourceId GetMapMessageText() const { return mMapMessageText; }
+    // The end sequence follows the last level completed.
+    void SetEndSequence(bool on) { mEndSequence = on; }
+    bool IsEndSequence() const { return mEndSequence; }
 
     ProfileStore& GetStore() { return mStore; }
     const LevelTable& GetLevels() const { return mLevels; }
+    LevelTable& GetLevels() { return mLevels; }
     const MusicPlayer& GetMusic() const { return mMusic; }
 
 private:
@@ -120,6 +141,11 @@ private:
     bool mSeedGiven;
     unsigned mSeed;
     unsigned mBoardsDealt;
+    int mCity = 0;
+    int mCityLevel = 0;
+    znResourceId mMapMessageTitle = 0;
+    znResourceId mMapMessageText = 0;
+    bool mEndSequence = false;
 };
 
 // The one game, while it exists.

@@ -52,7 +52,10 @@ protected:
     {
         Kernel().SetNextMode(mode, false);
         Kernel().mFadeSwitchPending = false;
-        delete mGame->CreateMode(mode);
+        // A mode's managers leave the active list with it.
+        znGameMode* const made = mGame->CreateMode(mode);
+        Kernel().TermActiveModes();
+        delete made;
         mGame->InitActiveModes();
     }
 
