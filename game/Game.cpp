@@ -116,6 +116,7 @@ void Game::LoadResources()
     znApp::LoadResources();
     gResource.mTotal = GameLoader::LOADING_STEPS;
     mLevels.Load();
+    SetWindowIcon(GameLoader::ICON_ID);
     loader.LoadImages();
     loader.LoadTexts();
     loader.LoadSounds();

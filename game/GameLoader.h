@@ -16,6 +16,8 @@ public:
     // One step per line of the image and the sound list.
     static constexpr int LOADING_STEPS = 18;
     static constexpr int LOADING_PICTURE_ID = 107;
+    // The window's icon has the same id, of its own resource type.
+    static constexpr int ICON_ID = 107;
 
     // Files that did not load, by name; null = not kept.
     explicit GameLoader(std::vector<std::string>* missing = nullptr) : mMissing(missing) {}

@@ -2,6 +2,7 @@
 
 #include "engine/app/znEntry.h"
 #include "game/EmbeddedPictures.h"
+#include "game/GameLoader.h"
 #include "game/PlaceholderApp.h"
 #include "platform/win32/Resource.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     static const Platform::ResourceEntry kResources[] = {
         {"IDR_TGA", PlaceholderApp::LOADING_PICTURE_ID, kLoadingPicture, kLoadingPictureSize},
         // The window's icon shares the id; a 32-bit TGA like the loading picture.
-        {"ICON", PlaceholderApp::LOADING_PICTURE_ID, kWindowIcon, kWindowIconSize},
+        {"ICON", GameLoader::ICON_ID, kWindowIcon, kWindowIconSize},
     };
     Platform::RegisterResources(kResources, sizeof(kResources) / sizeof(kResources[0]));
     PlaceholderApp app;

@@ -21,34 +21,13 @@ const int kHalfCell = BoardLattice::CELL_SIZE / 2;
 
 SimMode::SimMode(const Run& run, ProfileStore& store) : mRun(run), mLevel(*run.level), mStore(store)
 {
-    LinkManagers();
-    // The play screen's order: refreshed and drawn in it.
-    znGameObject* const managers[] = {&mBoard, &mCombo, &mReqs, &mTimer, &mScore};
-    for (znGameObject* manager : managers)
-    {
-        PushActive(manager);
-    }
+    mManagers.PushActive();
     gDev.SetMouseSource(&mMouse);
 }
 
 SimMode::~SimMode()
 {
     gDev.SetMouseSource(nullptr);
-}
-
-void SimMode::LinkManagers()
-{
-    BoardLinks links;
-    links.screen = this;
-    links.combo = &mCombo;
-    links.score = &mScore;
-    links.clock = &mTimer;
-    links.requirements = &mReqs;
-    links.clockTarget = &mTimer;
-    links.scoreTarget = &mScore;
-    mBoard.SetLinks(links);
-    mCombo.SetLinks(this, &mScore);
-    mScore.SetScreen(this);
 }
 
 bool SimMode::Init()

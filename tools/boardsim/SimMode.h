@@ -9,12 +9,8 @@
 #include "engine/kernel/znGameMode.h"
 #include "engine/layer/znLayer.h"
 #include "game/LevelDef.h"
-#include "game/MngBlocks.h"
-#include "game/MngMatchAndCombo.h"
-#include "game/MngReqs.h"
-#include "game/MngScore.h"
-#include "game/MngTimer.h"
 #include "game/MoveInput.h"
+#include "game/PlayManagers.h"
 #include "game/PlayScreen.h"
 #include "tools/boardsim/RunJudge.h"
 #include "tools/boardsim/RunRecord.h"
@@ -72,7 +68,6 @@ private:
         CLICK_TARGET,
     };
 
-    void LinkManagers();
     void StartLevel();
     void TakeClick();
     void PlanHint();
@@ -81,11 +76,11 @@ private:
     void CloseMove();
     void Finish(RunOutcome outcome);
 
-    MngBlocks mBoard;
-    MngMatchAndCombo mCombo;
-    MngReqs mReqs{mBoard};
-    MngTimer mTimer{*this};
-    MngScore mScore;
+    PlayManagers mManagers{*this};
+    MngBlocks& mBoard = mManagers.mBlocks;
+    MngReqs& mReqs = mManagers.mReqs;
+    MngTimer& mTimer = mManagers.mTimer;
+    MngScore& mScore = mManagers.mScore;
     MoveInput mInput{mBoard};
     SimMouse mMouse;
     RunJudge mJudge;
