@@ -5,9 +5,9 @@ void FaultLog::Add(const std::string& file, int line, const std::string& message
     std::string fault = file;
     if (line > 0)
     {
-        fault += ":" + std::to_string(line);
+        fault.append(":").append(std::to_string(line));
     }
-    fault += ": " + message;
+    fault.append(": ").append(message);
     mFaults.push_back(fault);
     if (mOut != nullptr)
     {
