@@ -14,6 +14,7 @@
 
 #include "engine/app/znDisplayConfig.h"
 #include "engine/file/znPackWriter.h"
+#include "engine/kernel/znModuleManager.h"
 #include "framework/graphics/TgaEncoder.h"
 #include "game/ProfileStore.h"
 #include "platform/win32/Registry.h"
@@ -315,10 +316,9 @@ std::string Block(const ProfileStore& store)
     return std::string(store.GetBlock(), store.GetBlock() + ProfileStore::SIZE);
 }
 
-// Save blocks written by the store itself: a reset one, one that was played,
-// one with a profile index and a time no store writes, and a short one. The
-// eight bytes past a block pick the score to insert and the level to record.
-Seeds ProfileStoreSeeds()
+// Save blocks written by the store itself: a reset one, one that was played
+// and one with a profile index and a time no store writes.
+Seeds SaveBlocks()
 {
     ProfileStore reset;
     ProfileStore played;
@@ -333,12 +333,37 @@ Seeds ProfileStoreSeeds()
     }
     played.GetProfile(2).GetAward(4).SetWon(true);
     played.SetOption(ProfileStore::FULL_SCREEN, true);
+    played.GetOnlineScores().Set(0, "Esc\x1b[2J\xe9", 9000, 0);
     ProfileStore odd;
     odd.SetCurrentProfileIndex(3);
     odd.SetPlayTime(std::nanf(""));
     odd.GetProfile(0).SetUnendingTime(-1.0f);
+    return {Block(reset), Block(played), Block(odd)};
+}
+
+// The save blocks and a short one. The eight bytes past a block pick the
+// score to insert and the level to record.
+Seeds ProfileStoreSeeds()
+{
+    const Seeds blocks = SaveBlocks();
     const std::string pick("\x10\x27\0\0\x25\0\0\0", 8);
-    return {Block(reset), Block(played) + pick, Block(odd) + pick, Block(played).substr(0, 100)};
+    return {blocks[0], blocks[1] + pick, blocks[2] + pick, blocks[1].substr(0, 100)};
+}
+
+// The save blocks as save.dat holds them, one cut short and one too long.
+Seeds SaveDumpSeeds()
+{
+    Seeds files;
+    for (const std::string& block : SaveBlocks())
+    {
+        std::string file(block.size(), '\0');
+        znModuleManager::ScrambleSave(reinterpret_cast<const uint8_t*>(block.data()),
+                                      reinterpret_cast<uint8_t*>(file.data()), int32_t(block.size()));
+        files.push_back(file);
+    }
+    files.push_back(files[1].substr(0, 100));
+    files.push_back(files[1] + "x");
+    return files;
 }
 
 // Hi-score server replies: a list, one past ten pairs with CR LF ends, a
@@ -408,6 +433,7 @@ const Target kTargets[] = {
     {"profilestore", ProfileStoreSeeds},
     {"scorereply", ScoreReplySeeds},
     {"contentfiles", ContentFilesSeeds},
+    {"savedump", SaveDumpSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -1,7 +1,7 @@
 #pragma once
-// Text from a pack, made safe to print: a name may hold any byte but NUL, and
-// control bytes sent raw would drive the terminal (move the cursor, retitle
-// the window, clear the screen).
+// Text from outside data (a pack, a save), made safe to print: a name may
+// hold any byte but NUL, and control bytes sent raw would drive the terminal
+// (move the cursor, retitle the window, clear the screen).
 
 #include <string>
 
