@@ -26,12 +26,11 @@ namespace
 const znResourceId kInterfaceImage = znMakeId('G', 'A', 'M', 'E');
 const znResourceId kWinSound = znMakeId('W', 'I', 'N', 'L');
 const char* const kPlayItf = "data\\itf\\game.itf";
-const char* const HELP_BOXItf = "data\\itf\\tutorial.itf";
+const char* const kHelpItf = "data\\itf\\tutorial.itf";
 const char* const kAwardsItf = "data\\itf\\awards.itf";
 const int kPauseButtonWidth = 200;
 const int kSubmitButtonWidth = 350;
 const char* const kPauseButtons[] = {"options", "resu", "atgm", "agai"};
-const int HELP_BOXTipLines = 5;
 
 // The help page's three demonstration blocks.
 const znPoint kDemoPlaces[GMGame::DEMO_BLOCKS] = {{156.0f, 148.0f}, {156.0f, 220.0f}, {192.0f, 256.0f}};
@@ -595,7 +594,7 @@ void GMGame::ShowPage(int page)
     mHelpClock = 0.0f;
     mAwardClock = 0.0f;
     gInterface.Clear();
-    const char* const file = page == PAGE_HELP ? HELP_BOXItf : page == PAGE_AWARDS ? kAwardsItf : kPlayItf;
+    const char* const file = page == PAGE_HELP ? kHelpItf : page == PAGE_AWARDS ? kAwardsItf : kPlayItf;
     gInterface.LoadItf(file, this);
     if (page == PAGE_PLAY)
     {
