@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/dev/znDev.h"
+#include "engine/interface/znInterface.h"
 #include "engine/interface/znInterfaceTrace.h"
 #include "engine/resource/znResource.h"
 #include "engine/sys/znTrace.h"
@@ -49,6 +50,19 @@ int ButtonRowOf(int type)
 
 } // namespace
 
+// A frame whose title sits at or below where its text would start (the
+// game's first frame: title 100, text 55) would print the message above its
+// own title: the text then starts a blank line below the title.
+int znMessageBox::FirstTextLine(const char* title) const
+{
+    const znControlStyle& style = gInterface.FrameStyle(mStyleIndex);
+    if (title == nullptr || title[0] == 0 || style.mTitleOffset < style.mTopTextOffset)
+    {
+        return -1;
+    }
+    return style.mTitleOffset / LINE_HEIGHT + 2;
+}
+
 void znMessageBox::Show(const char* title, const char* text, int type, znMessageListener* listener, int value,
                         int x, int y)
 {
@@ -59,7 +73,7 @@ void znMessageBox::Show(const char* title, const char* text, int type, znMessage
     mFadeIn = FADE_TIME;
     mFadeOut = FADE_TIME;
     mTitle.Set(0, 0, znTextLine::ALIGN_CENTRE, true, title);
-    const int textHeight = WrapText(text, LINE_HEIGHT, -1);
+    const int textHeight = WrapText(text, LINE_HEIGHT, FirstTextLine(title));
     mHeight = textHeight + EXTRA_HEIGHT;
     mX -= mWidth / 2;
     mY -= mHeight / 2;

@@ -37,5 +37,7 @@ public:
 private:
     // "box <title id> <text id>" while tracing.
     void NameForTrace(const char* title, const char* text);
+    // The wrapped text's first line index; -1 = the frame's own.
+    int FirstTextLine(const char* title) const;
     void AddTypeButtons(int top);
 };

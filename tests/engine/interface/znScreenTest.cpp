@@ -160,6 +160,29 @@ TEST_F(znScreenTest, MessageBoxTypesPlaceTheirButtonsUnderTheWrappedText)
     }
 }
 
+// The game's first frame puts its title at 100, below where its text would
+// start (55): the message then starts a blank line below the title.
+TEST_F(znScreenTest, AMessageNeverStandsAboveItsTitle)
+{
+    gInterface.AddFrameStyle(gResource.GetImage(znMakeId('B', 'R', 'I', 'K')), 0, 0, 30, 30, 100, 75, 55);
+    const struct
+    {
+        const char* title;
+        int firstLineY;
+        int height;
+    } cases[] = {{"Title", 140, 340}, {"", 40, 240}, {nullptr, 40, 240}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title != nullptr ? c.title : "null");
+        znMessageBox box;
+        box.mStyleIndex = 1;
+        box.Show(c.title, "One line", znMessageBox::TYPE_OK, &mListener, 0, -1, -1);
+        ASSERT_EQ(box.mTextCount, 1);
+        EXPECT_EQ(box.mTexts[0].mY, c.firstLineY);
+        EXPECT_EQ(box.mHeight, c.height);
+    }
+}
+
 TEST_F(znScreenTest, ItfShowsItsBackgroundAndFillsTheFreeGlobalButtonsDroppingTheEleventh)
 {
     std::string itf = "bg BRIK\n";
