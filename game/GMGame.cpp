@@ -10,6 +10,7 @@
 #include "engine/math/znMath.h"
 #include "engine/particles/znParticles.h"
 #include "engine/resource/znResource.h"
+#include "engine/sys/znTrace.h"
 #include "game/Game.h"
 #include "game/GameText.h"
 #include "game/LevelTable.h"
@@ -28,6 +29,23 @@ const znResourceId kWinSound = znMakeId('W', 'I', 'N', 'L');
 const char* const kPlayItf = "data\\itf\\game.itf";
 const char* const kHelpItf = "data\\itf\\tutorial.itf";
 const char* const kAwardsItf = "data\\itf\\awards.itf";
+// What the trace calls each verdict of the judge.
+const char* const kVerdictTrace[] = {"-", "won", "lost nomove", "lost timeout"};
+
+// The visible board's kinds folded into one number, so two deals compare.
+uint32_t KindDigest(const MngBlocks& board)
+{
+    uint32_t digest = 2166136261u;
+    for (int row = 0; row < BoardLattice::VISIBLE_ROWS; row++)
+    {
+        for (int col = BoardLattice::FirstCol(row); col < BoardLattice::COLS; col += 2)
+        {
+            const Block* const block = board.AnyBlockAt(row, col);
+            digest = (digest ^ uint32_t(block != nullptr ? block->mKind + 1 : 0)) * 16777619u;
+        }
+    }
+    return digest;
+}
 const int kPauseButtonWidth = 200;
 const int kSubmitButtonWidth = 350;
 const char* const kPauseButtons[] = {"options", "resu", "atgm", "agai"};
@@ -250,6 +268,7 @@ void GMGame::StartLevel(int city, int level)
     mBlocks.ClearPool();
     mBlocks.Fill(BoardLattice::ROWS);
     mBlocks.ApplyBlockedCells(mLevelDef.mBoard);
+    znTrace::Line("board %d %d kind %d digest %08x", city, level, mKind, KindDigest(mBlocks));
     ClearSelection();
     mHints.Reset();
     mSpecials.Start(mLevelDef);
@@ -491,7 +510,12 @@ void GMGame::Judge()
 {
     const LevelJudge::Board board = {mBlocks.IsSettled(), mBlocks.GetHint(nullptr, nullptr, nullptr),
                                      mReqs.AllDone(), mTimer.GetTimeLeft()};
-    switch (mJudge.Update(board, mKind == KIND_ADVENTURE))
+    const LevelJudge::Verdict verdict = mJudge.Update(board, mKind == KIND_ADVENTURE);
+    if (verdict != LevelJudge::NONE)
+    {
+        znTrace::Line("level %s score %d", kVerdictTrace[verdict], mScore.mScore);
+    }
+    switch (verdict)
     {
     case LevelJudge::WIN:
         Win();
@@ -525,6 +549,7 @@ void GMGame::TimeOut()
         return;
     }
     mHiscoreContents.RecordTimeOut(GetStore(), mScore.mScore);
+    znTrace::Line("quick timeout score %d slot %d", mScore.mScore, mHiscoreContents.GetSlot());
     gGame->Save();
     ShowScreen(mHiscores);
 }
@@ -591,6 +616,7 @@ void GMGame::OnFadeDone(bool fadedIn, int param)
 void GMGame::ShowPage(int page)
 {
     mPage = page;
+    znTrace::Line("page %d", page);
     mHelpClock = 0.0f;
     mAwardClock = 0.0f;
     gInterface.Clear();

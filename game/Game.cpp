@@ -9,9 +9,11 @@
 #include "engine/math/znMath.h"
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
+#include "engine/sys/znTrace.h"
 #include "game/GMGame.h"
 #include "game/GameLoader.h"
 #include "game/menu.h"
+#include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
 
@@ -82,6 +84,19 @@ void Game::HandleParameter(const std::string& name, const std::string& value)
         mSeedGiven = true;
         gSys.SetSeed(mSeed);
     }
+    else if (name == "slowload")
+    {
+        const long ms = std::strtol(value.c_str(), nullptr, 10);
+        mSlowLoadMs = ms > 0 && ms <= 10000 ? int(ms) : 0;
+    }
+}
+
+void Game::LoadingPause()
+{
+    if (mSlowLoadMs > 0 && !mShutdown)
+    {
+        Sleep(DWORD(mSlowLoadMs));
+    }
 }
 
 bool Game::TakeBoardSeed(unsigned& seed)
@@ -112,19 +127,24 @@ znGameMode* Game::CreateMode(int id)
 void Game::LoadResources()
 {
     GameLoader loader;
-    loader.OpenPack();
+    const bool packed = loader.OpenPack();
     znApp::LoadResources();
     gResource.mTotal = GameLoader::LOADING_STEPS;
-    mLevels.Load();
+    const bool levels = mLevels.Load();
     SetWindowIcon(GameLoader::ICON_ID);
+    LoadingPause();
     loader.LoadImages();
+    LoadingPause();
     loader.LoadTexts();
     loader.LoadSounds();
-    loader.LoadFonts();
-    loader.LoadParticleTemplates();
+    LoadingPause();
+    const int fonts = loader.LoadFonts();
+    const int templates = loader.LoadParticleTemplates();
     HideSystemCursor(loader.SetCursor());
     loader.AddStyles();
     mKernel.mPlayTime = mStore.GetPlayTime();
+    znTrace::Line("loaded pack %d levels %d steps %d of %d fonts %d templates %d", packed ? 1 : 0,
+                  levels ? 1 : 0, gResource.mLoaded.load(), gResource.mTotal.load(), fonts, templates);
 }
 
 // The cursor is drawn by the game from now on.

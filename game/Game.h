@@ -4,9 +4,11 @@
 // data, the music that follows the modes and the screen fade, the play-time
 // statistics, and the last receiver of interface codes no mode handled.
 // One exists, reached through gGame.
-//   kestrova [seed=N]
+//   kestrova [seed=N] [slowload=MS]
 //     seed: the random numbers start from N, and the n-th board dealt from
 //     N + n, so a run can be played again board for board
+//     slowload: sleeps MS (at most 10000) before each part of the loading, so
+//     the bar can be watched
 
 #include <cstdint>
 #include <new>
@@ -125,6 +127,7 @@ private:
 
     void LoadLevelsAndLists();
     void HideSystemCursor(bool hide);
+    void LoadingPause();
     void AddProfilePlayTime(float dt);
     void FollowFade();
 
@@ -141,6 +144,7 @@ private:
     bool mSeedGiven;
     unsigned mSeed;
     unsigned mBoardsDealt;
+    int mSlowLoadMs = 0;
     int mCity = 0;
     int mCityLevel = 0;
     znResourceId mMapMessageTitle = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's own data loaded into the engine, step by step, so that each
-// program over that data (the game, the placeholder, the content viewer)
-// runs the steps in its order: the pack, the three lists, the fonts, the
+// program over that data (the game, the content viewer) runs the steps in
+// its order: the pack, the three lists, the fonts, the
 // particle templates, the cursor and the interface's skin, all cut from
 // 'BRIK'. Each step runs on the loading thread; Free undoes them at the end.
 

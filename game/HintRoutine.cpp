@@ -1,6 +1,8 @@
 #include "game/HintRoutine.h"
 
+#include "engine/sys/znTrace.h"
 #include "game/Block.h"
+#include "game/BoardLattice.h"
 #include "game/MngBlocks.h"
 
 bool HintRoutine::Update(float dt, bool boardReady, bool firstVisit, MngBlocks& board)
@@ -30,6 +32,9 @@ bool HintRoutine::Update(float dt, bool boardReady, bool firstVisit, MngBlocks& 
     }
     block->SetHint(true, dir);
     target->SetHint(true, -1);
+    const int half = BoardLattice::CELL_SIZE / 2;
+    znTrace::Line("hint %d %d %d %d", int(block->mX) + half, int(block->mY) + half, int(target->mX) + half,
+                  int(target->mY) + half);
     mClock = 0.0f;
     return true;
 }

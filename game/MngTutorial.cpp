@@ -5,6 +5,7 @@
 #include "engine/dev/znDev.h"
 #include "engine/interface/znInterface.h"
 #include "engine/resource/znResource.h"
+#include "engine/sys/znTrace.h"
 #include "game/Block.h"
 #include "game/Game.h"
 #include "game/MngBlocks.h"
@@ -135,6 +136,7 @@ void MngTutorial::Wrap(znResourceId textId)
 void MngTutorial::Open()
 {
     mShowing = true;
+    znTrace::Line("tip shown topic %d %s", mTopic, mScreen == &mBig ? "big" : "small");
     mTipClock = 0.0f;
     mScreen->Show(false, true);
 }
@@ -210,6 +212,7 @@ void MngTutorial::RefreshShown(float dt)
 {
     if (mScreen->HasClosed())
     {
+        znTrace::Line("tip closed");
         mShowing = false;
         mTextId = 0;
         return;

@@ -1,20 +1,20 @@
-// The program: the placeholder until the game is built.
+// The program: the game.
 
 #include "engine/app/znEntry.h"
 #include "game/EmbeddedPictures.h"
+#include "game/Game.h"
 #include "game/GameLoader.h"
-#include "game/PlaceholderApp.h"
 #include "platform/win32/Resource.h"
 
 int main(int argc, char** argv)
 {
     znEntry entry(argc, argv);
     static const Platform::ResourceEntry kResources[] = {
-        {"IDR_TGA", PlaceholderApp::LOADING_PICTURE_ID, kLoadingPicture, kLoadingPictureSize},
+        {"IDR_TGA", GameLoader::LOADING_PICTURE_ID, kLoadingPicture, kLoadingPictureSize},
         // The window's icon shares the id; a 32-bit TGA like the loading picture.
         {"ICON", GameLoader::ICON_ID, kWindowIcon, kWindowIconSize},
     };
     Platform::RegisterResources(kResources, sizeof(kResources) / sizeof(kResources[0]));
-    PlaceholderApp app;
-    return entry.Run(app);
+    Game game;
+    return entry.Run(game);
 }

@@ -8,6 +8,7 @@
 #include "engine/kernel/znModuleManager.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/resource/znResource.h"
+#include "engine/sys/znTrace.h"
 #include "game/Game.h"
 #include "game/MngTutorial.h"
 #include "game/ProfileStore.h"
@@ -217,6 +218,9 @@ bool menu::Init()
 // The ticker, and the end sequence for a player who has done every level.
 void menu::RefreshPlayer()
 {
+    char name[SaveBytes::NAME_SIZE + 1];
+    Store().GetCurrentProfile().GetName(name);
+    znTrace::Line("player %d %s", Store().GetCurrentProfileIndex(), name);
     FillTicker();
     znButton* const end = gInterface.FindButton("endsequence");
     if (end != nullptr)

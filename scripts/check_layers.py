@@ -39,6 +39,8 @@ ALLOWED = [
     ("tests/platform/", {"sdl", "posix"}),
     # The HTTP tests serve on a loopback socket of their own.
     ("tests/engine/net/", {"posix"}),
+    # The end-to-end score server lives as long as the test that started it.
+    ("tests/e2e/", {"posix"}),
     ("bench/", {"sdl", "pixman"}),
     ("", set()),
 ]

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds the release build and starts the program (the placeholder until the game exists).
+# Sets up, builds the release build and starts the game.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

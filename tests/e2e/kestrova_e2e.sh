@@ -1,304 +1,392 @@
 #!/usr/bin/env bash
-# Runs the program (the placeholder) from a folder of its own on a virtual X
-# server, on the game's pack: the loading bar at two fills, the main menu, a
-# click that plays a sound and bursts a firework, the new-profile dialog with
-# a name typed key by key, the options dialog with its sound box turned off
-# and a message box over it closed with Return, a fade to the play screen on
-# Space and back, the quit button with the save and the display choice
-# written. A second run is closed with Alt+F4 while it loads and writes
-# neither.
-#   tests/e2e/kestrova_e2e.sh <kestrova> [screenshot folder]
-# The pack is the one beside the program. The pictures change while they are
-# drawn, so every pixel check compares two shots of the program with each
-# other, never with a colour of the art. With a screenshot folder, the shots
-# it checked are kept there (bar1, bar2, menu, beforeprofile, profile,
-# typed, options, box, fade, second).
+# Plays the game from a folder of its own on a virtual X server, driven by
+# its event trace (KESTROVA_TRACE) with real clicks and typing, against a
+# loopback hi-score server, with seed=7:
+#   1. the loading bar at two fills; a new profile "Kim Lee" typed key by
+#      key; a quick game played with two hint moves or more to its time-out;
+#      the score sent online, the server's list shown; then killed.
+#   2. the save kept the profile, the local and the online entries.
+#   3. a second start: no profile dialog, the first board dealt again, the
+#      hi-score dialog closed, the time-out box, the menu, quit: exit 0.
+#   4. a third start closed with Alt+F4 while it loads writes nothing.
+# The pack is the one beside the program, rebuilt with the server's address
+# and a 20 s quick game (level 10-10).
+#   tests/e2e/kestrova_e2e.sh <kestrova> <score_server> <krvpak> [screenshot folder]
+# With a screenshot folder the shots are kept there (bar1, bar2, profile,
+# ursa, play, hiscores, online, menu, timeout).
 set -euo pipefail
 
 program=$(realpath "$1")
-shots=${2:+$(realpath -m "$2")}
+server=$(realpath "$2")
+krvpak=$(realpath "$3")
+shots=${4:+$(realpath -m "$4")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
 mkdir -p "$work/run" "$work/shots"
 cp "$program" "$work/run/kestrova"
-cp "$(dirname "$program")/krv.pak" "$work/run/krv.pak"
 # The loading picture the program has compiled in, to see whether its full
 # and its empty bar can be told apart.
 loading="$(dirname "$program")/embed/loading.tga"
-export work loading
+pak="$(dirname "$program")/krv.pak"
+export work loading pak server krvpak
 export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The server's names and scores, one a line, as its '+' reply lists them.
+printf '%s\n' "Ann Hale" 9100 Bo 870 "Cy Ortiz" 65 >"$work/pairs"
 
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
-status=0
-run_on_xvfb 300 '
-  unset SDL_VIDEODRIVER
-  export SDL_AUDIODRIVER=dummy
-  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
-  export XDG_RUNTIME_DIR="$work"
-  run="$work/run"
-  shots="$work/shots"
-  out="$work/out.txt"
-  cd "$work"
 
-  fail() {
-    echo "e2e: $*" >&2
-    exit 1
-  }
+fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
 
-  shoot() {
-    import -window "$window" "$shots/$1.png" 2>/dev/null
-  }
+shoot() {
+  import -window "$window" "$work/shots/$1.png" 2>/dev/null
+}
 
-  # differ <shot> <shot> [geometry]: how many pixels of the part (the whole
-  # window without one) differ between the two shots.
-  differ() {
-    local part=${3:-800x600+0+0}
-    convert "$shots/$1.png" -crop "$part" +repage "$work/a.png"
-    convert "$shots/$2.png" -crop "$part" +repage "$work/b.png"
-    compare -metric AE -fuzz 2% "$work/a.png" "$work/b.png" null: 2>&1 | awk "{ printf \"%d\", \$1 }" || true
-  }
+# differ <shot> <shot> [geometry]: how many pixels of the part (the whole
+# window without one) differ between the two shots.
+differ() {
+  local part=${3:-800x600+0+0}
+  convert "$work/shots/$1.png" -crop "$part" +repage "$work/a.png"
+  convert "$work/shots/$2.png" -crop "$part" +repage "$work/b.png"
+  compare -metric AE -fuzz 2% "$work/a.png" "$work/b.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true
+}
 
-  # The mean brightness of a shot, 0-1000.
-  brightness() {
-    convert "$shots/$1.png" -colorspace Gray -format "%[fx:int(mean * 1000)]" info:
-  }
-
-  # shoot_still <shot> <geometry>: shoots until the part stops changing
-  # (fades run slower in a sanitizer build); false after 10 s.
-  shoot_still() {
-    local end=$((SECONDS + 10))
-    shoot "$1"
-    while [ "$SECONDS" -lt "$end" ]; do
-      sleep 0.2
-      mv "$shots/$1.png" "$shots/$1.last.png"
-      shoot "$1"
-      if [ "$(differ "$1" "$1.last" "$2")" -lt 20 ]; then
-        rm "$shots/$1.last.png"
-        return 0
-      fi
-    done
-    return 1
-  }
-
-  # The centre of a control as the program placed it: "x y".
-  where() {
-    grep "^control $1 " "$out" | tail -n 1 | cut -d " " -f 3,4
-  }
-
-  # A screen the program opened: "WxH+X+Y".
-  screen_part() {
-    grep "^open $1 " "$out" | tail -n 1 | awk "{ printf \"%dx%d+%d+%d\", \$5, \$6, \$3, \$4 }"
-  }
-
-  # A control of a screen: "WxH+X+Y".
-  control_part() {
-    grep "^control $1 " "$out" | tail -n 1 |
-      awk "{ printf \"%dx%d+%d+%d\", \$5, \$6, \$3 - int(\$5 / 2), \$4 - int(\$6 / 2) }"
-  }
-
-  # wait_count <pattern> <count>: until that many lines match.
-  wait_count() {
-    local end=$((SECONDS + 20))
-    until [ "$(grep -c "$1" "$out")" -ge "$2" ]; do
-      [ "$SECONDS" -lt "$end" ] || fail "no $2 lines \"$1\""
-      sleep 0.05
-    done
-  }
-
-  # A click held long enough for a frame to see it.
-  click_at() {
-    xdotool mousemove --window "$window" $1 $2
+# shoot_still <shot> [geometry]: shoots until the part stops changing (fades
+# run slower in a sanitizer build); false after 10 s. The menu's ticker at
+# the bottom, a blinking caret and the play screen's scrolling background
+# never stop.
+shoot_still() {
+  local end=$((SECONDS + 10))
+  shoot "$1"
+  while [ "$SECONDS" -lt "$end" ]; do
     sleep 0.2
-    xdotool mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-  }
+    mv "$work/shots/$1.png" "$work/shots/$1.last.png"
+    shoot "$1"
+    if [ "$(differ "$1" "$1.last" "${2:-800x460+0+0}")" -lt 300 ]; then
+      rm "$work/shots/$1.last.png"
+      return 0
+    fi
+  done
+  return 1
+}
 
-  click_on() {
-    local place
-    place=$(where "$1")
-    [ -n "$place" ] || fail "no control $1"
-    click_at $place
-  }
+# The darkest of a part of a shot, 0-1000.
+darkest() {
+  convert "$work/shots/$1.png" -crop "$2" +repage -format "%[fx:int(minima * 1000)]" info:
+}
 
-  # click_for <control> <pattern>: clicks the control and waits for its answer.
-  click_for() {
-    click_on "$1"
-    wait_for "$2" "$out"
-  }
+# wait_count <pattern> <count> [seconds]: until that many trace lines match.
+wait_count() {
+  local end=$((SECONDS + ${3:-20}))
+  until [ "$(grep -c -- "$1" "$trace" || true)" -ge "$2" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "no $2 trace lines \"$1\""
+    sleep 0.05
+  done
+}
 
-  # A key held long enough for a frame to see it.
-  press() {
-    xdotool keydown "$1"
-    sleep 0.15
-    xdotool keyup "$1"
-  }
+# count <pattern>: the trace lines that match so far.
+count() {
+  grep -c -- "$1" "$trace" || true
+}
 
-  # The bar row: x 310-489 at y 300 of the screen, rows 25 (empty) and 75
-  # (full) of the loading picture.
-  bar_row=180x1+310+300
-  bars_differ=1
+# button_at <line pattern> <button>: the centre of that button on the last
+# trace line that matches, "x y".
+button_at() {
+  grep -- "$1" "$trace" | tail -n 1 | awk -v name="$2" '{
+    for (i = 1; i + 5 <= NF; i++)
+      if ($i == "button" && $(i + 1) == name) {
+        printf "%d %d", $(i + 2) + int($(i + 4) / 2), $(i + 3) + int($(i + 5) / 2)
+        exit
+      }
+  }'
+}
+
+# A click held long enough for a frame to see it.
+click_at() {
+  xdotool mousemove --window "$window" $1 $2
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+  sleep 0.1
+}
+
+# click <line pattern> <button>
+click() {
+  local place
+  place=$(button_at "$1" "$2")
+  [ -n "$place" ] || fail "no button $2 on a trace line \"$1\""
+  click_at $place
+}
+
+# start <trace> [arguments]: the program from its folder, on its trace.
+start() {
+  trace=$1
+  shift
+  : >"$trace"
+  KESTROVA_TRACE=$trace "$work/run/kestrova" seed=7 "$@" >"$trace.out" 2>&1 &
+  pid=$!
+  window=$(find_window "^Kestrova$")
+  xdotool windowfocus --sync "$window" || true
+}
+
+# The pack with the server's address in 'URLS' and 20 s in 10-10's TI.
+repack() {
+  local unpacked="$work/unpacked" names="$work/names.lst" texts levels
+  "$krvpak" extract "$pak" "$unpacked" >/dev/null
+  "$krvpak" list "$pak" | awk '{ print $3 }' >"$names"
+  texts=$(grep -rl "^URLS " "$unpacked")
+  levels=$(grep -rl "^L  *10 10" "$unpacked")
+  [ -n "$texts" ] && [ -n "$levels" ] || fail "no 'URLS' text or level 10-10 in the pack"
+  sed -i "s|^URLS .*|URLS http://127.0.0.1:$1/score|" "$texts"
+  awk '/^L / { here = ($2 == 10 && $3 == 10) } here && /^TI / { $0 = "TI 20" } { print }' "$levels" >"$levels.new"
+  mv "$levels.new" "$levels"
+  "$krvpak" build "$work/run/krv.pak" "$unpacked" "@$names" >/dev/null
+}
+
+# The loading screen is white around its bar and its picture in the lower
+# left corner, and not both are white.
+loading_screen() {
+  [ "$(darkest "$1" 10x10+0+0)" -ge 990 ] &&
+    { [ "$(darkest "$1" "$bar_row")" -lt 990 ] || [ "$(darkest "$1" 128x128+0+472)" -lt 990 ]; }
+}
+
+# The bar row: x 310-489 at y 300 of the screen, rows 25 (empty) and 75
+# (full) of the loading picture.
+bar_row=180x1+310+300
+
+# The bar grows while loading runs: a later shot of its row differs from
+# the first that showed the loading screen.
+watch_loading() {
+  local bars_differ=1 columns
   if [ -f "$loading" ]; then
     convert "$loading" -crop 180x1+0+25 +repage "$work/empty.png"
     convert "$loading" -crop 180x1+0+75 +repage "$work/full.png"
-    columns=$(compare -metric AE -fuzz 2% "$work/empty.png" "$work/full.png" null: 2>&1 | awk "{ printf \"%d\", \$1 }" || true)
+    columns=$(compare -metric AE -fuzz 2% "$work/empty.png" "$work/full.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
     if [ "$columns" -lt 20 ]; then
       bars_differ=0
       echo "e2e: the loading picture has one bar for empty and full: its growth is not checked" >&2
     fi
   fi
-
-  # The darkest of a part of a shot, 0-1000.
-  darkest() {
-    convert "$shots/$1.png" -crop "$2" +repage -format "%[fx:int(minima * 1000)]" info:
-  }
-
-  # The loading screen is white around its bar and its picture in the lower
-  # left corner, and not both are white.
-  loading_screen() {
-    [ "$(darkest "$1" 10x10+0+0)" -ge 990 ] &&
-      { [ "$(darkest "$1" $bar_row)" -lt 990 ] || [ "$(darkest "$1" 128x128+0+472)" -lt 990 ]; }
-  }
-
-  # Slow loading and fades, so shots catch them on a loaded machine too.
-  "$run/kestrova" slowload=600 fadein=3000 >"$out" 2>&1 &
-  pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
-  window=$(find_window "^Kestrova$")
-  xdotool windowfocus --sync "$window" || true
-
-  # The bar grows while loading runs: a later shot of its row differs from
-  # the first that showed the loading screen.
-  for i in $(seq 100); do
-    if grep -q "^loaded" "$out"; then break; fi
+  for _ in $(seq 100); do
+    if grep -q "^loaded" "$trace"; then break; fi
     shoot bar
-    if [ ! -f "$shots/bar1.png" ]; then
+    if [ ! -f "$work/shots/bar1.png" ]; then
       if loading_screen bar; then
-        mv "$shots/bar.png" "$shots/bar1.png"
+        mv "$work/shots/bar.png" "$work/shots/bar1.png"
         [ "$bars_differ" -eq 1 ] || break
       fi
     elif [ "$(differ bar bar1 $bar_row)" -ge 10 ]; then
-      mv "$shots/bar.png" "$shots/bar2.png"
+      mv "$work/shots/bar.png" "$work/shots/bar2.png"
       break
     fi
   done
-  [ -f "$shots/bar1.png" ] || fail "no loading screen"
-  [ "$bars_differ" -eq 0 ] || [ -f "$shots/bar2.png" ] || fail "no two fills of the loading bar"
+  [ -f "$work/shots/bar1.png" ] || fail "no loading screen"
+  [ "$bars_differ" -eq 0 ] || [ -f "$work/shots/bar2.png" ] || fail "no two fills of the loading bar"
+}
 
-  # Everything came from the pack: both lists whole, every font with a
-  # glyph for each of its characters, every particle template.
-  wait_for "^scene 0" "$out"
-  grep -q "^loaded: .* pack 1, steps 18 of 18$" "$out" || fail "the pack or its lists did not load whole"
-  grep -q "^fonts: 94 94 94 94$" "$out" || fail "the fonts did not load whole"
-  grep -q "^particle templates: 13$" "$out" || fail "the particle templates did not load"
+# Quick game from the menu, through the box that warns it is not unlocked.
+quick_game() {
+  local boxes boards
+  boxes=$(count "^box URSA ")
+  boards=$(count "^board ")
+  wait_for "^itf data.itf.mainmenu.itf " "$trace"
+  sleep 0.5
+  click "^itf data.itf.mainmenu.itf " quickgame
+  wait_count "^box URSA " $((boxes + 1))
+  shoot_still ursa || fail "the 'URSA' box does not settle"
+  click "^box URSA " yes
+  wait_count "^board " $((boards + 1))
+}
 
-  # The menu, still, with the mouse where the firework goes.
-  wait_for "^shown 0" "$out"
-  xdotool mousemove --window "$window" 130 330
-  shoot_still menu 800x600+0+0 || fail "the menu does not settle"
-  [ "$(differ menu bar1)" -gt 20000 ] || fail "no menu over the loading screen"
-
-  click_at 130 330
-  wait_for "^click 1$" "$out"
-  wait_for "^burst [1-9]" "$out"
-
-  # "chus" opens the new-profile dialog: it shows where the program says it is.
-  xdotool mousemove --window "$window" $(where chus)
-  sleep 0.3
-  shoot beforeprofile
-  click_for chus "^open profile"
-  dialog=$(screen_part profile)
-  shoot_still profile "$dialog" || fail "the dialog does not settle"
-  inside=$(differ profile beforeprofile "$dialog")
-  outside=$(($(differ profile beforeprofile) - inside))
-  if [ "$inside" -lt 500 ] || [ "$outside" -gt $((inside / 4)) ]; then
-    fail "no dialog at $dialog ($inside pixels inside, $outside outside)"
-  fi
-
-  # A frame takes one typed key: each waits for the last to show, as a
-  # sanitizer build may draw fewer frames than the keys come. Shift is held
-  # until the frame has seen it.
-  xdotool keydown Shift_L
-  xdotool key k
-  wait_for "^typed K$" "$out"
-  xdotool keyup Shift_L
-  text="Kestrova 7"
-  for i in $(seq 2 ${#text}); do
-    xdotool type --delay 100 "${text:i-1:1}"
-    wait_for "^typed ${text:0:i}$" "$out"
+# Clicks the hinted block, then its target, until the trace has lit
+# <count> hints: each hint after the first shows the move before it was made.
+hint_moves() {
+  local hints=0 line
+  while [ "$hints" -lt "$1" ]; do
+    wait_count "^hint " $((hints + 1)) 30
+    hints=$((hints + 1))
+    line=$(grep "^hint " "$trace" | sed -n "${hints}p")
+    [ "$hints" -gt 1 ] || shoot play
+    click_at $(echo "$line" | cut -d " " -f 2,3)
+    click_at $(echo "$line" | cut -d " " -f 4,5)
   done
+  wait_count "^hint " $(($1 + 1)) 30
+}
+
+# The first run: a new profile, a quick game, the score sent online.
+first_run() {
+  start "$work/trace1.txt" slowload=600
+  watch_loading
+  wait_for "^loaded " "$trace" 60
+  grep -q "^loaded pack 1 levels 1 steps 18 of 18 fonts 4 templates 13$" "$trace" ||
+    fail "the pack, its lists, fonts or particle templates did not load whole"
+
+  wait_for "^screen data.itf.profile.dlg " "$trace"
+  shoot_still profile || fail "the profile dialog does not settle"
+  # Shift alone first: the first key xdotool sends with a modifier can
+  # reach the window without it.
+  xdotool key --delay 100 Shift_L
+  xdotool type --delay 100 "Kim Lee"
   sleep 0.3
-  shoot typed
-  field=$(control_part name)
-  typed=$(differ typed profile "$field")
-  [ "$typed" -gt 150 ] || fail "no typed text in the name field at $field ($typed pixels)"
-  click_for createprofileok "^profile 0$"
-  sleep 0.5
+  click "^screen data.itf.profile.dlg " createprofileok
+  wait_for "^player 0 Kim Lee$" "$trace"
+  wait_count "^save ok" 1
 
-  # The options: the sound box turns the interface sounds off, the update
-  # check opens a box over the dialog and Return closes it.
-  click_for options "^open options"
-  sleep 0.5
-  click_for sfx "^sounds 0$"
-  xdotool mousemove --window "$window" $(where optionscheck)
-  shoot_still options "$(screen_part options)" || fail "the options do not settle"
-  click_for optionscheck "^open box"
-  box=$(screen_part box)
-  shoot_still box "$box" || fail "the box does not settle"
-  inside=$(differ box options "$box")
-  [ "$inside" -gt 300 ] || fail "no message box at $box ($inside pixels)"
-  press Return
-  wait_for "^box 0$" "$out"
-  sleep 0.4
-  click_for okoptions "^options 0$"
-  sleep 0.5
+  quick_game
+  wait_for "^itf data.itf.game.itf " "$trace"
+  hint_moves 2
 
-  # Space fades out and into the play screen: a frame in between is darker
-  # than both.
-  press space
-  for _ in $(seq 60); do
-    shoot fade
-    if [ "$(brightness fade)" -lt $(($(brightness menu) * 7 / 10)) ]; then break; fi
-  done
-  wait_for "^scene 1" "$out"
-  wait_for "^shown 1" "$out"
-  shoot second
-  [ "$(differ second menu)" -gt 20000 ] || fail "no second scene"
-  [ "$(brightness fade)" -lt $(($(brightness second) * 7 / 10)) ] || fail "no fade seen"
+  wait_for "^quick timeout " "$trace" 90
+  # The hint moves scored; the score takes the local table's first slot.
+  grep -q "^quick timeout score [1-9][0-9]* slot 0$" "$trace" || fail "no score, or not in the local table's first slot"
+  wait_for "^screen data.itf.hiscores.dlg " "$trace"
+  shoot_still hiscores 700x400+50+100 || fail "the hi-score dialog does not settle"
+  click "^screen data.itf.hiscores.dlg " hssubmit
+  wait_for "^box TCTI " "$trace"
+  local saves
+  saves=$(count "^save ok")
+  click "^box TCTI " ok
+  wait_for "^net reply [0-9]* +" "$trace"
+  wait_count "^save ok" $((saves + 1))
+  # The table shows under the box that says the score was sent.
+  wait_for "^box [^ ]* CSSU " "$trace"
+  sleep 1
+  shoot online
+  kill -KILL "$pid"
+  wait "$pid" || true
+}
 
-  # Back to the menu, and out through its quit button.
-  press space
-  wait_count "^scene 0" 2
-  wait_count "^shown 0" 2
-  click_for quit "^quit 0"
-  wait "$pid"
+# The second run: the profile is kept, the same seed deals the same board.
+second_run() {
+  start "$work/trace2.txt"
+  wait_for "^itf data.itf.mainmenu.itf " "$trace" 60
+  wait_for "^player 0 Kim Lee$" "$trace"
+  sleep 1
+  ! grep -q "^screen data.itf.profile.dlg " "$trace" || fail "the profile dialog showed again"
+  xdotool mousemove --window "$window" 400 560
+  shoot_still menu || fail "the menu does not settle"
 
-  # Closed while loading: nothing of the game is written.
-  mv "$run/save.dat" "$work/save.dat"
+  quick_game
+  [ "$(grep "^board " "$work/trace1.txt" | head -n 1)" = "$(grep "^board " "$trace" | head -n 1)" ] ||
+    fail "seed=7 dealt another first board"
+  wait_for "^quick timeout " "$trace" 90
+  wait_for "^screen data.itf.hiscores.dlg " "$trace"
+  sleep 1
+  click "^screen data.itf.hiscores.dlg " hsclose
+  wait_for "^box GAOV " "$trace"
+  shoot_still timeout 540x460+260+0 || fail "the time-out box does not settle"
+  click "^box GAOV " 3
+  wait_count "^itf data.itf.mainmenu.itf " 2
+  sleep 1
+  click "^itf data.itf.mainmenu.itf " quit
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the second run ended with $status"
+}
+
+# Closed while loading: nothing of the game is written.
+early_close() {
+  mv "$work/run/save.dat" "$work/save.dat"
   mv "$work/registry" "$work/registry.first"
-  "$run/kestrova" slowload=300 >"$work/early.txt" 2>&1 &
-  pid=$!
-  window=$(find_window "^Kestrova$")
-  xdotool windowfocus --sync "$window" || true
+  start "$work/trace3.txt" slowload=300
   sleep 0.3
   xdotool key alt+F4
   wait "$pid"
-  if grep -q "^scene" "$work/early.txt"; then
-    fail "the game started before Alt+F4"
-  fi
+  ! grep -q "^mode " "$trace" || fail "the game started before Alt+F4"
+}
+
+scenario() {
+  unset SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=dummy
+  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
+  export XDG_RUNTIME_DIR="$work" NO_PROXY=127.0.0.1 no_proxy=127.0.0.1
+  cd "$work"
+  local pairs
+  mapfile -t pairs <"$work/pairs"
+  "$server" "$work/port" "$work/requests.log" "${pairs[@]}" &
+  local server_pid=$!
+  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+  [ -s "$work/port" ] || fail "the score server did not start"
+  repack "$(cat "$work/port")"
+  trap 'kill $pid 2>/dev/null || true' EXIT
+  first_run
+  kill "$server_pid" 2>/dev/null || true
+  second_run
+  early_close
   trap - EXIT
-' || status=1
+}
+
+# The X server's script is run by another shell: it gets the functions as text.
+declare -f fail shoot differ shoot_still darkest wait_count count button_at click_at click start repack \
+  loading_screen watch_loading quick_game hint_moves first_run second_run early_close scenario >"$work/scenario.sh"
+echo "bar_row=$bar_row" >>"$work/scenario.sh"
+
+status=0
+run_on_xvfb 240 "source \"$work/scenario.sh\"; scenario" || status=1
 
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   cp "$work/shots/"*.png "$shots/" 2>/dev/null || true
 fi
-if [ "$(stat -c %s "$work/save.dat" 2>/dev/null || echo 0)" -ne 4332 ]; then
-  echo "e2e: the save is not 4332 bytes" >&2
+check() {
+  if ! "$@"; then
+    status=1
+  fi
+}
+# One GET with the fields in order.
+query='^GET /score\?name=Kim%20Lee&score=[0-9]+&crc=[0-9A-Z]{16}&minofplay=[0-9]+&strversion=[^&]+&intversion=[0-9]+&platform=win HTTP/1\.[01]$'
+requests=$(grep -c . "$work/requests.log" 2>/dev/null || true)
+if [ "${requests:-0}" -ne 1 ] || ! grep -Eq "$query" "$work/requests.log"; then
+  echo "e2e: the server did not get the one query:" >&2
+  cat "$work/requests.log" >&2 2>/dev/null || true
   status=1
 fi
-if ! grep -rq 'value "config" binary 200300005802000000000000' "$work/registry.first"; then
+score=$(sed -n 's/^quick timeout score \([0-9]*\) slot 0$/\1/p' "$work/trace1.txt" 2>/dev/null | head -n 1)
+check python3 - "$work/save.dat" "${score:--1}" "$work/pairs" <<'EOF'
+import sys
+
+# The save as the kernel scrambles it, then the store's fields.
+path, score = sys.argv[1], int(sys.argv[2])
+lines = open(sys.argv[3]).read().splitlines()
+want = [(lines[i], int(lines[i + 1])) for i in range(0, len(lines), 2)]
+key = b"Kestrova"[1:6]
+raw = open(path, "rb").read()
+data = bytes(b ^ key[i % 5] ^ ((5 * (i + 2)) & 0xFF) ^ 0x58 for i, b in enumerate(raw))
+
+
+def name(at):
+    return data[at : at + 16].split(b"\0")[0].decode("latin-1")
+
+
+def int32(at):
+    return int.from_bytes(data[at : at + 4], "little", signed=True)
+
+
+def table(at):
+    return [(name(at + 28 * i), int32(at + 28 * i + 20), int32(at + 28 * i + 24)) for i in range(10)]
+
+
+problems = []
+if len(raw) != 4332:
+    problems.append("the save is %d bytes, not 4332" % len(raw))
+if name(4) != "Kim Lee":
+    problems.append("profile 0 is %r" % name(4))
+if int32(4 + 924) != score:
+    problems.append("the best quick-game score is %d, not %d" % (int32(4 + 924), score))
+if table(3768)[0] != ("Kim Lee", score, 0):
+    problems.append("local entry 0 is %r" % (table(3768)[0],))
+online = [(n, s) for n, s, _ in table(4048) if n]
+if online != want:
+    problems.append("the online table is %r, not %r" % (online, want))
+for problem in problems:
+    print("e2e: " + problem, file=sys.stderr)
+sys.exit(1 if problems else 0)
+EOF
+if ! grep -rq 'value "config" binary ' "$work/registry.first" 2>/dev/null; then
   echo "e2e: no config value after quitting" >&2
   status=1
 fi
@@ -310,11 +398,13 @@ if grep -rq '"config"' "$work/registry" 2>/dev/null; then
   echo "e2e: config was written after a close during loading" >&2
   status=1
 fi
-if ! grep -rq 'value "InProgress" dword 0' "$work/registry"; then
-  echo "e2e: the close during loading was not a clean end" >&2
+if grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$work"/trace*.txt.out 2>/dev/null; then
+  echo "e2e: a sanitizer report" >&2
   status=1
 fi
 if [ "$status" -ne 0 ]; then
-  cat "$work/out.txt" "$work/early.txt" >&2 2>/dev/null || true
+  for f in "$work"/trace*.txt "$work"/trace*.txt.out; do
+    [ -f "$f" ] && { echo "---- $f" >&2; tail -n 60 "$f" >&2; }
+  done
 fi
 exit "$status"

@@ -4,8 +4,11 @@
 #include "game/GMGame.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/interface/znInterface.h"
@@ -13,6 +16,7 @@
 #include "engine/layer/zn2DPopC.h"
 #include "engine/math/znMath.h"
 #include "game/MngTutorial.h"
+#include "tests/engine/sys/TraceFile.h"
 #include "tests/game/GameFixture.h"
 
 namespace
@@ -101,6 +105,20 @@ protected:
     }
 
     znModuleManager& Kernel() { return mGame->mKernel; }
+
+    // The last trace line that starts with the prefix, or "".
+    static std::string LastLine(const TraceFile& trace, const std::string& prefix)
+    {
+        std::string found;
+        for (const std::string& line : trace.Lines())
+        {
+            if (line.compare(0, prefix.size(), prefix) == 0)
+            {
+                found = line;
+            }
+        }
+        return found;
+    }
 
     std::unique_ptr<GMGame> mPlay;
 };
@@ -231,9 +249,57 @@ TEST_F(GMGameTest, TheEndOfALevelGoesToTheMapOrAtTheLastMissingLevelToTheEnd)
     }
 }
 
+TEST_F(GMGameTest, TheTraceGivesTheHintAsTheCentresAPlayerClicksAndTheQuickTimeOutWithItsSlot)
+{
+    TraceFile trace;
+    GMGame& play = Start(GMGame::KIND_QUICK);
+    EXPECT_EQ(LastLine(trace, "board ").rfind("board 9 9 kind 1 digest ", 0), 0u);
+    Settle();
+    Run(HintRoutine::DELAY + 0.5f);
+    int x = 0;
+    int y = 0;
+    int tx = 0;
+    int ty = 0;
+    ASSERT_EQ(std::sscanf(LastLine(trace, "hint ").c_str(), "hint %d %d %d %d", &x, &y, &tx, &ty), 4);
+    // The centres the trace gives are where the mouse finds the hinted blocks.
+    const struct
+    {
+        int x;
+        int y;
+        int hintDirection;
+    } centres[] = {{x, y, 0}, {tx, ty, -1}};
+    for (const auto& c : centres)
+    {
+        Block* found = nullptr;
+        for (Block& block : play.mBlocks.mPool)
+        {
+            const float size = float(BoardLattice::CELL_SIZE);
+            if (block.mInUse != 0 && block.mRow < BoardLattice::SPAWN_ROW && c.x >= block.mX &&
+                c.x < block.mX + size && c.y >= block.mY && c.y < block.mY + size &&
+                std::abs(c.x - int(block.mX) - int(size) / 2) +
+                        std::abs(c.y - int(block.mY) - int(size) / 2) <
+                    4)
+            {
+                found = &block;
+            }
+        }
+        ASSERT_NE(found, nullptr) << c.x << " " << c.y;
+        EXPECT_EQ(found->mHinted, 1);
+        EXPECT_EQ(found->mHintDirection == -1, c.hintDirection == -1);
+    }
+
+    play.mScore.mScore = 4321;
+    play.mTimer.SetLevelTime(0.0f);
+    Run(0.05f);
+    EXPECT_EQ(LastLine(trace, "level "), "level lost timeout score 4321");
+    EXPECT_EQ(LastLine(trace, "quick "), "quick timeout score 4321 slot 0");
+}
+
 TEST_F(GMGameTest, TheSameSeedDealsTheSameFirstBoard)
 {
+    TraceFile trace;
     std::vector<int> boards[2];
+    std::string dealt[2];
     for (int run = 0; run < 2; run++)
     {
         Leave();
@@ -249,8 +315,11 @@ TEST_F(GMGameTest, TheSameSeedDealsTheSameFirstBoard)
         }
         Start(GMGame::KIND_QUICK);
         boards[run] = Kinds();
+        dealt[run] = LastLine(trace, "board ");
     }
     EXPECT_EQ(boards[0], boards[1]);
+    EXPECT_NE(dealt[0], "");
+    EXPECT_EQ(dealt[0], dealt[1]);
     EXPECT_NE(std::count(boards[0].begin(), boards[0].end(), -1), int(boards[0].size()));
 }
 

@@ -7,6 +7,7 @@
 #include "game/Block.h"
 #include "game/MngBlocks.h"
 #include "game/MngTutorial.h"
+#include "tests/engine/sys/TraceFile.h"
 #include "tests/game/BoardFakes.h"
 #include "tests/game/GameFixture.h"
 
@@ -123,6 +124,21 @@ TEST_F(TutorialTest, OnThePlayScreenOnlyTheSmallTipClosesAfterFiveSecondsShown)
         Run(1.0f);
         EXPECT_FALSE(gTutorial->IsShowing());
     }
+}
+
+TEST_F(TutorialTest, TheTraceHasATipWhenItShowsAndWhenItHasClosedNotWhenItIsRefused)
+{
+    TraceFile trace;
+    ASSERT_TRUE(gTutorial->ShowSpecialTip(1, BLOCK_TYPE_TIME_BONUS, true));
+    EXPECT_FALSE(gTutorial->ShowTip(MngTutorial::TOPIC_CLOCK, false));
+    Run(1.0f);
+    gTutorial->OnMessage("closetut", 0);
+    Run(1.0f);
+    std::vector<std::string> tips = trace.Lines();
+    std::erase_if(tips, [](const std::string& line) { return line.rfind("tip ", 0) != 0; });
+    EXPECT_EQ(tips,
+              (std::vector<std::string>{
+                  "tip shown topic " + std::to_string(MngTutorial::TOPIC_SPECIAL) + " big", "tip closed"}));
 }
 
 TEST_F(TutorialTest, ASpecialBlockHoveredForASecondExplainsItselfOnce)

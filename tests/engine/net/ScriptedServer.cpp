@@ -32,10 +32,11 @@ bool Readable(int fd)
 
 } // namespace
 
-ScriptedServer::ScriptedServer(Act act, std::string reply) : mAct(act), mReply(std::move(reply))
+ScriptedServer::ScriptedServer(Act act, std::string reply, int connections)
+    : mAct(act), mReply(std::move(reply)), mConnections(connections)
 {
     mListener = BindLoopback(&mPort);
-    listen(mListener, 1);
+    listen(mListener, 4);
     mThread = std::thread(&ScriptedServer::Serve, this);
 }
 
@@ -54,7 +55,13 @@ std::string ScriptedServer::Url(const std::string& path) const
 std::string ScriptedServer::Request()
 {
     std::lock_guard<std::mutex> hold(mLock);
-    return mRequest;
+    return mRequests.empty() ? std::string() : mRequests.back();
+}
+
+std::vector<std::string> ScriptedServer::Requests()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mRequests;
 }
 
 int ScriptedServer::RefusedPort()
@@ -70,6 +77,15 @@ std::string ScriptedServer::Ok(const std::string& body)
 }
 
 void ScriptedServer::Serve()
+{
+    for (int i = 0; i < mConnections && !mStop; i++)
+    {
+        ServeOne();
+    }
+    mDone = true;
+}
+
+void ScriptedServer::ServeOne()
 {
     while (!mStop && !Readable(mListener))
     {
@@ -109,7 +125,7 @@ void ScriptedServer::ReadHead(int client)
         head.append(chunk, static_cast<size_t>(got));
     }
     std::lock_guard<std::mutex> hold(mLock);
-    mRequest = head;
+    mRequests.push_back(head);
 }
 
 void ScriptedServer::StallUntilStopped()

@@ -1,12 +1,13 @@
 #pragma once
-// A one-connection HTTP server on 127.0.0.1 for the net tests: it reads the
-// request head, then answers with its script's bytes and closes, or stalls
-// until it is destroyed.
+// An HTTP server on 127.0.0.1 for the net tests: for each of its connections
+// in turn it reads the request head, then answers with its script's bytes
+// and closes, or stalls until it is destroyed.
 
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class ScriptedServer
 {
@@ -17,15 +18,21 @@ public:
         Stall
     };
 
-    // reply: the whole response, status line included.
-    ScriptedServer(Act act, std::string reply = "");
+    // reply: the whole response, status line included; the same for each
+    // connection.
+    ScriptedServer(Act act, std::string reply = "", int connections = 1);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
+    int Port() const { return mPort; }
     std::string Url(const std::string& path = "/") const;
     // The request head as received, once it is complete; empty before.
     std::string Request();
+    // Every request head received so far, in order.
+    std::vector<std::string> Requests();
+    // Every connection was answered.
+    bool IsDone() const { return mDone; }
 
     // A port with nothing listening on it.
     static int RefusedPort();
@@ -34,15 +41,18 @@ public:
 
 private:
     void Serve();
+    void ServeOne();
     void ReadHead(int client);
     void StallUntilStopped();
 
     Act mAct;
     std::string mReply;
+    int mConnections;
     int mListener = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
+    std::atomic<bool> mDone{false};
     std::mutex mLock;
-    std::string mRequest;
+    std::vector<std::string> mRequests;
     std::thread mThread;
 };

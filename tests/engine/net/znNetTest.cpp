@@ -131,6 +131,32 @@ TEST_F(znNetTest, TheReplyReachesTheListenerOnceOnTheMainThreadAndTheServerSeesT
         << request;
 }
 
+TEST_F(znNetTest, AServerOfSeveralConnectionsAnswersEachOnTheSamePortAndKeepsEveryRequest)
+{
+    ScriptedServer server(ScriptedServer::Act::Reply, ScriptedServer::Ok("+ok\n"), 2);
+    for (const char* path : {"/score?n=1", "/score?n=2"})
+    {
+        ReplyRecord record(64);
+        RecordingListener listener;
+        // The module takes the next Get once Refresh has seen the last worker end.
+        bool taken = false;
+        for (int i = 0; i < 1000 && !taken; i++)
+        {
+            mNet.Refresh(0.01f);
+            taken = mNet.Get(server.Url(path).c_str(), &record.mReply, &listener);
+            std::this_thread::sleep_for(std::chrono::milliseconds(taken ? 0 : 10));
+        }
+        ASSERT_TRUE(taken) << path;
+        RefreshUntilCalled(listener);
+        EXPECT_EQ(listener.mText, "+ok\n") << path;
+    }
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("GET /score?n=1 HTTP/1.1\r\n", 0), 0u) << requests[0];
+    EXPECT_EQ(requests[1].rfind("GET /score?n=2 HTTP/1.1\r\n", 0), 0u) << requests[1];
+    EXPECT_EQ(server.Request(), requests[1]);
+}
+
 TEST_F(znNetTest, EachQueryAndReplyIsTracedWithTheReplysLengthAndFirstLine)
 {
     TraceFile trace;
