@@ -15,6 +15,7 @@
 #include "game/GameText.h"
 #include "game/LevelTable.h"
 #include "game/MngTutorial.h"
+#include "game/PanelFonts.h"
 #include "game/ProfileStore.h"
 #include "game/menu.h"
 #include "platform/win32/Keyboard.h"
@@ -700,7 +701,8 @@ bool GMGame::Draw()
 // The tally over the end-of-level dialog, the tables over the hi-score one.
 void GMGame::DrawScreenContents()
 {
-    const znScreen* const open = gInterface.GetScreen();
+    // A box over the dialog hides what the dialog shows.
+    const znScreen* const open = gInterface.GetModal() == nullptr ? gInterface.GetScreen() : nullptr;
     if (open == &mEndOfLevel && mJudge.GetState() == LevelJudge::WON)
     {
         mTally.Draw(mEndOfLevel.mX, mEndOfLevel.mY, mEndOfLevel.mWidth);
@@ -722,6 +724,7 @@ void GMGame::DrawHelp()
 
 void GMGame::DrawLabels()
 {
+    const PanelFonts panel;
     znFont& normal = FontOf(FONT_NORMAL);
     znFont& small = FontOf(FONT_SMALL);
     if (mKind == KIND_ADVENTURE)

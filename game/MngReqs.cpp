@@ -8,6 +8,7 @@
 #include "engine/sys/znSys.h"
 #include "game/LevelDef.h"
 #include "game/MngBlocks.h"
+#include "game/PanelFonts.h"
 #include "game/PlayScreen.h"
 
 namespace
@@ -151,6 +152,7 @@ bool MngReqs::Draw()
         return true;
     }
     const bool help = page == PlayScreen::PAGE_HELP;
+    const PanelFonts panel;
     znFont& font = g2DPopC.mFonts[COUNTER_FONT];
     for (int kind = 0; kind < KINDS; kind++)
     {

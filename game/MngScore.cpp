@@ -5,6 +5,7 @@
 #include "engine/font/znFont.h"
 #include "engine/layer/zn2DPopC.h"
 #include "game/MatchGroup.h"
+#include "game/PanelFonts.h"
 #include "game/PlayScreen.h"
 
 namespace
@@ -48,6 +49,7 @@ bool MngScore::Draw()
 {
     if (mScreen != nullptr && mScreen->GetPage() == PlayScreen::PAGE_PLAY)
     {
+        const PanelFonts panel;
         g2DPopC.mFonts[kCounterFont].Printf(SCORE_X, SCORE_Y, "%06d", static_cast<int>(mShown));
     }
     return true;
