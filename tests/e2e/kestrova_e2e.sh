@@ -11,7 +11,7 @@
 #   4. a third start closed with Alt+F4 while it loads writes nothing.
 # The pack is the one beside the program, rebuilt with the server's address
 # and a 20 s quick game (level 10-10).
-#   tests/e2e/kestrova_e2e.sh <kestrova> <score_server> <krvpak> [screenshot folder]
+#   tests/e2e/kestrova_e2e.sh <kestrova> <score_server> <krvpak> <savedump> [screenshot folder]
 # With a screenshot folder the shots are kept there (bar1, bar2, profile,
 # ursa, play, hiscores, online, menu, timeout).
 set -euo pipefail
@@ -19,7 +19,8 @@ set -euo pipefail
 program=$(realpath "$1")
 server=$(realpath "$2")
 krvpak=$(realpath "$3")
-shots=${4:+$(realpath -m "$4")}
+savedump=$(realpath "$4")
+shots=${5:+$(realpath -m "$5")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
@@ -346,46 +347,27 @@ if [ "${requests:-0}" -ne 1 ] || ! grep -Eq "$query" "$work/requests.log"; then
   status=1
 fi
 score=$(sed -n 's/^quick timeout score \([0-9]*\) slot 0$/\1/p' "$work/trace1.txt" 2>/dev/null | head -n 1)
-check python3 - "$work/save.dat" "${score:--1}" "$work/pairs" <<'EOF'
-import sys
-
-# The save as the kernel scrambles it, then the store's fields.
-path, score = sys.argv[1], int(sys.argv[2])
-lines = open(sys.argv[3]).read().splitlines()
-want = [(lines[i], int(lines[i + 1])) for i in range(0, len(lines), 2)]
-key = b"Kestrova"[1:6]
-raw = open(path, "rb").read()
-data = bytes(b ^ key[i % 5] ^ ((5 * (i + 2)) & 0xFF) ^ 0x58 for i, b in enumerate(raw))
-
-
-def name(at):
-    return data[at : at + 16].split(b"\0")[0].decode("latin-1")
-
-
-def int32(at):
-    return int.from_bytes(data[at : at + 4], "little", signed=True)
-
-
-def table(at):
-    return [(name(at + 28 * i), int32(at + 28 * i + 20), int32(at + 28 * i + 24)) for i in range(10)]
-
-
-problems = []
-if len(raw) != 4332:
-    problems.append("the save is %d bytes, not 4332" % len(raw))
-if name(4) != "Kim Lee":
-    problems.append("profile 0 is %r" % name(4))
-if int32(4 + 924) != score:
-    problems.append("the best quick-game score is %d, not %d" % (int32(4 + 924), score))
-if table(3768)[0] != ("Kim Lee", score, 0):
-    problems.append("local entry 0 is %r" % (table(3768)[0],))
-online = [(n, s) for n, s, _ in table(4048) if n]
-if online != want:
-    problems.append("the online table is %r, not %r" % (online, want))
-for problem in problems:
-    print("e2e: " + problem, file=sys.stderr)
-sys.exit(1 if problems else 0)
-EOF
+# The save as the game wrote it, read back by savedump.
+dump=$("$savedump" "$work/save.dat" 2>&1) || {
+  echo "e2e: savedump failed: $dump" >&2
+  status=1
+}
+for line in "profile 0 Kim Lee" "best 0 ${score:--1}" "local 0 Kim Lee ${score:--1} 0"; do
+  if ! grep -qxF "$line" <<<"$dump"; then
+    echo "e2e: the save lacks \"$line\"" >&2
+    status=1
+  fi
+done
+# The server's pairs fill the online table in order; empty slots print "online N  0".
+want=$(awk 'NR % 2 == 1 { name = $0 } NR % 2 == 0 { printf "online %d %s %s\n", slot++, name, $0 }' "$work/pairs")
+got=$(grep '^online ' <<<"$dump" | grep -Ev '^online [0-9]+  0$' || true)
+if [ "$got" != "$want" ]; then
+  echo "e2e: the online table is" >&2
+  echo "$got" >&2
+  echo "e2e: not" >&2
+  echo "$want" >&2
+  status=1
+fi
 if ! grep -rq 'value "config" binary ' "$work/registry.first" 2>/dev/null; then
   echo "e2e: no config value after quitting" >&2
   status=1
