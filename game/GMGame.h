@@ -25,8 +25,8 @@
 #include "game/OnlineTableListener.h"
 #include "game/PlayManagers.h"
 #include "game/PlayScreen.h"
+#include "game/PowerBlockCountdown.h"
 #include "game/ScoreSubmission.h"
-#include "game/SpecialCountdown.h"
 
 class GMGame : public znGameMode,
                public PlayScreen,
@@ -199,7 +199,7 @@ private:
 
     MoveInput mInput{mBlocks};
     HintRoutine mHints;
-    SpecialCountdown mSpecials;
+    PowerBlockCountdown mSpecials;
     LevelJudge mJudge;
     BackgroundScroll mScroll;
     Block mDemo[DEMO_BLOCKS];

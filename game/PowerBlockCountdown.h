@@ -10,7 +10,7 @@
 class Block;
 class MngBlocks;
 
-class SpecialCountdown
+class PowerBlockCountdown
 {
 public:
     static constexpr int TRIES = 100;

@@ -1,4 +1,4 @@
-#include "game/SpecialCountdown.h"
+#include "game/PowerBlockCountdown.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace
 {
 
-class SpecialCountdownTest : public BoardFixture
+class PowerBlockCountdownTest : public BoardFixture
 {
 protected:
     // Every visible cell holds a block; kindOf(row, col) gives its kind.
@@ -33,10 +33,10 @@ protected:
         {
             if (block.mInUse != 0 && block.mType == type)
             {
-                EXPECT_GE(block.mRow, SpecialCountdown::FIRST_ROW);
-                EXPECT_LE(block.mRow, SpecialCountdown::LAST_ROW);
-                EXPECT_GE(block.mCol, SpecialCountdown::FIRST_COL);
-                EXPECT_LE(block.mCol, SpecialCountdown::LAST_COL);
+                EXPECT_GE(block.mRow, PowerBlockCountdown::FIRST_ROW);
+                EXPECT_LE(block.mRow, PowerBlockCountdown::LAST_ROW);
+                EXPECT_GE(block.mCol, PowerBlockCountdown::FIRST_COL);
+                EXPECT_LE(block.mCol, PowerBlockCountdown::LAST_COL);
                 count++;
             }
         }
@@ -55,7 +55,7 @@ protected:
     }
 
     LevelDef mLevel;
-    SpecialCountdown mCountdown;
+    PowerBlockCountdown mCountdown;
 };
 
 // Stripes of kinds by column: every block's diagonal neighbours differ from
@@ -65,7 +65,7 @@ int Striped(int row, int col)
     return (col + 3 * (row / 2)) % Block::KIND_COUNT;
 }
 
-TEST_F(SpecialCountdownTest, ALevelWithoutIntervalNeverMakesOne)
+TEST_F(PowerBlockCountdownTest, ALevelWithoutIntervalNeverMakesOne)
 {
     Cover(Striped);
     mLevel.mSpecialInterval = 0.0f;
@@ -75,7 +75,7 @@ TEST_F(SpecialCountdownTest, ALevelWithoutIntervalNeverMakesOne)
     EXPECT_EQ(mCountdown.GetCountdown(), 0.0f);
 }
 
-TEST_F(SpecialCountdownTest, DueSpecialsWaitForTheBoardThenComeUpToTheLimit)
+TEST_F(PowerBlockCountdownTest, DueSpecialsWaitForTheBoardThenComeUpToTheLimit)
 {
     Cover(Striped);
     mLevel.mSpecialInterval = 10.0f;
@@ -83,7 +83,7 @@ TEST_F(SpecialCountdownTest, DueSpecialsWaitForTheBoardThenComeUpToTheLimit)
     mCountdown.Start(mLevel);
 
     EXPECT_EQ(Run(12.0f, false), nullptr);
-    EXPECT_EQ(mCountdown.GetCountdown(), SpecialCountdown::DUE);
+    EXPECT_EQ(mCountdown.GetCountdown(), PowerBlockCountdown::DUE);
 
     Block* const made = Run(0.01f, true);
     ASSERT_NE(made, nullptr);
@@ -100,7 +100,7 @@ TEST_F(SpecialCountdownTest, DueSpecialsWaitForTheBoardThenComeUpToTheLimit)
 
 // On one kind no block stands apart, and a wildcard anywhere would match:
 // none is made.
-TEST_F(SpecialCountdownTest, AWildcardComesOnlyWhereItMakesNoMatch)
+TEST_F(PowerBlockCountdownTest, AWildcardComesOnlyWhereItMakesNoMatch)
 {
     const struct
     {

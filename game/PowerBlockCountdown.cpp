@@ -1,4 +1,4 @@
-#include "game/SpecialCountdown.h"
+#include "game/PowerBlockCountdown.h"
 
 #include "engine/math/znMath.h"
 #include "game/Block.h"
@@ -22,7 +22,7 @@ bool KindsDiffer(const Block* a, const Block* b)
 
 } // namespace
 
-void SpecialCountdown::Start(const LevelDef& level)
+void PowerBlockCountdown::Start(const LevelDef& level)
 {
     mLevel = &level;
     mCountdown = level.mSpecialInterval;
@@ -32,13 +32,13 @@ void SpecialCountdown::Start(const LevelDef& level)
     }
 }
 
-int SpecialCountdown::GetMade(int type) const
+int PowerBlockCountdown::GetMade(int type) const
 {
     const int index = type - LevelDef::FIRST_SPECIAL;
     return index >= 0 && index < LevelDef::SPECIALS ? mMade[index] : 0;
 }
 
-Block* SpecialCountdown::Update(float dt, bool boardReady, MngBlocks& board)
+Block* PowerBlockCountdown::Update(float dt, bool boardReady, MngBlocks& board)
 {
     // TS 0 keeps the countdown at exactly 0: the level makes none.
     if (mLevel == nullptr || mCountdown == 0.0f)
@@ -57,7 +57,7 @@ Block* SpecialCountdown::Update(float dt, bool boardReady, MngBlocks& board)
     return boardReady ? Pick(board) : nullptr;
 }
 
-Block* SpecialCountdown::Pick(MngBlocks& board)
+Block* PowerBlockCountdown::Pick(MngBlocks& board)
 {
     for (int attempt = 0; attempt < TRIES; ++attempt)
     {
@@ -84,7 +84,7 @@ Block* SpecialCountdown::Pick(MngBlocks& board)
 }
 
 // A plain block whose four diagonal neighbours are blocks that can move.
-bool SpecialCountdown::IsCandidate(const MngBlocks& board, const Block& block)
+bool PowerBlockCountdown::IsCandidate(const MngBlocks& board, const Block& block)
 {
     if (block.mType >= BLOCK_TYPE_NONE)
     {
@@ -102,7 +102,7 @@ bool SpecialCountdown::IsCandidate(const MngBlocks& board, const Block& block)
 }
 
 // Opposite neighbours differ, and no neighbour matches the block beyond it.
-bool SpecialCountdown::StandsApart(const MngBlocks& board, const Block& block)
+bool PowerBlockCountdown::StandsApart(const MngBlocks& board, const Block& block)
 {
     const int row = block.mRow;
     const int col = block.mCol;
