@@ -16,137 +16,8 @@
 # ursa, play, hiscores, online, menu, timeout).
 set -euo pipefail
 
-program=$(realpath "$1")
-server=$(realpath "$2")
-krvpak=$(realpath "$3")
-savedump=$(realpath "$4")
-shots=${5:+$(realpath -m "$5")}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-supp="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
-mkdir -p "$work/run" "$work/shots"
-cp "$program" "$work/run/kestrova"
-# The loading picture the program has compiled in, to see whether its full
-# and its empty bar can be told apart.
-loading="$(dirname "$program")/embed/loading.tga"
-pak="$(dirname "$program")/krv.pak"
-export work loading pak server krvpak
-export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# The server's names and scores, one a line, as its '+' reply lists them.
-printf '%s\n' "Ann Hale" 9100 Bo 870 "Cy Ortiz" 65 >"$work/pairs"
-
-source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
-
-fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
-shoot() {
-  import -window "$window" "$work/shots/$1.png" 2>/dev/null
-}
-
-# differ <shot> <shot> [geometry]: how many pixels of the part (the whole
-# window without one) differ between the two shots.
-differ() {
-  local part=${3:-800x600+0+0}
-  convert "$work/shots/$1.png" -crop "$part" +repage "$work/a.png"
-  convert "$work/shots/$2.png" -crop "$part" +repage "$work/b.png"
-  compare -metric AE -fuzz 2% "$work/a.png" "$work/b.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true
-}
-
-# shoot_still <shot> [geometry]: shoots until the part stops changing (fades
-# run slower in a sanitizer build); false after 10 s. The menu's ticker at
-# the bottom, a blinking caret and the play screen's scrolling background
-# never stop.
-shoot_still() {
-  local end=$((SECONDS + 10))
-  shoot "$1"
-  while [ "$SECONDS" -lt "$end" ]; do
-    sleep 0.2
-    mv "$work/shots/$1.png" "$work/shots/$1.last.png"
-    shoot "$1"
-    if [ "$(differ "$1" "$1.last" "${2:-800x460+0+0}")" -lt 300 ]; then
-      rm "$work/shots/$1.last.png"
-      return 0
-    fi
-  done
-  return 1
-}
-
-# The darkest of a part of a shot, 0-1000.
-darkest() {
-  convert "$work/shots/$1.png" -crop "$2" +repage -format "%[fx:int(minima * 1000)]" info:
-}
-
-# wait_count <pattern> <count> [seconds]: until that many trace lines match.
-wait_count() {
-  local end=$((SECONDS + ${3:-20}))
-  until [ "$(grep -c -- "$1" "$trace" || true)" -ge "$2" ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "no $2 trace lines \"$1\""
-    sleep 0.05
-  done
-}
-
-# count <pattern>: the trace lines that match so far.
-count() {
-  grep -c -- "$1" "$trace" || true
-}
-
-# button_at <line pattern> <button>: the centre of that button on the last
-# trace line that matches, "x y".
-button_at() {
-  grep -- "$1" "$trace" | tail -n 1 | awk -v name="$2" '{
-    for (i = 1; i + 5 <= NF; i++)
-      if ($i == "button" && $(i + 1) == name) {
-        printf "%d %d", $(i + 2) + int($(i + 4) / 2), $(i + 3) + int($(i + 5) / 2)
-        exit
-      }
-  }'
-}
-
-# A click held long enough for a frame to see it.
-click_at() {
-  xdotool mousemove --window "$window" $1 $2
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.12
-  xdotool mouseup 1
-  sleep 0.1
-}
-
-# click <line pattern> <button>
-click() {
-  local place
-  place=$(button_at "$1" "$2")
-  [ -n "$place" ] || fail "no button $2 on a trace line \"$1\""
-  click_at $place
-}
-
-# start <trace> [arguments]: the program from its folder, on its trace.
-start() {
-  trace=$1
-  shift
-  : >"$trace"
-  KESTROVA_TRACE=$trace "$work/run/kestrova" seed=7 "$@" >"$trace.out" 2>&1 &
-  pid=$!
-  window=$(find_window "^Kestrova$")
-  xdotool windowfocus --sync "$window" || true
-}
-
-# The pack with the server's address in 'URLS' and 20 s in 10-10's TI.
-repack() {
-  local unpacked="$work/unpacked" names="$work/names.lst" texts levels
-  "$krvpak" extract "$pak" "$unpacked" >/dev/null
-  "$krvpak" list "$pak" | awk '{ print $3 }' >"$names"
-  texts=$(grep -rl "^URLS " "$unpacked")
-  levels=$(grep -rl "^L  *10 10" "$unpacked")
-  [ -n "$texts" ] && [ -n "$levels" ] || fail "no 'URLS' text or level 10-10 in the pack"
-  sed -i "s|^URLS .*|URLS http://127.0.0.1:$1/score|" "$texts"
-  awk '/^L / { here = ($2 == 10 && $3 == 10) } here && /^TI / { $0 = "TI 20" } { print }' "$levels" >"$levels.new"
-  mv "$levels.new" "$levels"
-  "$krvpak" build "$work/run/krv.pak" "$unpacked" "@$names" >/dev/null
-}
+source "$(dirname "${BASH_SOURCE[0]}")/game_e2e_lib.sh"
+game_setup "$@"
 
 # The loading screen is white around its bar and its picture in the lower
 # left corner, and not both are white.
@@ -187,35 +58,6 @@ watch_loading() {
   done
   [ -f "$work/shots/bar1.png" ] || fail "no loading screen"
   [ "$bars_differ" -eq 0 ] || [ -f "$work/shots/bar2.png" ] || fail "no two fills of the loading bar"
-}
-
-# Quick game from the menu, through the box that warns it is not unlocked.
-quick_game() {
-  local boxes boards
-  boxes=$(count "^box URSA ")
-  boards=$(count "^board ")
-  wait_for "^itf data.itf.mainmenu.itf " "$trace"
-  sleep 0.5
-  click "^itf data.itf.mainmenu.itf " quickgame
-  wait_count "^box URSA " $((boxes + 1))
-  shoot_still ursa || fail "the 'URSA' box does not settle"
-  click "^box URSA " yes
-  wait_count "^board " $((boards + 1))
-}
-
-# Clicks the hinted block, then its target, until the trace has lit
-# <count> hints: each hint after the first shows the move before it was made.
-hint_moves() {
-  local hints=0 line
-  while [ "$hints" -lt "$1" ]; do
-    wait_count "^hint " $((hints + 1)) 30
-    hints=$((hints + 1))
-    line=$(grep "^hint " "$trace" | sed -n "${hints}p")
-    [ "$hints" -gt 1 ] || shoot play
-    click_at $(echo "$line" | cut -d " " -f 2,3)
-    click_at $(echo "$line" | cut -d " " -f 4,5)
-  done
-  wait_count "^hint " $(($1 + 1)) 30
 }
 
 # The first run: a new profile, a quick game, the score sent online.
@@ -301,18 +143,8 @@ early_close() {
 }
 
 scenario() {
-  unset SDL_VIDEODRIVER
-  export SDL_AUDIODRIVER=dummy
-  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
-  export XDG_RUNTIME_DIR="$work" NO_PROXY=127.0.0.1 no_proxy=127.0.0.1
-  cd "$work"
-  local pairs
-  mapfile -t pairs <"$work/pairs"
-  "$server" "$work/port" "$work/requests.log" "${pairs[@]}" &
-  local server_pid=$!
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-  [ -s "$work/port" ] || fail "the score server did not start"
-  repack "$(cat "$work/port")"
+  game_env
+  start_server
   trap 'kill $pid 2>/dev/null || true' EXIT
   first_run
   kill "$server_pid" 2>/dev/null || true
@@ -322,22 +154,13 @@ scenario() {
 }
 
 # The X server's script is run by another shell: it gets the functions as text.
-declare -f fail shoot differ shoot_still darkest wait_count count button_at click_at click start repack \
-  loading_screen watch_loading quick_game hint_moves first_run second_run early_close scenario >"$work/scenario.sh"
+declare -f loading_screen watch_loading first_run second_run early_close scenario >"$work/scenario.sh"
 echo "bar_row=$bar_row" >>"$work/scenario.sh"
 
 status=0
-run_on_xvfb 240 "source \"$work/scenario.sh\"; scenario" || status=1
+game_run_on_xvfb 240 scenario || status=1
+keep_shots
 
-if [ -n "$shots" ]; then
-  mkdir -p "$shots"
-  cp "$work/shots/"*.png "$shots/" 2>/dev/null || true
-fi
-check() {
-  if ! "$@"; then
-    status=1
-  fi
-}
 # One GET with the fields in order.
 query='^GET /score\?name=Kim%20Lee&score=[0-9]+&crc=[0-9A-Z]{16}&minofplay=[0-9]+&strversion=[^&]+&intversion=[0-9]+&platform=win HTTP/1\.[01]$'
 requests=$(grep -c . "$work/requests.log" 2>/dev/null || true)
@@ -380,13 +203,11 @@ if grep -rq '"config"' "$work/registry" 2>/dev/null; then
   echo "e2e: config was written after a close during loading" >&2
   status=1
 fi
-if grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$work"/trace*.txt.out 2>/dev/null; then
+if sanitizer_report; then
   echo "e2e: a sanitizer report" >&2
   status=1
 fi
 if [ "$status" -ne 0 ]; then
-  for f in "$work"/trace*.txt "$work"/trace*.txt.out; do
-    [ -f "$f" ] && { echo "---- $f" >&2; tail -n 60 "$f" >&2; }
-  done
+  show_traces
 fi
 exit "$status"
