@@ -2,7 +2,8 @@
 //   score_server <port file> <request log> [<name> <score>]...
 // Listens on a free port of 127.0.0.1 and writes the port to the port file
 // once it listens. Each request's first line goes to the log as it arrives;
-// each is answered with the '+' list of the name and score pairs given.
+// each is answered with the '+' list of the name and score pairs given, but
+// an update check (a path under /version) with VERSION_REPLY.
 // Ends after MAX_REQUESTS requests, LIFETIME seconds after the first, or as
 // soon as the process that started it is gone, so a test that dies leaves
 // no server behind. The game it serves is started after it and has loaded
@@ -21,7 +22,8 @@ namespace
 {
 
 const int MAX_REQUESTS = 10;
-const int LIFETIME = 60;
+const int LIFETIME = 300;
+const char* const VERSION_REPLY = "+Version 2";
 
 std::string ListReply(int count, char** pairs)
 {
@@ -72,6 +74,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ScriptedServer server(ScriptedServer::Act::Reply, ListReply(argc - 3, argv + 3), MAX_REQUESTS);
+    server.ReplyTo("/version", ScriptedServer::Ok(VERSION_REPLY));
     if (!WriteText(argv[1], std::to_string(server.Port()) + "\n"))
     {
         std::perror(argv[1]);

@@ -95,10 +95,11 @@ void ScriptedServer::ServeOne()
         return;
     }
     const int client = accept(mListener, nullptr, nullptr);
-    ReadHead(client);
+    const std::string head = ReadHead(client);
     if (mAct == Act::Reply)
     {
-        send(client, mReply.data(), mReply.size(), MSG_NOSIGNAL);
+        const std::string reply = ReplyFor(head);
+        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
     else
     {
@@ -107,7 +108,27 @@ void ScriptedServer::ServeOne()
     close(client);
 }
 
-void ScriptedServer::ReadHead(int client)
+void ScriptedServer::ReplyTo(const std::string& pathPrefix, std::string reply)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mPathReplies.emplace_back(pathPrefix, std::move(reply));
+}
+
+std::string ScriptedServer::ReplyFor(const std::string& head)
+{
+    const size_t start = head.find(' ') + 1;
+    std::lock_guard<std::mutex> hold(mLock);
+    for (const auto& [prefix, reply] : mPathReplies)
+    {
+        if (start != 0 && head.compare(start, prefix.size(), prefix) == 0)
+        {
+            return reply;
+        }
+    }
+    return mReply;
+}
+
+std::string ScriptedServer::ReadHead(int client)
 {
     std::string head;
     char chunk[512];
@@ -126,6 +147,7 @@ void ScriptedServer::ReadHead(int client)
     }
     std::lock_guard<std::mutex> hold(mLock);
     mRequests.push_back(head);
+    return head;
 }
 
 void ScriptedServer::StallUntilStopped()

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class ScriptedServer
@@ -25,6 +26,10 @@ public:
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
+    // Requests whose path starts with the prefix get this whole response
+    // instead.
+    void ReplyTo(const std::string& pathPrefix, std::string reply);
+
     int Port() const { return mPort; }
     std::string Url(const std::string& path = "/") const;
     // The request head as received, once it is complete; empty before.
@@ -42,7 +47,8 @@ public:
 private:
     void Serve();
     void ServeOne();
-    void ReadHead(int client);
+    std::string ReadHead(int client);
+    std::string ReplyFor(const std::string& head);
     void StallUntilStopped();
 
     Act mAct;
@@ -54,5 +60,6 @@ private:
     std::atomic<bool> mDone{false};
     std::mutex mLock;
     std::vector<std::string> mRequests;
+    std::vector<std::pair<std::string, std::string>> mPathReplies;
     std::thread mThread;
 };
