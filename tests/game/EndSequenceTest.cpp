@@ -2,18 +2,24 @@
 // bursts in the table's colours where the rockets stopped, the congratulation
 // box once after the last level, and no listener left behind.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/audio/znSound.h"
+#include "engine/audio/znSoundPool.h"
 #include "engine/interface/znInterface.h"
 #include "engine/math/znMath.h"
 #include "engine/particles/znParticles.h"
+#include "engine/resource/znResource.h"
 #include "game/GMEnd.h"
+#include "platform/audio/AdrOutputStream.h"
 #include "tests/engine/sys/TraceFile.h"
 #include "tests/game/GameFixture.h"
 
@@ -77,6 +83,7 @@ protected:
             slot = znParticleTemplate();
         }
         gInterface.Clear();
+        gResource.ReleaseSounds();
         GameFixture::TearDown();
     }
 
@@ -128,6 +135,22 @@ protected:
             count += effect.IsInUse() && effect.mListener == listener ? 1 : 0;
         }
         return count;
+    }
+
+    // The pitches of the pool's sounds that play: the test device never
+    // ends a sound, so every one played since the start.
+    static std::vector<float> PlayingPitches(znResourceId id)
+    {
+        std::vector<float> pitches;
+        const znSoundPool* const pool = gResource.GetSoundPool(id);
+        for (int i = 0; pool != nullptr && i < pool->mCount; i++)
+        {
+            if (pool->mSounds[i] != nullptr && pool->mSounds[i]->IsPlaying())
+            {
+                pitches.push_back(pool->mSounds[i]->mStream->getPitchShift());
+            }
+        }
+        return pitches;
     }
 
     static std::vector<LaunchLine> Launches(const TraceFile& trace)
@@ -309,6 +332,46 @@ TEST_F(EndSequenceTest, TheBoxShowsOnceAfterTheLastLevelAndNeverWhenEnteredOther
         shown += line.rfind("box TEND MEND", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(EndSequenceTest, RocketsAndBurstsSoundAtTheirOwnPitchesOnlyWithSoundEffectsOn)
+{
+    StartAudio();
+    WriteTrack("sfx/pop.wav");
+    std::ofstream("sounds.rsc") << "FWST 4 sfx/pop.wav\nFWEX 6 sfx/pop.wav\n";
+    const struct
+    {
+        znResourceId id;
+        float low;
+        float high;
+    } sounds[] = {{GMEnd::ROCKET, 1.0f, 1.1f}, {GMEnd::BURST, 1.0f, 2.0f}};
+    for (const bool on : {false, true})
+    {
+        SCOPED_TRACE(on);
+        gResource.ReleaseSounds();
+        ASSERT_TRUE(gResource.LoadSoundList("sounds.rsc"));
+        mGame->GetStore().SetOption(ProfileStore::SOUND_EFFECTS, on);
+        Enter();
+        for (int frame = 0; frame < 200; frame++)
+        {
+            Frame(0.05f);
+        }
+        for (const auto& sound : sounds)
+        {
+            const std::vector<float> pitches = PlayingPitches(sound.id);
+            EXPECT_EQ(pitches.empty(), !on);
+            for (const float pitch : pitches)
+            {
+                EXPECT_GE(pitch, sound.low);
+                EXPECT_LE(pitch, sound.high);
+            }
+        }
+        // The burst's range is the wider: six draws all below 1.1 would be
+        // a one in a million.
+        const std::vector<float> bursts = PlayingPitches(GMEnd::BURST);
+        EXPECT_EQ(std::count_if(bursts.begin(), bursts.end(), [](float pitch) { return pitch > 1.1f; }) > 0,
+                  on);
+    }
 }
 
 // A rocket still rising when the mode goes must not call it back.
