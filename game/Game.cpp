@@ -10,6 +10,7 @@
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "engine/sys/znTrace.h"
+#include "game/GMEnd.h"
 #include "game/GMGame.h"
 #include "game/GameLoader.h"
 #include "game/menu.h"
@@ -54,6 +55,7 @@ const Game::CodeRow Game::CODES[] = {
 const Game::ModeRow Game::MODES[] = {
     {MODE_MENU, &Game::Make<menu>},
     {MODE_PLAY, &Game::Make<GMGame>},
+    {MODE_END, &Game::Make<GMEnd>},
 };
 
 Game::Game()

@@ -135,6 +135,10 @@ TEST_F(SaveDumpTest, RefusesWhatTheGameWouldNotRead)
         {"folder", 1, "savedump: folder: Is a directory\n"},
         {"", 2, ""},
         {"save.dat save.dat", 2, ""},
+        {"--write-all-done missing/save.dat", 1, "savedump: missing/save.dat: No such file or directory\n"},
+        {"--write-all-done", 2, ""},
+        {"--write-all-done save.dat ''", 2, ""},
+        {"--write-all-done save.dat Ann Lee", 2, ""},
     };
     for (const auto& c : cases)
     {
@@ -150,6 +154,45 @@ TEST_F(SaveDumpTest, RefusesWhatTheGameWouldNotRead)
         {
             EXPECT_NE(run.err.find("usage: savedump <save.dat>"), std::string::npos) << run.err;
         }
+    }
+}
+
+// Read back by the game's kernel and by savedump itself: one profile, the
+// current one, with every level done.
+TEST_F(SaveDumpTest, WritesASaveWithEveryLevelDone)
+{
+    const struct
+    {
+        std::string arguments;
+        std::string name;
+    } cases[] = {
+        {"'Ann Lee'", "Ann Lee"},
+        {"", "Player"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const DumpRun written = Run("--write-all-done save.dat " + c.arguments);
+        EXPECT_EQ(written.status, 0);
+        EXPECT_EQ(written.out + written.err, "");
+
+        ProfileStore store;
+        store.GetProfile(1).SetName("Stale");
+        SaveKernel(store).ReadSave();
+        PlayerProfile player = store.GetCurrentProfile();
+        char name[SaveBytes::NAME_SIZE + 1];
+        player.GetName(name);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(store.GetCurrentProfileIndex(), 0);
+        EXPECT_TRUE(player.GetProgress().AllDone());
+        EXPECT_FALSE(store.GetProfile(1).IsUsed());
+        EXPECT_FALSE(store.GetProfile(2).IsUsed());
+
+        const DumpRun run = Run("save.dat");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.substr(0, run.out.find("local ")),
+                  "profile 0 " + c.name + "\nbest 0 0\nunending 0 0\ndone 0 100\ncurrent 0\nplaytime 0\n");
+        EXPECT_NE(run.out.find("options music 1 sound 1 hints 1 fullscreen 0\n"), std::string::npos);
     }
 }
 
