@@ -12,19 +12,11 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzReply.h"
 #include "game/ScoreReply.h"
 
 namespace
 {
-
-constexpr size_t REPLY_CAPACITY = 1023;
-
-std::string ReplyOf(const uint8_t* data, size_t size)
-{
-    const std::string bytes(reinterpret_cast<const char*>(data),
-                            size < REPLY_CAPACITY ? size : REPLY_CAPACITY);
-    return bytes.substr(0, bytes.find('\0'));
-}
 
 // The table's first count entries as a list reply; CR LF ends keep a name's
 // own last carriage return.
@@ -81,7 +73,7 @@ void CheckList(const std::string& reply)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string reply = ReplyOf(data, size);
+    const std::string reply = FuzzReply(data, size);
     const ScoreReply::Kind kind = ScoreReply::KindOf(reply.c_str());
     const char first = reply.empty() ? '\0' : reply[0];
     FuzzCheck((kind == ScoreReply::KIND_LIST) == (first == '+'), "a list starts with +");

@@ -385,6 +385,20 @@ Seeds ScoreReplySeeds()
     };
 }
 
+// Update server replies: news, news over lines and with printf marks, a
+// reply past the buffer, a reply without its '+', an empty one.
+Seeds UpdateReplySeeds()
+{
+    return {
+        "+Version 2",
+        "+Version 2 is out\r\nGet it at the site\n\tNow",
+        "+" + std::string(1100, 'W'),
+        "+%s%n " + std::string(200, ' ') + "x",
+        "Version 2",
+        "",
+    };
+}
+
 // The first byte picks the reader: 0 the Ogg length, 1 the level file, 2
 // the city file.
 Seeds ContentFilesSeeds()
@@ -432,6 +446,7 @@ const Target kTargets[] = {
     {"leveltable", LevelTableSeeds},
     {"profilestore", ProfileStoreSeeds},
     {"scorereply", ScoreReplySeeds},
+    {"updatereply", UpdateReplySeeds},
     {"contentfiles", ContentFilesSeeds},
     {"savedump", SaveDumpSeeds},
 };

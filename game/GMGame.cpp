@@ -567,22 +567,7 @@ const GMGame::BoxLook& GMGame::TimeOutLook() const
 
 void GMGame::ShowBox(const BoxLook& look)
 {
-    znMessageBox& box = this->*look.box;
-    box.Show(look.titleId != 0 ? GameText(look.titleId) : "", look.textId != 0 ? GameText(look.textId) : "",
-             look.type, this, 0, -1, -1);
-    for (const BoxButton& rename : look.buttons)
-    {
-        znButton* const button = rename.name != nullptr ? box.FindButton(rename.name) : nullptr;
-        if (button == nullptr)
-        {
-            continue;
-        }
-        button->SetName(rename.code);
-        if (rename.textId != 0)
-        {
-            button->SetText(GameText(rename.textId));
-        }
-    }
+    CodedBox::Show(*this, look, nullptr);
 }
 
 void GMGame::ShowScreen(znScreen& screen)

@@ -16,6 +16,7 @@
 #include "engine/math/znTimeSum.h"
 #include "game/BackgroundScroll.h"
 #include "game/Block.h"
+#include "game/CodedBox.h"
 #include "game/HiScoreContents.h"
 #include "game/HintRoutine.h"
 #include "game/LevelDef.h"
@@ -122,22 +123,7 @@ public:
     ScoreSubmission mSubmission;
 
 private:
-    // A box built in code: its look and what its buttons become.
-    struct BoxButton
-    {
-        const char* name;
-        const char* code;
-        // 0 keeps the box's own text.
-        uint32_t textId;
-    };
-    struct BoxLook
-    {
-        znMessageBox GMGame::*box;
-        int type;
-        uint32_t titleId;
-        uint32_t textId;
-        BoxButton buttons[3];
-    };
+    typedef CodedBoxLook<GMGame> BoxLook;
     static const BoxLook QUIT_ADVENTURE;
     static const BoxLook QUIT_OTHER;
     static const BoxLook CONNECT;

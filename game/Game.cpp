@@ -50,6 +50,7 @@ const Game::CodeRow Game::CODES[] = {
     {"goga", &Game::SwitchTo, MODE_PLAY}, {"gomm", &Game::SwitchTo, MODE_MENU},
     {"goma", &Game::SwitchTo, MODE_MAP},  {"awrd", &Game::SwitchTo, MODE_AWARDS},
     {"quit", &Game::QuitGame, 0},         {"resu", &Game::Ignore, 0},
+    {"options", &Game::OpenOptions, 0},
 };
 
 const Game::ModeRow Game::MODES[] = {
@@ -144,6 +145,7 @@ void Game::LoadResources()
     const int templates = loader.LoadParticleTemplates();
     HideSystemCursor(loader.SetCursor());
     loader.AddStyles();
+    mOptions.Load();
     mKernel.mPlayTime = mStore.GetPlayTime();
     znTrace::Line("loaded pack %d levels %d steps %d of %d fonts %d templates %d", packed ? 1 : 0,
                   levels ? 1 : 0, gResource.mLoaded.load(), gResource.mTotal.load(), fonts, templates);
@@ -160,6 +162,7 @@ void Game::FreeResources()
 {
     mStore.SetPlayTime(mKernel.mPlayTime);
     mMusic.Stop();
+    mOptions.Unload();
     GameLoader::Free();
 }
 
@@ -300,5 +303,11 @@ bool Game::QuitGame(int)
 
 bool Game::Ignore(int)
 {
+    return true;
+}
+
+bool Game::OpenOptions(int)
+{
+    mOptions.Open();
     return true;
 }

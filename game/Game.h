@@ -18,9 +18,11 @@
 #include "engine/interface/znMessageListener.h"
 #include "engine/math/znTimeSum.h"
 #include "engine/resource/znResourceId.h"
+#include "game/AppOptionsDisplay.h"
 #include "game/LevelTable.h"
 #include "game/MngTutorial.h"
 #include "game/MusicPlayer.h"
+#include "game/OptionsDialog.h"
 #include "game/ProfileStore.h"
 
 class PlayScreen;
@@ -100,6 +102,7 @@ public:
     const LevelTable& GetLevels() const { return mLevels; }
     LevelTable& GetLevels() { return mLevels; }
     const MusicPlayer& GetMusic() const { return mMusic; }
+    OptionsDialog& GetOptions() { return mOptions; }
 
 private:
     typedef bool (Game::*CodeAction)(int mode);
@@ -124,6 +127,7 @@ private:
     bool SwitchTo(int mode);
     bool QuitGame(int mode);
     bool Ignore(int mode);
+    bool OpenOptions(int mode);
 
     void LoadLevelsAndLists();
     void HideSystemCursor(bool hide);
@@ -135,6 +139,8 @@ private:
     ProfileStore mStore;
     LevelTable mLevels;
     MusicPlayer mMusic;
+    AppOptionsDisplay mDisplay{*this};
+    OptionsDialog mOptions{*this, mDisplay};
     znTimeSum mProfilePlayTime;
     PlayScreen* mPlayScreen;
     znMessageListener* mMenu;

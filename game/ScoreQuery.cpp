@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "engine/net/znNet.h"
+#include "game/UrlQuery.h"
 
 namespace
 {
@@ -70,12 +70,7 @@ bool ScoreQuery::Build(const char* base, const ScoreQueryFields& fields, std::st
     snprintf(score, sizeof(score), "%d", fields.score);
     snprintf(minutes, sizeof(minutes), "%d", MinutesOf(fields.playSeconds));
     snprintf(version, sizeof(version), "%d", fields.version);
-    struct Field
-    {
-        const char* key;
-        const char* value;
-    };
-    const Field query[] = {
+    const UrlQuery::Field query[] = {
         {"name", fields.name},
         {"score", score},
         {"crc", check},
@@ -84,21 +79,6 @@ bool ScoreQuery::Build(const char* base, const ScoreQueryFields& fields, std::st
         {"intversion", version},
         {"platform", "win"},
     };
-    out = base != nullptr ? base : "";
-    for (const Field& field : query)
-    {
-        out += &field == query ? '?' : '&';
-        AppendField(out, field.key, field.value);
-    }
+    out = UrlQuery::Join(base, query, sizeof(query) / sizeof(query[0]));
     return true;
-}
-
-void ScoreQuery::AppendField(std::string& out, const char* key, const char* value)
-{
-    const char* const text = value != nullptr ? value : "";
-    std::vector<char> escaped(strlen(text) * 3 + 1);
-    znNet::Escape(text, escaped.data(), static_cast<int>(escaped.size()));
-    out += key;
-    out += '=';
-    out += escaped.data();
 }

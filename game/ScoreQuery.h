@@ -31,7 +31,4 @@ public:
     static bool Build(const char* base, const ScoreQueryFields& fields, std::string& out);
     // Whole minutes, truncated; what is not a time of at least 0 gives 0.
     static int32_t MinutesOf(float seconds);
-
-private:
-    static void AppendField(std::string& out, const char* key, const char* value);
 };
