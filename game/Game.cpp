@@ -11,6 +11,7 @@
 #include "engine/sys/znSys.h"
 #include "engine/sys/znTrace.h"
 #include "game/GMGame.h"
+#include "game/GMMap.h"
 #include "game/GameLoader.h"
 #include "game/menu.h"
 #include "platform/win32/Clock.h"
@@ -54,6 +55,7 @@ const Game::CodeRow Game::CODES[] = {
 const Game::ModeRow Game::MODES[] = {
     {MODE_MENU, &Game::Make<menu>},
     {MODE_PLAY, &Game::Make<GMGame>},
+    {MODE_MAP, &Game::Make<GMMap>},
 };
 
 Game::Game()
