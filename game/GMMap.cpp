@@ -15,6 +15,7 @@
 #include "engine/sys/znTrace.h"
 #include "game/Game.h"
 #include "game/GameText.h"
+#include "game/MngTutorial.h"
 #include "game/ProfileStore.h"
 #include "platform/win32/Keyboard.h"
 
@@ -173,8 +174,14 @@ void GMMap::ShowBox(const BoxLook& look)
     (this->*look.box).Show(GameText(look.titleId), GameText(look.textId), look.type, this, 0, -1, -1);
 }
 
+// The title screen's tips close only while it lasts: one it left open would
+// stand over the first cities for good.
 bool GMMap::Refresh(float)
 {
+    if (gTutorial != nullptr)
+    {
+        gTutorial->CloseTip();
+    }
     if (!gInterface.IsScreenOpen())
     {
         TakeMouse();

@@ -11,6 +11,7 @@
 #include "engine/kernel/znModuleManager.h"
 #include "engine/particles/znParticles.h"
 #include "game/GMMap.h"
+#include "game/MngTutorial.h"
 #include "platform/win32/Keyboard.h"
 #include "tests/engine/dev/FakeMouse.h"
 #include "tests/engine/sys/TraceFile.h"
@@ -267,6 +268,26 @@ TEST_F(MapTest, TheOneTimeMessageWaitsForTheHelpBoxThenShowsOnceWithAnOkButton)
 
     Open();
     EXPECT_FALSE(gInterface.IsScreenOpen());
+}
+
+TEST_F(MapTest, ATipTheTitleScreenLeftOpenCloses)
+{
+    ASSERT_TRUE(gTutorial->Init());
+    ASSERT_TRUE(gTutorial->ShowTextTip(znMakeId('G', 'M', 'A', 'D')));
+    for (int i = 0; i < 20; i++)
+    {
+        gTutorial->Refresh(0.05f);
+    }
+    ASSERT_TRUE(gTutorial->IsShowing());
+    DoneBefore(0, 1);
+    GMMap& map = Open();
+    map.Refresh(0.05f);
+    for (int i = 0; i < 20; i++)
+    {
+        gTutorial->Refresh(0.05f);
+    }
+    EXPECT_FALSE(gTutorial->IsShowing());
+    gTutorial->Term();
 }
 
 // A finished city shows its whole finished panel; another its done buttons
