@@ -422,6 +422,23 @@ Seeds ContentFilesSeeds()
     };
 }
 
+// City files: the shipped layout's first lines, comments, indented and short
+// lines, CR LF, more than ten cities and an overlong line.
+Seeds CityTableSeeds()
+{
+    std::string many;
+    for (int i = 0; i < 12; ++i)
+    {
+        many += std::to_string(i) + " 1 2 3 4 5 " + std::to_string(i % 2) + "\n";
+    }
+    return {
+        "77 210 30 41 30 605 1\n233 210 169 58 169 622 0\n",
+        "# cities\r\n\r\n  1 2 3 4 5 6 7\r\n\t8\r\n1 2 3\r\n-5 99999999999 x\r\n",
+        many,
+        "1 2 3 4 5 6 1" + std::string(300, ' ') + "7 7 7 7 7 7 7\n",
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -449,6 +466,7 @@ const Target kTargets[] = {
     {"updatereply", UpdateReplySeeds},
     {"contentfiles", ContentFilesSeeds},
     {"savedump", SaveDumpSeeds},
+    {"citytable", CityTableSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -12,6 +12,7 @@
 #include "engine/sys/znTrace.h"
 #include "game/GMEnd.h"
 #include "game/GMGame.h"
+#include "game/GMMap.h"
 #include "game/GameLoader.h"
 #include "game/menu.h"
 #include "platform/win32/Clock.h"
@@ -56,6 +57,7 @@ const Game::CodeRow Game::CODES[] = {
 const Game::ModeRow Game::MODES[] = {
     {MODE_MENU, &Game::Make<menu>},
     {MODE_PLAY, &Game::Make<GMGame>},
+    {MODE_MAP, &Game::Make<GMMap>},
     {MODE_END, &Game::Make<GMEnd>},
 };
 

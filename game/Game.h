@@ -94,6 +94,9 @@ public:
     }
     znResourceId GetMapMessageTitle() const { return mMapMessageTitle; }
     znResourceId GetMapMessageText() const { return mMapMessageText; }
+    // The map's help box shows once a run.
+    void SetMapHelpShown() { mMapHelpShown = true; }
+    bool IsMapHelpShown() const { return mMapHelpShown; }
     // The end sequence follows the last level completed.
     void SetEndSequence(bool on) { mEndSequence = on; }
     bool IsEndSequence() const { return mEndSequence; }
@@ -155,6 +158,7 @@ private:
     int mCityLevel = 0;
     znResourceId mMapMessageTitle = 0;
     znResourceId mMapMessageText = 0;
+    bool mMapHelpShown = false;
     bool mEndSequence = false;
 };
 

@@ -38,17 +38,6 @@ bool CityMapView::ParseCity(const char* line, City& city)
                        &city.sourceX, &city.sourceY, &city.portrait) == 7;
 }
 
-CityMapView::Button CityMapView::ButtonOf(const City& city, int level)
-{
-    const int row = level / 2;
-    const bool odd = level % 2 == 1;
-    if (city.portrait != 0)
-    {
-        return {city.panelX + (odd ? 52 : 0), city.panelY + row * 139 / 5, 53, 28};
-    }
-    return {city.panelX + (odd ? 69 : 0), city.panelY + row * 104 / 5, 70, 21};
-}
-
 void CityMapView::Start()
 {
     ReadCities();

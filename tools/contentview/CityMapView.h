@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/CityTable.h"
 #include "tools/contentview/PageView.h"
 
 class CityMapView : public PageView
@@ -12,14 +13,8 @@ class CityMapView : public PageView
 public:
     static constexpr int CITY_COUNT = 10;
 
-    struct City
-    {
-        int markerX, markerY, panelX, panelY, sourceX, sourceY, portrait;
-    };
-    struct Button
-    {
-        int x, y, width, height;
-    };
+    using City = CityTable::City;
+    using Button = CityTable::Button;
 
     void Start() override;
     void Refresh(float dt) override { mTime += dt; }
@@ -27,7 +22,7 @@ public:
 
     // False for a line that holds no city (blank, comment, indented, short).
     static bool ParseCity(const char* line, City& city);
-    static Button ButtonOf(const City& city, int level);
+    static Button ButtonOf(const City& city, int level) { return CityTable::ButtonOf(city, level); }
 
 private:
     void ReadCities();
