@@ -10,6 +10,7 @@
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "engine/sys/znTrace.h"
+#include "game/GMAwards.h"
 #include "game/GMGame.h"
 #include "game/GameLoader.h"
 #include "game/menu.h"
@@ -54,6 +55,7 @@ const Game::CodeRow Game::CODES[] = {
 const Game::ModeRow Game::MODES[] = {
     {MODE_MENU, &Game::Make<menu>},
     {MODE_PLAY, &Game::Make<GMGame>},
+    {MODE_AWARDS, &Game::Make<GMAwards>},
 };
 
 Game::Game()
@@ -156,6 +158,7 @@ void Game::HideSystemCursor(bool hide)
 
 void Game::FreeResources()
 {
+    mAwards.DestroyLayer();
     mStore.SetPlayTime(mKernel.mPlayTime);
     mMusic.Stop();
     GameLoader::Free();
@@ -165,6 +168,14 @@ bool Game::InitActiveModes()
 {
     const bool result = znApp::InitActiveModes();
     SelectMusicForMode(mKernel.mNextModeId);
+    mAwards.Layout();
+    return result;
+}
+
+bool Game::TermActiveModes()
+{
+    const bool result = znApp::TermActiveModes();
+    mAwards.DestroyLayer();
     return result;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/interface/znMessageListener.h"
 #include "engine/math/znTimeSum.h"
 #include "engine/resource/znResourceId.h"
+#include "game/AwardPage.h"
 #include "game/LevelTable.h"
 #include "game/MngTutorial.h"
 #include "game/MusicPlayer.h"
@@ -47,6 +48,7 @@ public:
     void LoadResources() override;
     void FreeResources() override;
     bool InitActiveModes() override;
+    bool TermActiveModes() override;
     bool Step(float dt) override;
     bool DrawOverlay() override;
     void OnActivated() override;
@@ -97,6 +99,7 @@ public:
     bool IsEndSequence() const { return mEndSequence; }
 
     ProfileStore& GetStore() { return mStore; }
+    AwardPage& GetAwards() { return mAwards; }
     const LevelTable& GetLevels() const { return mLevels; }
     LevelTable& GetLevels() { return mLevels; }
     const MusicPlayer& GetMusic() const { return mMusic; }
@@ -133,6 +136,7 @@ private:
 
     MngTutorial mTutorial;
     ProfileStore mStore;
+    AwardPage mAwards{mStore};
     LevelTable mLevels;
     MusicPlayer mMusic;
     znTimeSum mProfilePlayTime;
