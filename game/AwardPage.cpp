@@ -199,7 +199,7 @@ void AwardPage::FormatAwardText(int kind, int grade, char (&out)[TEXT_SIZE]) con
              GameText(rule.second[grade]));
 }
 
-void AwardPage::FormatDate(int kind, int grade, char (&out)[TEXT_SIZE]) const
+void AwardPage::FormatWonDate(int kind, int grade, char (&out)[TEXT_SIZE]) const
 {
     const SYSTEMTIME won = Profile().GetAward(kind * GRADES + grade).GetTime();
     snprintf(out, sizeof(out), "%s%s %d%s, %d at %02d:%02d", GameText(kDateText),
@@ -319,7 +319,7 @@ int AwardPage::InfoPrints(TextPrint (&out)[INFO_LINES]) const
     char text[TEXT_SIZE];
     FormatAwardText(kind, grade, text);
     out[0].Set(TextPrint::FONT_SMALL, TextPrint::LAYOUT_PLAIN, kInfoX, kInfoTopY, text);
-    FormatDate(kind, grade, text);
+    FormatWonDate(kind, grade, text);
     out[1].Set(TextPrint::FONT_SMALL, TextPrint::LAYOUT_PLAIN, kInfoX, kInfoBottomY, text);
     return 2;
 }

@@ -54,6 +54,8 @@ public:
     bool IsWon(int kind, int grade) const;
     bool AnyWon() const;
     void FormatAwardText(int kind, int grade, char (&out)[TEXT_SIZE]) const;
+    // "Won on" and the stored UTC time, to the minute.
+    void FormatWonDate(int kind, int grade, char (&out)[TEXT_SIZE]) const;
 
     // A reveal time of 0 or less reveals nothing.
     void UpdateAwardPage(float revealTime, int kind, int grade);
@@ -88,7 +90,6 @@ private:
     void FindHovered();
     void Reveal(float revealTime);
     void PushCell(znImage* image, int srcX, int kind, int grade, float alpha);
-    void FormatDate(int kind, int grade, char (&out)[TEXT_SIZE]) const;
     PlayerProfile Profile() const;
 
     ProfileStore& mStore;
