@@ -2,7 +2,8 @@
 // reset store, as the kernel loads save.dat. Whatever they hold: reading
 // changes no byte, the current profile is 0 to 2, times are finite and not
 // below 0, names end, an insert moves the table down by one from its slot,
-// and a recorded result marks its level done and counts once.
+// a recorded result marks its level done and counts once, and the award
+// found next is one not won whose statistic passed its threshold.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
+#include "game/AwardPage.h"
 #include "game/ProfileStore.h"
 
 namespace
@@ -55,6 +57,29 @@ void ReadProfile(PlayerProfile profile)
     }
 }
 
+// The texts and dates the award page would show, and the next award won.
+void ReadAwards(ProfileStore& store)
+{
+    const AwardPage page(store);
+    char text[AwardPage::TEXT_SIZE];
+    for (int kind = 0; kind < AwardPage::KINDS; ++kind)
+    {
+        for (int grade = 0; grade < AwardPage::GRADES; ++grade)
+        {
+            page.CheckAward(kind, grade);
+            page.FormatAwardText(kind, grade, text);
+            page.FormatWonDate(kind, grade, text);
+        }
+    }
+    int kind = -1;
+    int grade = -1;
+    if (page.FindNewAward(kind, grade))
+    {
+        FuzzCheck(!page.IsWon(kind, grade) && page.CheckAward(kind, grade),
+                  "a new award is deserved and not won");
+    }
+}
+
 void ReadStore(ProfileStore& store)
 {
     const int current = store.GetCurrentProfileIndex();
@@ -68,6 +93,7 @@ void ReadStore(ProfileStore& store)
     {
         store.IsOptionOn(option);
     }
+    ReadAwards(store);
 }
 
 void CheckInsert(ProfileStore& store, int32_t score)

@@ -10,7 +10,9 @@
 #include "engine/math/znMath.h"
 #include "engine/particles/znParticles.h"
 #include "engine/resource/znResource.h"
+#include "engine/sys/znScreenSize.h"
 #include "engine/sys/znTrace.h"
+#include "game/AwardPage.h"
 #include "game/Game.h"
 #include "game/GameText.h"
 #include "game/LevelTable.h"
@@ -30,6 +32,10 @@ const znResourceId kWinSound = znMakeId('W', 'I', 'N', 'L');
 const char* const kPlayItf = "data\\itf\\game.itf";
 const char* const kHelpItf = "data\\itf\\tutorial.itf";
 const char* const kAwardsItf = "data\\itf\\awards.itf";
+const znResourceId kAwardsImage = znMakeId('A', 'W', 'R', 'D');
+// The frame drawn over the award icon, a part of the award page's image.
+const int kIconFrameX = 269;
+const int kIconFrameY = 600;
 // What the trace calls each verdict of the judge.
 const char* const kVerdictTrace[] = {"-", "won", "lost nomove", "lost timeout"};
 
@@ -131,8 +137,9 @@ const GMGame::CodeRow GMGame::CODES[] = {
 
 GMGame::GMGame()
     : mPage(PAGE_PLAY), mKind(KIND_ADVENTURE), mCity(0), mLevel(0), mTimeBonus(0), mQuickElapsed(0.0f),
-      mFirstVisit(false), mSubmission(gGame->GetStore()), mSelected(nullptr), mShownSelection(nullptr),
-      mBoardStarted(false), mSpecialTipShown(false), mHelpClock(0.0f), mAwardClock(0.0f)
+      mAwardKind(-1), mAwardGrade(-1), mFirstVisit(false), mSubmission(gGame->GetStore()), mSelected(nullptr),
+      mShownSelection(nullptr), mBoardStarted(false), mSpecialTipShown(false), mHelpClock(0.0f),
+      mAwardClock(0.0f)
 {
     gGMGame = this;
     mSubmission.SetTableListener(this);
@@ -397,9 +404,14 @@ bool GMGame::Refresh(float dt)
     if (mPage == PAGE_AWARDS)
     {
         mAwardClock += dt;
+        gGame->GetAwards().UpdateAwardPage(mAwardClock, mAwardKind, mAwardGrade);
         return true;
     }
     RefreshHelp(dt);
+    if (RunAwardCheck())
+    {
+        return true;
+    }
     if (gInterface.IsScreenOpen())
     {
         if (mJudge.GetState() == LevelJudge::WON && gInterface.GetScreen() == &mEndOfLevel &&
@@ -425,6 +437,30 @@ bool GMGame::Refresh(float dt)
     {
         RefreshPlay(dt);
     }
+    return true;
+}
+
+// At most one award a frame, saved before its dialog can close.
+bool GMGame::RunAwardCheck()
+{
+    AwardPage& awards = gGame->GetAwards();
+    const bool tipShown = gTutorial != nullptr && gTutorial->IsShowing();
+    int kind = -1;
+    int grade = -1;
+    if (gInterface.IsScreenOpen() || tipShown || !awards.FindNewAward(kind, grade))
+    {
+        return false;
+    }
+    mAwardKind = kind;
+    mAwardGrade = grade;
+    awards.Grant(mAwardKind, mAwardGrade);
+    gGame->Save();
+    char text[AwardPage::TEXT_SIZE];
+    awards.FormatAwardText(mAwardKind, mAwardGrade, text);
+    mAward.mTextCount = 0;
+    mAward.WrapText(text, AWARD_LINE_HEIGHT, AWARD_FIRST_LINE);
+    ShowScreen(mAward);
+    awards.StartAwardEffect(mAwardKind, mAwardGrade);
     return true;
 }
 
@@ -622,6 +658,7 @@ void GMGame::ShowPage(int page)
     }
     if (page == PAGE_AWARDS)
     {
+        gGame->GetAwards().TraceCells();
         if (znButton* const back = gInterface.FindButton("gomm"))
         {
             back->SetText(GameText(znMakeId('B', 'A', 'C', 'K')));
@@ -669,6 +706,7 @@ bool GMGame::Draw()
 {
     if (mPage == PAGE_AWARDS)
     {
+        gGame->GetAwards().DrawAwardPage();
         return true;
     }
     if (mPage == PAGE_HELP)
@@ -696,6 +734,28 @@ void GMGame::DrawScreenContents()
     {
         mHiscoreContents.Draw(GetStore(), mHiscores.mAlpha / 255.0f);
     }
+    if (open == &mAward)
+    {
+        DrawAwardIcon();
+    }
+}
+
+// The award's own cell of the award page, framed, over the dialog's middle.
+void GMGame::DrawAwardIcon()
+{
+    const AwardPage& awards = gGame->GetAwards();
+    znImage* const image = gResource.GetImage(kAwardsImage);
+    const int x = gScreenWidth / 2 - AwardPage::ICON_WIDTH / 2;
+    const int y = gScreenHeight / 2 - AWARD_ICON_RAISE;
+    const float alpha = mAward.mAlpha / 255.0f;
+    if (image == nullptr || mAwardKind < 0)
+    {
+        return;
+    }
+    mAwardLayer.Push(image, awards.CellX(mAwardKind, mAwardGrade), awards.CellY(mAwardKind, mAwardGrade),
+                     AwardPage::ICON_WIDTH, AwardPage::ICON_HEIGHT, x, y, alpha, 0xFFFFFFFF);
+    mAwardLayer.Push(image, kIconFrameX, kIconFrameY, AwardPage::ICON_WIDTH, AwardPage::ICON_HEIGHT, x, y,
+                     alpha, 0xFFFFFFFF);
 }
 
 void GMGame::DrawHelp()
@@ -821,6 +881,7 @@ bool GMGame::LeaveHelp()
 
 bool GMGame::LeaveAwards()
 {
+    gGame->GetAwards().ReleaseEffect();
     GoToPage(PAGE_PLAY);
     return true;
 }

@@ -47,6 +47,10 @@ public:
     static constexpr int DEMO_BLOCKS = 3;
     static constexpr float QUICK_RATE = 0.7f;
     static constexpr float QUICK_RATE_GROWTH = 0.0005f;
+    // The award text in its dialog, and the award's icon above the middle.
+    static constexpr int AWARD_LINE_HEIGHT = 20;
+    static constexpr int AWARD_FIRST_LINE = 5;
+    static constexpr int AWARD_ICON_RAISE = 10;
 
     GMGame();
     ~GMGame() override;
@@ -117,6 +121,9 @@ public:
     LevelDef mLevelDef;
     int32_t mTimeBonus;
     float mQuickElapsed;
+    // The award the dialog and the award list show.
+    int mAwardKind;
+    int mAwardGrade;
     bool mFirstVisit;
     LevelTally mTally;
     HiScoreContents mHiscoreContents;
@@ -159,6 +166,9 @@ private:
     void AddUnendingTime(float dt);
     bool IsIntroduction(int type) const;
     void RefreshHelp(float dt);
+    // True when it has just shown an award.
+    bool RunAwardCheck();
+    void DrawAwardIcon();
     void DrawLabels();
     void DrawHelp();
     void DrawScreenContents();

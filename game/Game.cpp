@@ -10,6 +10,7 @@
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "engine/sys/znTrace.h"
+#include "game/GMAwards.h"
 #include "game/GMEnd.h"
 #include "game/GMGame.h"
 #include "game/GMMap.h"
@@ -58,6 +59,7 @@ const Game::ModeRow Game::MODES[] = {
     {MODE_MENU, &Game::Make<menu>},
     {MODE_PLAY, &Game::Make<GMGame>},
     {MODE_MAP, &Game::Make<GMMap>},
+    {MODE_AWARDS, &Game::Make<GMAwards>},
     {MODE_END, &Game::Make<GMEnd>},
 };
 
@@ -162,6 +164,7 @@ void Game::HideSystemCursor(bool hide)
 
 void Game::FreeResources()
 {
+    mAwards.DestroyLayer();
     mStore.SetPlayTime(mKernel.mPlayTime);
     mMusic.Stop();
     mOptions.Unload();
@@ -172,6 +175,14 @@ bool Game::InitActiveModes()
 {
     const bool result = znApp::InitActiveModes();
     SelectMusicForMode(mKernel.mNextModeId);
+    mAwards.Layout();
+    return result;
+}
+
+bool Game::TermActiveModes()
+{
+    const bool result = znApp::TermActiveModes();
+    mAwards.DestroyLayer();
     return result;
 }
 

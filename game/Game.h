@@ -19,6 +19,7 @@
 #include "engine/math/znTimeSum.h"
 #include "engine/resource/znResourceId.h"
 #include "game/AppOptionsDisplay.h"
+#include "game/AwardPage.h"
 #include "game/LevelTable.h"
 #include "game/MngTutorial.h"
 #include "game/MusicPlayer.h"
@@ -49,6 +50,7 @@ public:
     void LoadResources() override;
     void FreeResources() override;
     bool InitActiveModes() override;
+    bool TermActiveModes() override;
     bool Step(float dt) override;
     bool DrawOverlay() override;
     void OnActivated() override;
@@ -102,6 +104,7 @@ public:
     bool IsEndSequence() const { return mEndSequence; }
 
     ProfileStore& GetStore() { return mStore; }
+    AwardPage& GetAwards() { return mAwards; }
     const LevelTable& GetLevels() const { return mLevels; }
     LevelTable& GetLevels() { return mLevels; }
     const MusicPlayer& GetMusic() const { return mMusic; }
@@ -140,6 +143,7 @@ private:
 
     MngTutorial mTutorial;
     ProfileStore mStore;
+    AwardPage mAwards{mStore};
     LevelTable mLevels;
     MusicPlayer mMusic;
     AppOptionsDisplay mDisplay{*this};

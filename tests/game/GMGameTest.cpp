@@ -28,10 +28,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        UseContent();
-        std::filesystem::copy_file(KRV_CONTENT_DIR "/level.def", "data/level.def");
-        ASSERT_TRUE(mGame->GetLevels().Load());
-        ASSERT_TRUE(gTutorial->Init());
+        UsePlayContent();
         mGame->GetStore().GetCurrentProfile().SetName("Kim Lee");
     }
 

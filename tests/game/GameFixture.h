@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "engine/audio/znAudio.h"
+#include "engine/kernel/znModuleManager.h"
 #include "engine/layer/zn2DPopC.h"
 #include "engine/resource/znResource.h"
 #include "engine/sys/znSys.h"
 #include "game/Game.h"
+#include "game/MngTutorial.h"
 #include "platform/audio/Adr.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -58,6 +61,30 @@ protected:
         std::filesystem::copy(KRV_CONTENT_DIR "/itf", "data/itf", std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(KRV_CONTENT_DIR "/texts_en.rsc", "data/texts_en.rsc");
         ASSERT_TRUE(gResource.LoadTextList("data\\texts_en.rsc"));
+    }
+
+    // The content and the levels, and the tips started, for the play
+    // screen; the tips end with gTutorial->Term().
+    void UsePlayContent()
+    {
+        UseContent();
+        std::filesystem::copy_file(KRV_CONTENT_DIR "/level.def", "data/level.def");
+        ASSERT_TRUE(mGame->GetLevels().Load());
+        ASSERT_TRUE(gTutorial->Init());
+    }
+
+    // save.dat as the next start reads it.
+    static std::unique_ptr<ProfileStore> Saved()
+    {
+        std::ifstream file("save.dat", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto store = std::make_unique<ProfileStore>();
+        if (bytes.size() == size_t(ProfileStore::SIZE))
+        {
+            znModuleManager::ScrambleSave(reinterpret_cast<const uint8_t*>(bytes.data()), store->GetBlock(),
+                                          ProfileStore::SIZE);
+        }
+        return store;
     }
 
     static void WriteTrack(const std::string& path)

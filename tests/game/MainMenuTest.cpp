@@ -61,20 +61,6 @@ protected:
 
     std::vector<std::string> Names() { return {NameIn(Store(), 0), NameIn(Store(), 1), NameIn(Store(), 2)}; }
 
-    // save.dat as the next start reads it.
-    std::unique_ptr<ProfileStore> Saved()
-    {
-        std::ifstream file("save.dat", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        auto store = std::make_unique<ProfileStore>();
-        if (bytes.size() == size_t(ProfileStore::SIZE))
-        {
-            znModuleManager::ScrambleSave(reinterpret_cast<const uint8_t*>(bytes.data()), store->GetBlock(),
-                                          ProfileStore::SIZE);
-        }
-        return store;
-    }
-
     void TypeName(const char* name) { mMenu->mProfile.FindEditField("name")->SetText(name); }
 
     znModuleManager& Kernel() { return mGame->mKernel; }

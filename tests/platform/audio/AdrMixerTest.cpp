@@ -106,6 +106,24 @@ TEST_F(AdrMixerTest, PitchTwoReadsEverySecondFrameAndEndsInHalfTheTime)
     EXPECT_FALSE(stream->isPlaying()) << "44,100 frames end after 22,050 outputs";
 }
 
+// The award's low note: below 1 the sound is read slower, and lasts longer.
+TEST_F(AdrMixerTest, PitchBelowOneReadsBetweenFramesAndEndsLater)
+{
+    adr::OutputStream* const stream = Open(WavBytes::Wav16(1, 44100, Ramp(600, 0, 10)), false);
+    ASSERT_NE(stream, nullptr);
+    stream->setPitchShift(0.6f);
+    EXPECT_EQ(stream->getPitchShift(), 0.6f);
+    stream->play();
+    const std::vector<int16_t> out = RenderLeft(990);
+    for (int k = 0; k < 990; k += 90)
+    {
+        EXPECT_NEAR(out[size_t(k)], 6 * k, 2) << "output " << k;
+    }
+    EXPECT_TRUE(stream->isPlaying()) << "600 frames last 1,000 outputs";
+    RenderLeft(20);
+    EXPECT_FALSE(stream->isPlaying());
+}
+
 TEST_F(AdrMixerTest, HalfTheOutputRateInterpolatesBetweenFrames)
 {
     adr::OutputStream* const stream = Open(WavBytes::Wav16(1, 22050, Ramp(50, 0, 2)), false);
