@@ -69,7 +69,7 @@ const OptionsDialog::CodeRow OptionsDialog::CODES[] = {
     {"okconnect", &OptionsDialog::StartCheck},
 };
 
-// The boxes that show a flag of the store, in the order they are applied.
+// The boxes that show a flag of the store.
 const OptionsDialog::OptionBox OptionsDialog::OPTION_BOXES[] = {
     {"fs", ProfileStore::FULL_SCREEN},
     {"sfx", ProfileStore::SOUND_EFFECTS},

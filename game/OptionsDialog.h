@@ -11,7 +11,6 @@
 #include "engine/net/znNet.h"
 #include "engine/net/znNetListener.h"
 #include "engine/net/znNetReply.h"
-#include "engine/resource/znResourceId.h"
 #include "game/CodedBox.h"
 
 class Game;
