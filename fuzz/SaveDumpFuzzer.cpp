@@ -1,5 +1,5 @@
 // A save file as savedump reads it: loaded only at a save's size, then every
-// line printed, whatever the bytes: the fixed lines and four per used
+// line printed, whatever the bytes: the fixed lines and six per used
 // profile, and no control byte but the line ends.
 
 #include <algorithm>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++profiles;
     }
     profiles += out.rfind("profile ", 0) == 0 ? 1 : 0;
-    FuzzCheck(lines == 23 + 4 * profiles, "every line is there");
+    FuzzCheck(lines == 23 + 6 * profiles, "every line is there");
     FuzzCheck(std::none_of(out.begin(), out.end(),
                            [](char c)
                            { return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F); }),

@@ -63,6 +63,25 @@ int32_t LevelsDone(const LevelProgressTable& progress)
     return done;
 }
 
+// " <city>-<level>:<best>" for each level done, counted from 1 as the map
+// shows them.
+std::string LevelsText(const LevelProgressTable& progress)
+{
+    std::string text;
+    for (int city = 0; city < LevelProgressTable::CITIES; ++city)
+    {
+        for (int level = 0; level < LevelProgressTable::LEVELS; ++level)
+        {
+            if (progress.IsDone(city, level))
+            {
+                text += " " + Text(int32_t(city + 1)) + "-" + Text(int32_t(level + 1)) + ":" +
+                        Text(progress.GetBestScore(city, level));
+            }
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 bool SaveDump::Load(const uint8_t* bytes, size_t size, std::string& error)
@@ -104,6 +123,9 @@ void SaveDump::PrintProfile(int index, std::string& out)
     out += "best " + i + " " + Text(profile.GetBestQuickScore()) + "\n";
     out += "unending " + i + " " + Text(profile.GetUnendingTime()) + "\n";
     out += "done " + i + " " + Text(LevelsDone(profile.GetProgress())) + "\n";
+    out += "levels " + i + LevelsText(profile.GetProgress()) + "\n";
+    out += "completed " + i + " " + Text(profile.GetStatistics().Get(ProfileStatistics::LEVELS_COMPLETED)) +
+           "\n";
 }
 
 void SaveDump::PrintScores(std::string& out)

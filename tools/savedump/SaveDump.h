@@ -6,7 +6,9 @@
 //   profile <i> <name>            for each used profile, then its
 //   best <i> <score>              best quick-game score,
 //   unending <i> <seconds>        unending play time and
-//   done <i> <levels>             levels done
+//   done <i> <levels>             levels done,
+//   levels <i> <c>-<l>:<best>...  each level done (from 1) with its best,
+//   completed <i> <count>         levels completed, replays counted
 //   current <index>
 //   playtime <seconds>
 //   local <slot> <name> <score> <value>      slots 0-9

@@ -75,6 +75,13 @@ TEST_F(SaveDumpTest, PrintsWhatTheGameSaved)
     store.SetOption(ProfileStore::MUSIC, false);
     store.SetOption(ProfileStore::FULL_SCREEN, true);
 
+    std::string everyLevel = "levels 2";
+    for (int i = 0; i < 100; ++i)
+    {
+        everyLevel +=
+            " " + std::to_string(i / 10 + 1) + "-" + std::to_string(i % 10 + 1) + ":" + std::to_string(i);
+    }
+
     const DumpRun run = DumpOf(store);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -82,33 +89,38 @@ TEST_F(SaveDumpTest, PrintsWhatTheGameSaved)
                        "best 0 1234\n"
                        "unending 0 90.25\n"
                        "done 0 2\n"
+                       "levels 0 1-1:10 1-2:30\n"
+                       "completed 0 3\n"
                        "profile 2 Tab\\x09and\\x1b[2J end!\n"
                        "best 2 -5\n"
                        "unending 2 0\n"
-                       "done 2 100\n"
-                       "current 2\n"
-                       "playtime 125.9\n"
-                       "local 0 \xe9t\xe9 2000 2\n"
-                       "local 1 Kim Lee 1234 0\n"
-                       "local 2  0 0\n"
-                       "local 3  0 0\n"
-                       "local 4  0 0\n"
-                       "local 5  0 0\n"
-                       "local 6  0 0\n"
-                       "local 7  0 0\n"
-                       "local 8  0 0\n"
-                       "local 9  0 0\n"
-                       "online 0 Ann 9000\n"
-                       "online 1 Bo b 8000\n"
-                       "online 2  0\n"
-                       "online 3  0\n"
-                       "online 4  0\n"
-                       "online 5  0\n"
-                       "online 6  0\n"
-                       "online 7  0\n"
-                       "online 8  0\n"
-                       "online 9  0\n"
-                       "options music 0 sound 1 hints 1 fullscreen 1\n");
+                       "done 2 100\n" +
+                           everyLevel +
+                           "\n"
+                           "completed 2 100\n"
+                           "current 2\n"
+                           "playtime 125.9\n"
+                           "local 0 \xe9t\xe9 2000 2\n"
+                           "local 1 Kim Lee 1234 0\n"
+                           "local 2  0 0\n"
+                           "local 3  0 0\n"
+                           "local 4  0 0\n"
+                           "local 5  0 0\n"
+                           "local 6  0 0\n"
+                           "local 7  0 0\n"
+                           "local 8  0 0\n"
+                           "local 9  0 0\n"
+                           "online 0 Ann 9000\n"
+                           "online 1 Bo b 8000\n"
+                           "online 2  0\n"
+                           "online 3  0\n"
+                           "online 4  0\n"
+                           "online 5  0\n"
+                           "online 6  0\n"
+                           "online 7  0\n"
+                           "online 8  0\n"
+                           "online 9  0\n"
+                           "options music 0 sound 1 hints 1 fullscreen 1\n");
 }
 
 TEST_F(SaveDumpTest, RefusesWhatTheGameWouldNotRead)
@@ -190,8 +202,10 @@ TEST_F(SaveDumpTest, WritesASaveWithEveryLevelDone)
 
         const DumpRun run = Run("save.dat");
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out.substr(0, run.out.find("local ")),
-                  "profile 0 " + c.name + "\nbest 0 0\nunending 0 0\ndone 0 100\ncurrent 0\nplaytime 0\n");
+        const std::string head =
+            "profile 0 " + c.name + "\nbest 0 0\nunending 0 0\ndone 0 100\nlevels 0 1-1:1000 ";
+        EXPECT_EQ(run.out.substr(0, head.size()), head);
+        EXPECT_NE(run.out.find(" 10-10:1000\ncompleted 0 100\ncurrent 0\nplaytime 0\n"), std::string::npos);
         EXPECT_NE(run.out.find("options music 1 sound 1 hints 1 fullscreen 0\n"), std::string::npos);
     }
 }
@@ -237,7 +251,7 @@ TEST_F(SaveDumpTest, NoiseOfTheRightSizePrintsEveryLine)
                 EXPECT_EQ(seconds.find_first_not_of("0123456789."), std::string::npos) << line;
             }
         }
-        EXPECT_EQ(count, 4 * profiles + 23) << run.out;
+        EXPECT_EQ(count, 6 * profiles + 23) << run.out;
         EXPECT_EQ(last.rfind("options music ", 0), 0u) << last;
     }
 }
