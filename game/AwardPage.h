@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "engine/layer/znLayer.h"
-#include "engine/resource/znResourceId.h"
 #include "game/PlayerProfile.h"
 #include "game/TextPrint.h"
 
 class ProfileStore;
+class znImage;
 class znParticlesFX;
 
 class AwardPage
@@ -42,7 +42,6 @@ public:
     // When a mode starts: the cells and the page's layer.
     void Layout();
     void DestroyLayer();
-    bool HasLayer() const { return mLayer.mCommands != nullptr; }
 
     // The current profile's statistic is above the award's threshold.
     bool CheckAward(int kind, int grade) const;
