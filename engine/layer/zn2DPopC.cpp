@@ -46,6 +46,7 @@ zn2DPopC::~zn2DPopC()
         znLayer* next = layer->mNext;
         layer->mPrev = nullptr;
         layer->mNext = nullptr;
+        layer->mLinked = false;
         layer = next;
     }
     mFirstLayer = nullptr;
@@ -226,6 +227,7 @@ void zn2DPopC::LinkLayer(znLayer* layer)
     }
     layer->mPrev = before;
     layer->mNext = after;
+    layer->mLinked = true;
     if (before != nullptr)
     {
         before->mNext = layer;
@@ -242,8 +244,7 @@ void zn2DPopC::LinkLayer(znLayer* layer)
 
 void zn2DPopC::UnlinkLayer(znLayer* layer)
 {
-    const bool linked = layer->mPrev != nullptr || mFirstLayer == layer;
-    if (!linked)
+    if (!layer->mLinked)
     {
         return;
     }
@@ -261,4 +262,5 @@ void zn2DPopC::UnlinkLayer(znLayer* layer)
     }
     layer->mPrev = nullptr;
     layer->mNext = nullptr;
+    layer->mLinked = false;
 }

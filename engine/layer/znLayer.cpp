@@ -62,7 +62,10 @@ void znLayer::Destroy()
     {
         return;
     }
-    g2DPopC.UnlinkLayer(this);
+    if (mLinked)
+    {
+        g2DPopC.UnlinkLayer(this);
+    }
     delete[] mCommands;
     mCommands = nullptr;
     mCapacity = 0;

@@ -42,4 +42,7 @@ public:
     // Neighbours in zn2DPopC's live list, deepest first.
     znLayer* mPrev = nullptr;
     znLayer* mNext = nullptr;
+    // In that list. A layer that outlives the renderer (a static one at
+    // exit) is let go by it and must not call it again.
+    bool mLinked = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/layer/znLayer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -185,3 +186,19 @@ TEST_F(znLayerTest, LayersOfNoCapacityTakeNothingAndPaintNothing)
 }
 
 } // namespace
+
+// At exit a static layer may be destroyed after the renderer: the renderer
+// lets its layers go, and the layer must not call the dead renderer (a
+// sanitizer build reports the call and stops).
+TEST(znLayerExitTest, ALayerOutlivingTheRendererDoesNotCallIt)
+{
+    EXPECT_EXIT(
+        {
+            static znLayer outliving;
+            outliving.Create("outliving", 2, 0);
+            g2DPopC.~zn2DPopC();
+            outliving.Destroy();
+            std::_Exit(outliving.mCommands == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
