@@ -96,6 +96,10 @@ const int kHoverX = 130;
 const int kPartsY = 600;
 
 const int kInfoX = 532;
+// The plate the texts stand on; a text too long to fit from kInfoX moves
+// left so that it ends on the plate.
+const int kPlateLeft = 418;
+const int kPlateRight = 782;
 const int kInfoTopY = 529;
 const int kInfoMiddleY = 539;
 const int kInfoBottomY = 549;
@@ -300,6 +304,25 @@ void AwardPage::PushCell(znImage* image, int srcX, int kind, int grade, float al
 }
 
 int AwardPage::InfoPrints(TextPrint (&out)[INFO_LINES]) const
+{
+    const int count = InfoLines(out);
+    for (int i = 0; i < count; i++)
+    {
+        FitOnPlate(out[i]);
+    }
+    return count;
+}
+
+void AwardPage::FitOnPlate(TextPrint& print)
+{
+    const int width = g2DPopC.mFonts[print.mFont].TextWidth(print.mText);
+    if (print.mX + width > kPlateRight)
+    {
+        print.mX = kPlateRight - width > kPlateLeft ? kPlateRight - width : kPlateLeft;
+    }
+}
+
+int AwardPage::InfoLines(TextPrint (&out)[INFO_LINES]) const
 {
     const int kind = mHoveredKind;
     const int grade = mHoveredGrade;

@@ -86,6 +86,8 @@ private:
         int y;
     };
 
+    int InfoLines(TextPrint (&out)[INFO_LINES]) const;
+    static void FitOnPlate(TextPrint& print);
     void FindHovered();
     void Reveal(float revealTime);
     void PushCell(znImage* image, int srcX, int kind, int grade, float alpha);

@@ -322,6 +322,47 @@ TEST_F(AwardsTest, TheHoveredAwardShowsItsTextAndDateOrWhatWinsItAndNoneAHint)
     }
 }
 
+// A line too long to fit from its place moves left so that it ends on the
+// text plate (x 418 to 782), and no further left than the plate's start.
+TEST_F(AwardsTest, ALongLineMovesLeftToEndOnThePlate)
+{
+    Win(3, 0);
+    znFont& font = g2DPopC.mFonts[TextPrint::FONT_SMALL];
+    mMouse.mX = 460;
+    mMouse.mY = 300;
+    Page().UpdateAwardPage(0.0f, -1, -1);
+    const struct
+    {
+        float scale;
+        const char* where;
+    } cases[] = {{1.0f, "kept"}, {2.5f, "ends on the plate"}, {6.0f, "plate start"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        font.mDrawScale = c.scale;
+        TextPrint prints[AwardPage::INFO_LINES];
+        ASSERT_EQ(Page().InfoPrints(prints), 2);
+        const TextPrint& date = prints[1];
+        const int width = font.TextWidth(date.mText);
+        const std::string where = c.where;
+        if (where == "kept")
+        {
+            EXPECT_EQ(date.mX, 532);
+            EXPECT_LE(date.mX + width, 782);
+        }
+        else if (where == "ends on the plate")
+        {
+            EXPECT_LT(date.mX, 532);
+            EXPECT_EQ(date.mX + width, 782);
+        }
+        else
+        {
+            EXPECT_EQ(date.mX, 418);
+        }
+    }
+    font.mDrawScale = 1.0f;
+}
+
 TEST_F(AwardsTest, ThePageCoversWhatIsNotWonAndFadesTheRevealedAwardsCover)
 {
     for (int kind = 0; kind < AwardPage::KINDS; kind++)
