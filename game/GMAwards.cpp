@@ -5,6 +5,7 @@
 #include "game/AwardPage.h"
 #include "game/Game.h"
 #include "game/GameText.h"
+#include "game/MngTutorial.h"
 #include "platform/win32/Keyboard.h"
 
 namespace
@@ -31,8 +32,14 @@ bool GMAwards::Init()
     return true;
 }
 
+// A tip the title screen left open (its "awrd" button has one) would stay
+// over the awards for good: tips close by themselves only in play.
 bool GMAwards::Refresh(float)
 {
+    if (gTutorial != nullptr)
+    {
+        gTutorial->CloseTip();
+    }
     if (gDev.GetKey(VK_ESCAPE).justPressed)
     {
         OnMessage("gomm", 0);

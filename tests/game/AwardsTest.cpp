@@ -505,4 +505,24 @@ TEST_F(AwardsTest, TheAwardsModeSaysWhenNoneIsWonAndEscapeThroughTheBoxReturnsTo
     EXPECT_EQ(gInterface.GetModal(), nullptr);
 }
 
+// The title screen's tip for its awards button closes over the awards.
+TEST_F(AwardsTest, ATipTheTitleScreenLeftOpenClosesInTheAwardsMode)
+{
+    ASSERT_TRUE(gTutorial->ShowTextTip(znMakeId('G', 'M', 'A', 'W')));
+    for (int i = 0; i < 20; i++)
+    {
+        gTutorial->Refresh(0.05f);
+    }
+    ASSERT_TRUE(gTutorial->IsShowing());
+    Win(0, 0);
+    Kernel().SetNextMode(Game::MODE_AWARDS, false);
+    Kernel().SwitchModeIfDone();
+    Kernel().GetCurrentMode()->Refresh(0.05f);
+    for (int i = 0; i < 20; i++)
+    {
+        gTutorial->Refresh(0.05f);
+    }
+    EXPECT_FALSE(gTutorial->IsShowing());
+}
+
 } // namespace
