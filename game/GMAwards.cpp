@@ -5,6 +5,7 @@
 #include "game/AwardPage.h"
 #include "game/Game.h"
 #include "game/GameText.h"
+#include "game/MngTutorial.h"
 #include "platform/win32/Keyboard.h"
 
 namespace
@@ -31,8 +32,14 @@ bool GMAwards::Init()
     return true;
 }
 
+// The title screen's tip of the awards item is still open as the page comes:
+// it would stand over the first awards for good.
 bool GMAwards::Refresh(float)
 {
+    if (gTutorial != nullptr)
+    {
+        gTutorial->CloseTip();
+    }
     if (gDev.GetKey(VK_ESCAPE).justPressed)
     {
         OnMessage("gomm", 0);

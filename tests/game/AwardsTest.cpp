@@ -464,4 +464,23 @@ TEST_F(AwardsTest, TheAwardsModeSaysWhenNoneIsWonAndEscapeThroughTheBoxReturnsTo
     EXPECT_EQ(gInterface.GetModal(), nullptr);
 }
 
+TEST_F(AwardsTest, ATipTheMenuLeftOpenCloses)
+{
+    ASSERT_TRUE(gTutorial->Init());
+    ASSERT_TRUE(gTutorial->ShowTextTip(znMakeId('G', 'M', 'A', 'W')));
+    for (int frame = 0; frame < 20; frame++)
+    {
+        gTutorial->Refresh(0.05f);
+    }
+    ASSERT_TRUE(gTutorial->IsShowing());
+    Kernel().SetNextMode(Game::MODE_AWARDS, false);
+    Kernel().SwitchModeIfDone();
+    Kernel().GetCurrentMode()->Refresh(0.05f);
+    for (int frame = 0; frame < 20; frame++)
+    {
+        gTutorial->Refresh(0.05f);
+    }
+    EXPECT_FALSE(gTutorial->IsShowing());
+}
+
 } // namespace
