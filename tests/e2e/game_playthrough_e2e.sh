@@ -58,12 +58,17 @@ open_map() {
 }
 
 # 1-1 by a double click: its help page, back to the board, the tip box
-# closed.
+# closed. A box closes on a click only once fully shown: when the help box
+# stayed, Enter closes it and the double click comes again.
 open_first_level() {
-  xdotool mousemove --window "$window" $(centre_of "^map level 0 0 ")
-  sleep 0.3
-  xdotool click --repeat 2 --delay 150 1
-  wait_for "^map play 0 0$" "$trace"
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" $(centre_of "^map level 0 0 ")
+    sleep 0.3
+    xdotool click --repeat 2 --delay 150 1
+    if wait_for "^map play 0 0$" "$trace" 5; then break; fi
+    xdotool key Return
+  done
+  wait_for "^map play 0 0$" "$trace" 1 || fail "a double click on 1-1 does not start it"
   wait_for "^mode 1 GMGame$" "$trace"
   wait_for "^itf data.itf.tutorial.itf " "$trace"
   sleep 1
@@ -77,7 +82,8 @@ open_first_level() {
 }
 
 # Plays the hints until the level is won: a big tip is closed by its
-# button, a lost try is played again from its box.
+# button, a lost try is played again from its box. No hint yet: the tip box
+# may have stayed, and Enter closes it.
 win_by_hints() {
   local played=0 lost=0 tips=0 stalled=$SECONDS
   until grep -q "^level won " "$trace"; do
@@ -98,7 +104,10 @@ win_by_hints() {
       [ "$played" -ne 3 ] || shoot level
       play_hint "$played"
       stalled=$SECONDS
-    elif [ $((SECONDS - stalled)) -gt 8 ] && [ "$played" -gt 0 ]; then
+    elif [ $((SECONDS - stalled)) -gt 8 ] && [ "$played" -eq 0 ]; then
+      xdotool key Return
+      stalled=$SECONDS
+    elif [ $((SECONDS - stalled)) -gt 8 ]; then
       # A move the board missed: its hint stays lit and is not traced again.
       play_hint "$played"
       stalled=$SECONDS
@@ -133,7 +142,10 @@ awards() {
   sleep 1
   shoot awards_box
   click_at $(centre_of "^award cell 0 0 ")
-  wait_for "^award hover 0 0$" "$trace"
+  if ! wait_for "^award hover 0 0$" "$trace" 5; then
+    xdotool key Return
+    wait_for "^award hover 0 0$" "$trace" || fail "the 'MAWR' box does not close"
+  fi
   sleep 0.5
   shoot awards
   xdotool key Escape

@@ -86,7 +86,7 @@ first_run() {
   click "^box TCTI " ok
   wait_for "^net reply [0-9]* +" "$trace"
   wait_count "^save ok" $((saves + 1))
-  # The table shows under the box that says the score was sent.
+  # The box that says the score was sent stands in for the dialog.
   wait_for "^box [^ ]* CSSU " "$trace"
   sleep 1
   shoot online
