@@ -5,9 +5,10 @@
 # game_setup makes a fresh folder ($work) with the program in $work/run, and
 # the variables the helpers read; start_server then runs the loopback score
 # server with the pairs of $work/pairs, repack writes the test pack and
-# game_env sets the scenario's environment. On the X server, start runs the
-# program on a trace of its own, and the helpers wait on that trace and
-# click what it reports.
+# game_env sets the scenario's environment (against_server does all three
+# around the scenario's runs). On the X server, start runs the program on a
+# trace of its own, and the helpers wait on that trace and click what it
+# reports; check_save and finish judge what the runs left.
 
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 GAME_E2E_LIB=$(realpath "${BASH_SOURCE[0]}")
@@ -56,8 +57,25 @@ start_server() {
   repack "$(cat "$work/port")"
 }
 
-# game_run_on_xvfb <seconds> <function>: the function of the calling script
-# (declared with its own helpers in $work/scenario.sh) on a virtual X server.
+# against_server <run>...: the scenario's runs (functions) in order, the
+# first against the loopback server, which ends after it; a run that fails
+# leaves no program behind.
+against_server() {
+  local run
+  game_env
+  start_server
+  trap 'kill $pid 2>/dev/null || true' EXIT
+  "$1"
+  kill "$server_pid" 2>/dev/null || true
+  shift
+  for run in "$@"; do
+    "$run"
+  done
+  trap - EXIT
+}
+
+# game_run_on_xvfb <seconds> <command>: a command of the calling script
+# (its functions declared in $work/scenario.sh) on a virtual X server.
 game_run_on_xvfb() {
   run_on_xvfb "$1" "source \"\$GAME_E2E_LIB\"; source \"$work/scenario.sh\"; $2"
 }
@@ -80,6 +98,46 @@ show_traces() {
   for f in "$work"/trace*.txt "$work"/trace*.txt.out; do
     [ -f "$f" ] && { echo "---- $f" >&2; tail -n 60 "$f" >&2; }
   done
+}
+
+# check_save <save> <line>...: the save as savedump reads it ($dump) holds
+# each whole line, and its online table the server's pairs in order (empty
+# slots print "online N  0"); false when not, with what is wrong said.
+check_save() {
+  local save=$1 line want got wrong=0
+  shift
+  dump=$("$savedump" "$save" 2>&1) || {
+    echo "e2e: savedump failed: $dump" >&2
+    return 1
+  }
+  for line in "$@"; do
+    if ! grep -qxF "$line" <<<"$dump"; then
+      echo "e2e: the save lacks \"$line\"" >&2
+      wrong=1
+    fi
+  done
+  want=$(awk 'NR % 2 == 1 { name = $0 } NR % 2 == 0 { printf "online %d %s %s\n", slot++, name, $0 }' "$work/pairs")
+  got=$(grep '^online ' <<<"$dump" | grep -Ev '^online [0-9]+  0$' || true)
+  if [ "$got" != "$want" ]; then
+    echo "e2e: the online table is" >&2
+    echo "$got" >&2
+    echo "e2e: not" >&2
+    echo "$want" >&2
+    wrong=1
+  fi
+  return $wrong
+}
+
+# finish <status>: a sanitizer report fails the test too; after a failure
+# the traces are shown. Exits with the status.
+finish() {
+  local status=$1
+  if sanitizer_report; then
+    echo "e2e: a sanitizer report" >&2
+    status=1
+  fi
+  [ "$status" -eq 0 ] || show_traces
+  exit "$status"
 }
 
 fail() {
@@ -138,16 +196,22 @@ count() {
   grep -c -- "$1" "$trace" || true
 }
 
-# button_at <line pattern> <button>: the centre of that button on the last
-# trace line that matches, "x y".
-button_at() {
-  grep -- "$1" "$trace" | tail -n 1 | awk -v name="$2" '{
+# control_at <line pattern> <word> <name>: the centre of the control that
+# follows "<word> <name>" with x, y, width and height on the last trace line
+# that matches, "x y".
+control_at() {
+  grep -- "$1" "$trace" | tail -n 1 | awk -v word="$2" -v name="$3" '{
     for (i = 1; i + 5 <= NF; i++)
-      if ($i == "button" && $(i + 1) == name) {
+      if ($i == word && $(i + 1) == name) {
         printf "%d %d", $(i + 2) + int($(i + 4) / 2), $(i + 3) + int($(i + 5) / 2)
         exit
       }
   }'
+}
+
+# button_at <line pattern> <button>
+button_at() {
+  control_at "$1" button "$2"
 }
 
 # A click held long enough for a frame to see it.
@@ -168,6 +232,15 @@ click() {
   click_at $place
 }
 
+# quit_by_button <line pattern>: the "quit" button of that trace line
+# ends the program, with 0.
+quit_by_button() {
+  local status=0
+  click "$1" quit
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with $status"
+}
+
 # start <trace> [arguments]: the program from its folder, on its trace.
 start() {
   trace=$1
@@ -177,6 +250,16 @@ start() {
   pid=$!
   window=$(find_window "^Kestrova$")
   xdotool windowfocus --sync "$window" || true
+}
+
+# start_known <trace> <name>: the program started in a folder whose save
+# holds that player: the menu greets them without the profile dialog.
+start_known() {
+  start "$1"
+  wait_for "^itf data.itf.mainmenu.itf " "$trace" 60
+  wait_for "^player 0 $2\$" "$trace"
+  sleep 1
+  ! grep -q "^screen data.itf.profile.dlg " "$trace" || fail "the profile dialog showed for a known player"
 }
 
 # The pack with the server's address in 'URLS' and 'URLV' and 20 s in
@@ -208,18 +291,41 @@ quick_game() {
   wait_count "^board " $((boards + 1))
 }
 
+# The nth hint line of the trace: clicks its block, then its target.
+play_hint() {
+  local line
+  line=$(grep "^hint " "$trace" | sed -n "${1}p")
+  click_at $(echo "$line" | cut -d " " -f 2,3)
+  click_at $(echo "$line" | cut -d " " -f 4,5)
+}
+
 # Clicks the hinted block, then its target, until the trace has lit
-# <count> hints: each hint after the first shows the move before it was made.
+# <count> hints more: each hint after the first shows the move before it
+# was made.
 hint_moves() {
-  local hints=0 line
-  while [ "$hints" -lt "$1" ]; do
+  local first hints
+  first=$(count "^hint ")
+  hints=$first
+  while [ "$hints" -lt $((first + $1)) ]; do
     wait_count "^hint " $((hints + 1)) 30
     hints=$((hints + 1))
-    line=$(grep "^hint " "$trace" | sed -n "${hints}p")
-    [ "$hints" -gt 1 ] || shoot play
-    click_at $(echo "$line" | cut -d " " -f 2,3)
-    click_at $(echo "$line" | cut -d " " -f 4,5)
+    [ "$hints" -gt $((first + 1)) ] || shoot play
+    play_hint "$hints"
   done
-  wait_count "^hint " $(($1 + 1)) 30
+  wait_count "^hint " $((first + $1 + 1)) 30
+}
+
+# create_profile <name>: typed key by key into the profile dialog.
+create_profile() {
+  wait_for "^screen data.itf.profile.dlg " "$trace"
+  shoot_still profile || fail "the profile dialog does not settle"
+  # Shift alone first: the first key xdotool sends with a modifier can
+  # reach the window without it.
+  xdotool key --delay 100 Shift_L
+  xdotool type --delay 100 "$1"
+  sleep 0.3
+  click "^screen data.itf.profile.dlg " createprofileok
+  wait_for "^player 0 $1\$" "$trace"
+  wait_count "^save ok" 1
 }
 

@@ -68,16 +68,7 @@ first_run() {
   grep -q "^loaded pack 1 levels 1 steps 18 of 18 fonts 4 templates 13$" "$trace" ||
     fail "the pack, its lists, fonts or particle templates did not load whole"
 
-  wait_for "^screen data.itf.profile.dlg " "$trace"
-  shoot_still profile || fail "the profile dialog does not settle"
-  # Shift alone first: the first key xdotool sends with a modifier can
-  # reach the window without it.
-  xdotool key --delay 100 Shift_L
-  xdotool type --delay 100 "Kim Lee"
-  sleep 0.3
-  click "^screen data.itf.profile.dlg " createprofileok
-  wait_for "^player 0 Kim Lee$" "$trace"
-  wait_count "^save ok" 1
+  create_profile "Kim Lee"
 
   quick_game
   wait_for "^itf data.itf.game.itf " "$trace"
@@ -95,7 +86,7 @@ first_run() {
   click "^box TCTI " ok
   wait_for "^net reply [0-9]* +" "$trace"
   wait_count "^save ok" $((saves + 1))
-  # The table shows under the box that says the score was sent.
+  # The box that says the score was sent stands in for the dialog.
   wait_for "^box [^ ]* CSSU " "$trace"
   sleep 1
   shoot online
@@ -105,11 +96,7 @@ first_run() {
 
 # The second run: the profile is kept, the same seed deals the same board.
 second_run() {
-  start "$work/trace2.txt"
-  wait_for "^itf data.itf.mainmenu.itf " "$trace" 60
-  wait_for "^player 0 Kim Lee$" "$trace"
-  sleep 1
-  ! grep -q "^screen data.itf.profile.dlg " "$trace" || fail "the profile dialog showed again"
+  start_known "$work/trace2.txt" "Kim Lee"
   xdotool mousemove --window "$window" 400 560
   shoot_still menu || fail "the menu does not settle"
 
@@ -125,10 +112,7 @@ second_run() {
   click "^box GAOV " 3
   wait_count "^itf data.itf.mainmenu.itf " 2
   sleep 1
-  click "^itf data.itf.mainmenu.itf " quit
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "the second run ended with $status"
+  quit_by_button "^itf data.itf.mainmenu.itf "
 }
 
 # Closed while loading: nothing of the game is written.
@@ -142,23 +126,12 @@ early_close() {
   ! grep -q "^mode " "$trace" || fail "the game started before Alt+F4"
 }
 
-scenario() {
-  game_env
-  start_server
-  trap 'kill $pid 2>/dev/null || true' EXIT
-  first_run
-  kill "$server_pid" 2>/dev/null || true
-  second_run
-  early_close
-  trap - EXIT
-}
-
 # The X server's script is run by another shell: it gets the functions as text.
-declare -f loading_screen watch_loading first_run second_run early_close scenario >"$work/scenario.sh"
+declare -f loading_screen watch_loading first_run second_run early_close >"$work/scenario.sh"
 echo "bar_row=$bar_row" >>"$work/scenario.sh"
 
 status=0
-game_run_on_xvfb 240 scenario || status=1
+game_run_on_xvfb 240 "against_server first_run second_run early_close" || status=1
 keep_shots
 
 # One GET with the fields in order.
@@ -170,27 +143,8 @@ if [ "${requests:-0}" -ne 1 ] || ! grep -Eq "$query" "$work/requests.log"; then
   status=1
 fi
 score=$(sed -n 's/^quick timeout score \([0-9]*\) slot 0$/\1/p' "$work/trace1.txt" 2>/dev/null | head -n 1)
-# The save as the game wrote it, read back by savedump.
-dump=$("$savedump" "$work/save.dat" 2>&1) || {
-  echo "e2e: savedump failed: $dump" >&2
-  status=1
-}
-for line in "profile 0 Kim Lee" "best 0 ${score:--1}" "local 0 Kim Lee ${score:--1} 0"; do
-  if ! grep -qxF "$line" <<<"$dump"; then
-    echo "e2e: the save lacks \"$line\"" >&2
-    status=1
-  fi
-done
-# The server's pairs fill the online table in order; empty slots print "online N  0".
-want=$(awk 'NR % 2 == 1 { name = $0 } NR % 2 == 0 { printf "online %d %s %s\n", slot++, name, $0 }' "$work/pairs")
-got=$(grep '^online ' <<<"$dump" | grep -Ev '^online [0-9]+  0$' || true)
-if [ "$got" != "$want" ]; then
-  echo "e2e: the online table is" >&2
-  echo "$got" >&2
-  echo "e2e: not" >&2
-  echo "$want" >&2
-  status=1
-fi
+# The save as the game wrote it.
+check_save "$work/save.dat" "profile 0 Kim Lee" "best 0 ${score:--1}" "local 0 Kim Lee ${score:--1} 0" || status=1
 if ! grep -rq 'value "config" binary ' "$work/registry.first" 2>/dev/null; then
   echo "e2e: no config value after quitting" >&2
   status=1
@@ -203,11 +157,4 @@ if grep -rq '"config"' "$work/registry" 2>/dev/null; then
   echo "e2e: config was written after a close during loading" >&2
   status=1
 fi
-if sanitizer_report; then
-  echo "e2e: a sanitizer report" >&2
-  status=1
-fi
-if [ "$status" -ne 0 ]; then
-  show_traces
-fi
-exit "$status"
+finish "$status"
