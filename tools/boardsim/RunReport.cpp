@@ -14,7 +14,8 @@ std::string RunReport::RunLine(const RunRecord& run)
     std::string line = head;
     for (const int value : run.statistics)
     {
-        line += " " + std::to_string(value);
+        line += ' ';
+        line += std::to_string(value);
     }
     return line + "\n";
 }

@@ -74,8 +74,14 @@ std::string LevelsText(const LevelProgressTable& progress)
         {
             if (progress.IsDone(city, level))
             {
-                text += " " + Text(int32_t(city + 1)) + "-" + Text(int32_t(level + 1)) + ":" +
-                        Text(progress.GetBestScore(city, level));
+                // Appended piece by piece: a sum that starts from a literal
+                // sets off a false -Wrestrict in an optimised build.
+                text += ' ';
+                text += Text(int32_t(city + 1));
+                text += '-';
+                text += Text(int32_t(level + 1));
+                text += ':';
+                text += Text(progress.GetBestScore(city, level));
             }
         }
     }
