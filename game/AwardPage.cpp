@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/audio/znSound.h"
 #include "engine/audio/znSoundPool.h"
 #include "engine/dev/znDev.h"
 #include "engine/interface/znInterface.h"
@@ -352,12 +351,9 @@ void AwardPage::StartAwardEffect(int kind, int grade)
     if (mStore.IsOptionOn(ProfileStore::SOUND_EFFECTS))
     {
         znSoundPool* const pool = gResource.GetSoundPool(kSound);
-        znSound* const sound = pool != nullptr ? pool->GetFree() : nullptr;
-        if (sound != nullptr)
+        if (pool != nullptr)
         {
-            sound->SetVolume(SOUND_VOLUME);
-            sound->SetPitch(SOUND_PITCH);
-            sound->Play();
+            pool->PlayAt(SOUND_PITCH, SOUND_VOLUME);
         }
     }
     mEffect = gParticles.Spawn(kEffect, float(CellX(kind, grade) + ICON_WIDTH / 2),

@@ -1,6 +1,5 @@
 #include "game/GMEnd.h"
 
-#include "engine/audio/znSound.h"
 #include "engine/audio/znSoundPool.h"
 #include "engine/interface/znInterface.h"
 #include "engine/math/znMath.h"
@@ -109,10 +108,8 @@ void GMEnd::PlaySound(znResourceId id, float pitchMin, float pitchMax)
     }
     const float pitch = znMath::RandFloat(pitchMin, pitchMax);
     znSoundPool* const pool = gResource.GetSoundPool(id);
-    znSound* const sound = pool != nullptr ? pool->GetFree() : nullptr;
-    if (sound != nullptr)
+    if (pool != nullptr)
     {
-        sound->SetPitch(pitch);
-        sound->Play();
+        pool->PlayAt(pitch);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/audio/znSound.h"
 #include "engine/audio/znSoundPool.h"
 #include "engine/font/znFont.h"
 #include "engine/layer/zn2DPopC.h"
@@ -148,12 +147,9 @@ void MngMatchAndCombo::PlayMatchSound()
         return;
     }
     znSoundPool* const pool = gResource.GetSoundPool(kMatchSound);
-    znSound* const sound = pool != nullptr ? pool->GetFree() : nullptr;
-    if (sound != nullptr)
+    if (pool != nullptr)
     {
-        sound->SetVolume(MATCH_VOLUME);
-        sound->SetPitch(PitchAt(mStep));
-        sound->Play();
+        pool->PlayAt(PitchAt(mStep), MATCH_VOLUME);
     }
 }
 

@@ -50,3 +50,19 @@ znSound* znSoundPool::Play()
     }
     return sound;
 }
+
+znSound* znSoundPool::PlayAt(float pitch, float volume)
+{
+    znSound* const sound = GetFree();
+    if (sound == nullptr)
+    {
+        return nullptr;
+    }
+    if (volume != KEEP_VOLUME)
+    {
+        sound->SetVolume(volume);
+    }
+    sound->SetPitch(pitch);
+    sound->Play();
+    return sound;
+}

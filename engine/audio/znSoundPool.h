@@ -15,6 +15,10 @@ public:
     znSound* GetFree();
     // Null when every sound is busy (nothing is played).
     znSound* Play();
+    // Play with this pitch and volume; KEEP_VOLUME leaves the sound's own.
+    znSound* PlayAt(float pitch, float volume = KEEP_VOLUME);
+
+    static constexpr float KEEP_VOLUME = -1.0f;
 
     int mCount = 0;
     // Owned array; the sounds themselves stay in the audio module's slots.

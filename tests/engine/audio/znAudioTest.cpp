@@ -76,6 +76,27 @@ TEST_F(znAudioTest, APoolOfThreeRefusesAFourthPlayUntilOneEnds)
     EXPECT_EQ(pool.Play(), first);
 }
 
+TEST_F(znAudioTest, PlayAtSetsPitchAndVolumeOrKeepsTheSoundsOwnVolume)
+{
+    znSoundFile* const file = LoadBeep();
+    ASSERT_NE(file, nullptr);
+    znSoundPool pool;
+    ASSERT_TRUE(pool.Create(file, 2));
+    pool.mSounds[1]->SetVolume(0.25f);
+
+    znSound* const first = pool.PlayAt(0.6f, 0.8f);
+    ASSERT_EQ(first, pool.mSounds[0]);
+    EXPECT_TRUE(first->IsPlaying());
+    EXPECT_FLOAT_EQ(first->mStream->getPitchShift(), 0.6f);
+    EXPECT_FLOAT_EQ(first->mStream->getVolume(), 0.8f);
+
+    znSound* const second = pool.PlayAt(1.5f);
+    ASSERT_EQ(second, pool.mSounds[1]);
+    EXPECT_FLOAT_EQ(second->mStream->getPitchShift(), 1.5f);
+    EXPECT_FLOAT_EQ(second->mStream->getVolume(), 0.25f) << "its own volume kept";
+    EXPECT_EQ(pool.PlayAt(1.0f, 1.0f), nullptr) << "both busy";
+}
+
 TEST_F(znAudioTest, AOneShotFreesItsSlotAtTheFirstRefreshAfterItsEndAPooledOneStays)
 {
     znSoundFile* const file = LoadBeep();
