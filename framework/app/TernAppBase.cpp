@@ -162,17 +162,6 @@ void TernAppBase::ReapplyScreenMode()
     ChangeScreenMode(mWindowed, Is3DAccelerated(), true);
 }
 
-Dialog* TernAppBase::FindDialog(int id)
-{
-    const std::map<int32_t, Dialog*>::const_iterator it = mDialogMap.find(id);
-    return it != mDialogMap.end() ? it->second : nullptr;
-}
-
-int TernAppBase::GetDialogCount()
-{
-    return static_cast<int>(mDialogMap.size());
-}
-
 // A value both runs of a demo must agree on goes through the demo stream as a
 // small buffer: recorded as it is, or replaced by the recorded one during
 // playback. Without a demo it stays as it is.
