@@ -66,6 +66,7 @@ TernAppBase::TernAppBase()
     mDSoundDLL = LoadLibraryA("dsound.dll");
     gDDrawDLL = mDDrawDLL;
     mHaveGetLastInputInfo = true;
+    mProductVersion = GetProductVersion(GetProgramPath());
 
     mStringProperties["DIALOG_BUTTON_OK"] = "OK";
     mStringProperties["DIALOG_BUTTON_CANCEL"] = "CANCEL";

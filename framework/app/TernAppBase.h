@@ -33,6 +33,7 @@
 //   TernAppBaseDisplay.cpp      the display device as the images see it.
 //   TernAppBaseCursor.cpp       cursors and the hand over widgets.
 //   TernAppBaseDialogs.cpp      the dialog factory and the dialog table.
+//   TernAppBaseVersion.cpp      GetProductVersion, the program's own path.
 //   TernAppBaseAborts.cpp       the operations that stop the program: the
 //                               music interface, the crash header, the demo
 //                               record head and buffer sync.
@@ -448,6 +449,8 @@ public:
     // The system hands over argv, not one line: this rebuilds the line
     // ParseCommandLine reads, quoting arguments that hold blanks.
     void SetCommandLineFromArgs(int argc, const char* const* argv);
+    // The running program's file; empty when the system does not say.
+    static std::string GetProgramPath();
 
     // ---- Properties ----
     std::string GetString(const std::string& name, const std::string& defaultValue);
