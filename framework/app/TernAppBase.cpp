@@ -66,6 +66,7 @@ TernAppBase::TernAppBase()
     mDSoundDLL = LoadLibraryA("dsound.dll");
     gDDrawDLL = mDDrawDLL;
     mHaveGetLastInputInfo = true;
+    mProductVersion = GetProductVersion(GetProgramPath());
 
     mStringProperties["DIALOG_BUTTON_OK"] = "OK";
     mStringProperties["DIALOG_BUTTON_CANCEL"] = "CANCEL";
@@ -160,17 +161,6 @@ void TernAppBase::SetWindowedMode(bool windowed)
 void TernAppBase::ReapplyScreenMode()
 {
     ChangeScreenMode(mWindowed, Is3DAccelerated(), true);
-}
-
-Dialog* TernAppBase::FindDialog(int id)
-{
-    const std::map<int32_t, Dialog*>::const_iterator it = mDialogMap.find(id);
-    return it != mDialogMap.end() ? it->second : nullptr;
-}
-
-int TernAppBase::GetDialogCount()
-{
-    return static_cast<int>(mDialogMap.size());
 }
 
 // A value both runs of a demo must agree on goes through the demo stream as a

@@ -6,7 +6,7 @@
 //
 // Where the members are defined:
 //   TernAppBase.cpp             construction, properties, the dialog
-//                               buttons and table look-ups, the volume
+//                               buttons, the volume
 //                               getters, SetWindowedMode, ReapplyScreenMode,
 //                               the demo sync of strings and flags,
 //                               ConsumeSysChar, GetLoadingProgress.
@@ -32,10 +32,11 @@
 //   TernAppBaseImages.cpp       the ImageServices overrides.
 //   TernAppBaseDisplay.cpp      the display device as the images see it.
 //   TernAppBaseCursor.cpp       cursors and the hand over widgets.
+//   TernAppBaseDialogs.cpp      the dialog factory and the dialog table.
+//   TernAppBaseVersion.cpp      GetProductVersion, the program's own path.
 //   TernAppBaseAborts.cpp       the operations that stop the program: the
-//                               dialog factory and table changes, the music
-//                               interface, the crash header, the demo record
-//                               head and buffer sync.
+//                               music interface, the crash header, the demo
+//                               record head and buffer sync.
 // Declared with no body and no caller: LoadDemoFile, SaveDemoFile,
 // ReplayDueDemoCommands, ReadBufferFromFile, RecordDisplayState,
 // ShowMarkerList, ShowJumpToTime, SaveScreenshot, WriteImageDump.
@@ -287,6 +288,8 @@ public:
     std::string mPendingURL;
     uint32_t mURLOpenTime;
     bool mSystemPopupShown;
+    // WaitForResult calls running; deferred deletes wait until none does.
+    int32_t mDialogWaitDepth = 0;
 
     // ---- Cursors ----
     int32_t mCursorId;
@@ -446,6 +449,8 @@ public:
     // The system hands over argv, not one line: this rebuilds the line
     // ParseCommandLine reads, quoting arguments that hold blanks.
     void SetCommandLineFromArgs(int argc, const char* const* argv);
+    // The running program's file; empty when the system does not say.
+    static std::string GetProgramPath();
 
     // ---- Properties ----
     std::string GetString(const std::string& name, const std::string& defaultValue);
@@ -464,6 +469,9 @@ public:
     bool RegistryReadBoolean(const std::string& valueName, bool* value);
     bool RegistryReadData(const std::string& valueName, uint8_t* data, DWORD* length);
     bool RegistryEraseValue(const std::string& valueName);
+
+    // Removes and deletes every dialog; nothing may be updating.
+    void DeleteAllDialogs();
 
     // ---- Timing ----
     void RestartTimeAccumulator(bool withGrace);

@@ -1,6 +1,5 @@
-// The operations of the application that stop the program: the dialog
-// factory and the dialog table's changes, the music interface, the crash
-// header, and the demo record head and buffer sync. Each writes its name to
+// The operations of the application that stop the program: the music
+// interface, the crash header, and the demo record head and buffer sync. Each writes its name to
 // stderr and aborts rather than go on as if it had done its work. The
 // virtual ones are there for subclasses to override.
 
@@ -28,39 +27,9 @@ MusicInterface* TernAppBase::CreateMusicInterface(HWND)
     StopProgram("CreateMusicInterface");
 }
 
-Dialog* TernAppBase::MakeDialog(int, bool, const std::string&, const std::string&, const std::string&, int)
-{
-    StopProgram("MakeDialog");
-}
-
 std::string TernAppBase::BuildCrashHeader()
 {
     StopProgram("BuildCrashHeader");
-}
-
-Dialog* TernAppBase::OpenDialog(int, bool, const std::string&, const std::string&, const std::string&, int)
-{
-    StopProgram("OpenDialog");
-}
-
-void TernAppBase::AddDialog(Dialog*)
-{
-    StopProgram("AddDialog");
-}
-
-void TernAppBase::AddDialogWithId(int, Dialog*)
-{
-    StopProgram("AddDialogWithId");
-}
-
-void TernAppBase::CloseDialog(Dialog*)
-{
-    StopProgram("CloseDialog");
-}
-
-bool TernAppBase::CloseDialogById(int)
-{
-    StopProgram("CloseDialogById");
 }
 
 void TernAppBase::WriteDemoRecordHead()

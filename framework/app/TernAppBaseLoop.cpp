@@ -142,6 +142,12 @@ void TernAppBase::AccumulateFrameTime()
 
 void TernAppBase::DeleteDeferredWidgets()
 {
+    // A dialog's WaitForResult still reads its dialog, however deep the
+    // update that closed it.
+    if (mDialogWaitDepth > 0)
+    {
+        return;
+    }
     NestingScope nesting;
     std::list<std::pair<int32_t, Widget*>>::iterator it = mDeferredDeletes.begin();
     while (it != mDeferredDeletes.end())

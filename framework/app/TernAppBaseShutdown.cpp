@@ -139,8 +139,10 @@ TernAppBase::~TernAppBase()
         }
     }
 
+    DeleteAllDialogs();
     // Widgets still waiting for deletion go now; nothing is updating.
     mUpdateDepth = 0;
+    mDialogWaitDepth = 0;
     DeleteDeferredWidgets();
 
     if (mInvisWindow != nullptr)

@@ -230,13 +230,6 @@ void TernAppBase::SplitCommandLine(const std::string& text)
     }
 }
 
-std::string TernAppBase::GetProductVersion(const std::string& path)
-{
-    // Program files carry no version resource on this system.
-    (void)path;
-    return std::string();
-}
-
 void TernAppBase::RegisterWindowClasses()
 {
     // A second application in the same process finds them registered.

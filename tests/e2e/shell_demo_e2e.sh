@@ -17,15 +17,7 @@ export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 status=0
 run_on_xvfb 55 '
-  unset SDL_VIDEODRIVER
-  # Settings and the single-instance lock of its own: a demo the user runs
-  # meanwhile is left alone.
-  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
-  export XDG_RUNTIME_DIR="$work"
-  cd "$work"
-  "$demo" seconds=40 >"$work/out.txt" 2>&1 &
-  pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
+  start_shell_demo "$work/out.txt" seconds=40
   name="Kestrova shell demo"
 
   # The window first made is the one the player plays in: it is not
@@ -81,4 +73,58 @@ fi
 if [ "$status" -ne 0 ]; then
   cat "$out" >&2 2>/dev/null || true
 fi
+
+# Dialogs: the second button opens a modal OK / CANCEL dialog (its picture
+# goes next to the screenshot, "-dialog.png"); OK closes it and reaches the
+# application as button 2007.
+dialogs_scenario() {
+  dialog_shot=${shot:+${shot%.png}-dialog.png}
+  export dialog_shot
+  local out="$work/dialog.txt"
+  run_on_xvfb 40 '
+    start_shell_demo "$work/dialog.txt" seconds=30
+    wait_for "^loaded" "$work/dialog.txt"
+    window=$(find_window "Kestrova shell demo")
+    xdotool windowfocus --sync "$window" || true
+    # The dialog button lies at (300, 380) - (500, 420).
+    xdotool mousemove --window "$window" 400 400
+    sleep 0.2
+    xdotool click 1
+    wait_for "^dialog 7 at " "$work/dialog.txt"
+    sleep 0.5
+    if [ -n "$dialog_shot" ]; then
+      import -window root "$dialog_shot"
+    fi
+    # "dialog 7 at X,Y WxH, OK at X,Y WxH": the middle of OK.
+    ok=$(grep -m 1 "^dialog 7 at " "$work/dialog.txt")
+    ok=${ok##*OK at }
+    x=${ok%%,*}
+    ok=${ok#*,}
+    y=${ok%% *}
+    ok=${ok#* }
+    xdotool mousemove --window "$window" $((x + ${ok%x*} / 2)) $((y + ${ok#*x} / 2))
+    sleep 0.2
+    xdotool click 1
+    wait_for "^button clicked 2007 at update [0-9]*$" "$work/dialog.txt"
+    xdotool key Escape
+    wait "$pid"
+    trap - EXIT
+  ' || status=1
+  for line in "^button clicked 2 at update [0-9]*$" "^dialog 7 at 200,120 400x[0-9]*, OK at 224," \
+    "^button clicked 2007 at update [0-9]*$" "^bye: 0 clicks$"; do
+    if ! grep -q "$line" "$out"; then
+      echo "e2e: dialogs: missing \"$line\"" >&2
+      status=1
+    fi
+  done
+  if grep -q "^button clicked 3007" "$out"; then
+    echo "e2e: dialogs: OK reached the application as CANCEL" >&2
+    status=1
+  fi
+  if [ "$status" -ne 0 ]; then
+    cat "$out" >&2 2>/dev/null || true
+  fi
+}
+
+dialogs_scenario
 exit "$status"

@@ -1,17 +1,23 @@
 // The application shell on its own: an 800 x 600 window run by the
 // application base's fixed-step loop, with a loading phase, a moving bar that
-// only the 10 ms updates move, and a button that counts its clicks (mouse,
-// Space or Return). Alt+Enter switches between window and full screen; Esc
-// or closing the window quits.
+// only the 10 ms updates move, a button that counts its clicks (mouse,
+// Space or Return) and one that opens a modal OK / CANCEL dialog.
+// Alt+Enter switches between window and full screen; Esc or closing the
+// window quits.
 //   shell_demo [seconds=N] [fullscreen=1]
-// Every click prints "click N"; once a second "FPS: N"; at the end the run's
-// statistics.
+// Every button callback prints "button clicked ID at update N" (the dialog's
+// OK and CANCEL as 2007 and 3007); every count "click N"; an opened dialog
+// its place and its OK button's; once a second "FPS: N"; at the end the
+// run's statistics.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "framework/app/ButtonWidget.h"
+#include "framework/app/Dialog.h"
+#include "framework/app/DialogButton.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
@@ -27,6 +33,9 @@ namespace
 
 const int kWidth = 800;
 const int kHeight = 600;
+const int kClickButtonId = 1;
+const int kDialogButtonId = 2;
+const int kDialogId = 7;
 
 // The backdrop: a gradient, the loading progress, and a bar that moves one
 // pixel per update, so it shows the fixed step at work.
@@ -71,7 +80,7 @@ public:
         {
             g->SetFont(mFont);
             g->SetColor(Tern::Color(255, 255, 255));
-            g->DrawString(mApp->mLoaded ? "Loaded. Click the button, or press Space or Return."
+            g->DrawString(mApp->mLoaded ? "Loaded. Click the buttons, or press Space or Return."
                                         : "Loading ...",
                           100, 110);
             g->DrawString("Alt+Enter: window / full screen    Esc: quit", 100, 580);
@@ -79,18 +88,23 @@ public:
     }
 };
 
-// Counts clicks: a press and release of the left button over it, or Space or
-// Return while it has the focus.
-class ClickButton : public Tern::Widget
+// Counts clicks: a press and release over it, which the application hears
+// as its button, or Space or Return while it has the focus.
+class ClickButton : public Tern::ButtonWidget
 {
 public:
-    Tern::Font* mFont;
     int mClicks;
 
-    explicit ClickButton(Tern::Font* font) : mFont(font), mClicks(0)
+    ClickButton(Tern::ButtonListener* listener, Tern::Font* font)
+        : ButtonWidget(kClickButtonId, listener), mClicks(0)
     {
         Resize(300, 250, 200, 100);
         mDoFinger = true;
+        if (font != nullptr)
+        {
+            SetFont(font);
+        }
+        ShowClicks();
     }
 
     bool WantsFocus() override { return true; }
@@ -100,69 +114,22 @@ public:
         ++mClicks;
         std::printf("click %d\n", mClicks);
         std::fflush(stdout);
-        MarkDirty();
-    }
-
-    void MouseDown(int x, int y, int count) override
-    {
-        Widget::MouseDown(x, y, count);
-        MarkDirty();
-    }
-
-    void MouseUp(int x, int y, int count) override
-    {
-        Widget::MouseUp(x, y, count);
-        if (count == 1 && mIsOver)
-        {
-            Click();
-        }
-        MarkDirty();
-    }
-
-    void MouseEnter() override
-    {
-        Widget::MouseEnter();
-        MarkDirty();
-    }
-
-    void MouseLeave() override
-    {
-        Widget::MouseLeave();
-        MarkDirty();
+        ShowClicks();
     }
 
     void KeyDown(int keyCode) override
     {
         if (keyCode == VK_SPACE || keyCode == VK_RETURN)
         {
-            Click();
+            mButtonListener->OnButtonClicked(mId);
         }
     }
 
-    void Draw(Tern::Graphics* g) override
+private:
+    void ShowClicks()
     {
-        const bool pressed = mIsDown && mIsOver;
-        g->SetColor(pressed ? Tern::Color(200, 120, 30)
-                            : (mIsOver ? Tern::Color(250, 170, 60) : Tern::Color(230, 140, 40)));
-        g->FillRect(0, 0, mWidth, mHeight);
-        g->SetColor(Tern::Color(255, 255, 255));
-        g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
-
-        if (mFont != nullptr)
-        {
-            g->SetFont(mFont);
-            g->SetColor(Tern::Color(20, 20, 20));
-            g->DrawString("Clicks: " + std::to_string(mClicks), 20, 60);
-        }
-        else
-        {
-            // One bar per click, ten to a row.
-            g->SetColor(Tern::Color(20, 20, 20));
-            for (int i = 0; i < mClicks && i < 40; ++i)
-            {
-                g->FillRect(12 + (i % 10) * 18, 12 + (i / 10) * 20, 12, 16);
-            }
-        }
+        mLabel = "Clicks: " + std::to_string(mClicks);
+        MarkDirty();
     }
 };
 
@@ -175,6 +142,7 @@ public:
     std::unique_ptr<Tern::SysFont> mFont;
     std::unique_ptr<Backdrop> mBackdrop;
     std::unique_ptr<ClickButton> mButton;
+    std::unique_ptr<Tern::ButtonWidget> mDialogButton;
 
     ShellDemoApp() : mSeconds(0), mFpsStart(0), mFpsDraws(0)
     {
@@ -191,6 +159,7 @@ public:
         if (mButton != nullptr)
         {
             mWidgetManager->RemoveWidget(mButton.get());
+            mWidgetManager->RemoveWidget(mDialogButton.get());
         }
         if (mBackdrop != nullptr)
         {
@@ -218,9 +187,14 @@ public:
     {
         mFont.reset(new Tern::SysFont(this, "Arial", 14, 0, true));
         mBackdrop.reset(new Backdrop(this, mFont.get()));
-        mButton.reset(new ClickButton(mFont.get()));
+        mButton.reset(new ClickButton(this, mFont.get()));
+        mDialogButton.reset(new Tern::ButtonWidget(kDialogButtonId, this));
+        mDialogButton->Resize(300, 380, 200, 40);
+        mDialogButton->mLabel = "Open a dialog";
+        mDialogButton->SetFont(mFont.get());
         mWidgetManager->AddWidget(mBackdrop.get());
         mWidgetManager->AddWidget(mButton.get());
+        mWidgetManager->AddWidget(mDialogButton.get());
         mWidgetManager->SetFocus(mButton.get());
         std::printf("window open: %d x %d, %s\n", mWidth, mHeight, mWindowed ? "windowed" : "full screen");
         std::fflush(stdout);
@@ -242,6 +216,38 @@ public:
         std::printf("loaded\n");
         std::fflush(stdout);
         mBackdrop->MarkDirty();
+    }
+
+    void OnButtonClicked(int id) override
+    {
+        std::printf("button clicked %d at update %d\n", id, mUpdateCount);
+        std::fflush(stdout);
+        if (id == kClickButtonId)
+        {
+            mButton->Click();
+        }
+        else if (id == kDialogButtonId)
+        {
+            ShowDialog();
+        }
+        else if (id == kDialogId + 2000 || id == kDialogId + 3000)
+        {
+            CloseDialogById(kDialogId);
+        }
+    }
+
+    void ShowDialog()
+    {
+        Tern::Dialog* const dialog =
+            OpenDialog(kDialogId, true, "Hello",
+                       "This is a dialog of the application shell. Drag it by its frame; OK or CANCEL "
+                       "closes it.",
+                       "", Tern::Dialog::BUTTONS_OK_CANCEL);
+        const Tern::Rect box = dialog->GetRect();
+        const Tern::Rect ok = dialog->mYesButton->GetRect();
+        std::printf("dialog %d at %d,%d %dx%d, OK at %d,%d %dx%d\n", kDialogId, box.mX, box.mY, box.mWidth,
+                    box.mHeight, ok.mX, ok.mY, ok.mWidth, ok.mHeight);
+        std::fflush(stdout);
     }
 
     bool HandleKeyWithModifiers(int key, bool ctrlDown, bool altDown) override
