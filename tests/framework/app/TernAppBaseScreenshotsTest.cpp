@@ -169,6 +169,107 @@ TEST_F(ScreenshotTest, TheReportListsTheImagesLargestFirst)
     EXPECT_EQ(empty.mBits, nullptr);
 }
 
+// A 16 x 16 picture of two colours, one of them half transparent.
+void GiveTwoColours(Tern::MemoryImage& image)
+{
+    std::vector<uint32_t> pixels(256, 0xFF204080);
+    std::fill(pixels.begin(), pixels.begin() + 100, 0x80F0E0D0);
+    image.SetBits(pixels.data(), 16, 16);
+}
+
+void Palletize(Tern::MemoryImage& image)
+{
+    ASSERT_TRUE(image.Palletize());
+}
+
+void BuildNativeAlpha(Tern::MemoryImage& image)
+{
+    ASSERT_NE(image.GetNativeAlpha(image.GetServices()->GetNativeDisplay()), nullptr);
+}
+
+void BuildRunLengths(Tern::MemoryImage& image)
+{
+    ASSERT_NE(image.GetRLAlpha(), nullptr);
+    ASSERT_NE(image.GetRLAdditive(image.GetServices()->GetNativeDisplay()), nullptr);
+}
+
+void SetFlags(Tern::MemoryImage& image)
+{
+    image.SetVolatile(true);
+    image.SetForcedAlphaFlags(true, true);
+}
+
+TEST_F(ScreenshotTest, EachFormOfAPictureCountsInItsColumn)
+{
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(Tern::MemoryImage& image);
+        std::vector<std::string> cells; // in page order, after the picture's
+    };
+    const Case cases[] = {
+        {"pixels", nullptr, {"16 x 16<BR>1,024 bytes", "mBits<BR>1,024"}},
+        {"palette form", Palletize, {"16 x 16<BR>1,280 bytes", "&nbsp;", "Palletized<BR>1,280"}},
+        {"native alpha", BuildNativeAlpha, {"16 x 16<BR>2,048 bytes", "NativeAlpha<BR>1,024"}},
+        {"run lengths",
+         BuildRunLengths,
+         {"16 x 16<BR>2,560 bytes", "NativeAlpha<BR>1,024", "RLAlpha<BR>256", "RLAdditive<BR>256"}},
+        {"flags", SetFlags, {"Volatile", "Forced", "HasAlpha", "HasTrans"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Tern::MemoryImage image(mApp.get());
+        GiveTwoColours(image);
+        const std::vector<uint32_t> pixels(image.mBits, image.mBits + 256);
+        if (c.prepare != nullptr)
+        {
+            c.prepare(image);
+        }
+        const bool palettised = image.mColorTable != nullptr;
+
+        PressF11(true);
+
+        const std::string page = ReadWholeFile("_dump/imagelist.html");
+        size_t at = page.find("<TR>");
+        for (const std::string& cell : c.cells)
+        {
+            at = page.find("<TD>" + cell + "</TD>\n", at);
+            ASSERT_NE(at, std::string::npos) << cell << "\n" << page;
+        }
+        // The picture is read from whichever form holds it, and the image
+        // keeps its forms.
+        EXPECT_TRUE(Tern::ReadPNGPicture("_dump/img0000.png").mPixels == pixels);
+        EXPECT_EQ(image.mColorTable != nullptr, palettised);
+        EXPECT_EQ(image.mBits == nullptr, palettised);
+    }
+}
+
+TEST_F(ScreenshotTest, ThePictureOfASurfaceImageIsReadBackWithoutChangingIt)
+{
+    Tern::StartScreenTestDisplay(*mApp);
+    Tern::DDImage image(mApp->mDDInterface);
+    std::vector<uint32_t> pixels(8 * 4, 0xFF336699);
+    pixels[5] = 0xFFFF0000;
+    image.SetBits(pixels.data(), 8, 4);
+    image.mWantSurface = true;
+    image.DiscardBits();
+    ASSERT_EQ(image.mBits, nullptr);
+    ASSERT_NE(image.mSurface, nullptr);
+
+    PressF11(true);
+
+    const std::string page = ReadWholeFile("_dump/imagelist.html");
+    const size_t row = page.find("<TD>8 x 4<BR>128 bytes</TD>\n<TD>&nbsp;</TD>\n<TD>&nbsp;</TD>\n"
+                                 "<TD>DDSurface<BR>128</TD>\n");
+    ASSERT_NE(row, std::string::npos) << page;
+    const size_t link = page.rfind("<TD><A HREF=", row);
+    const std::string picture = page.substr(link + 12, 11);
+    EXPECT_TRUE(Tern::ReadPNGPicture("_dump/" + picture).mPixels == pixels) << picture;
+    EXPECT_EQ(image.mBits, nullptr);
+    EXPECT_NE(image.mSurface, nullptr);
+}
+
 TEST_F(ScreenshotTest, TheReportGivesUpWhenItsFolderCannotBeMade)
 {
     WriteWholeFile("_dump", "a file in the way");
