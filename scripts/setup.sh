@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev
   libvorbisidec-dev libvorbis-dev libogg-dev
   libpixman-1-dev
+  libpng-dev libjpeg-dev
   libcurl4-openssl-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool imagemagick

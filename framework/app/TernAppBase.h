@@ -34,12 +34,13 @@
 //   TernAppBaseCursor.cpp       cursors and the hand over widgets.
 //   TernAppBaseDialogs.cpp      the dialog factory and the dialog table.
 //   TernAppBaseVersion.cpp      GetProductVersion, the program's own path.
+//   TernAppBaseScreenshots.cpp  F11 and Shift+F11: SaveScreenshot, WriteImageDump.
 //   TernAppBaseAborts.cpp       the operations that stop the program: the
 //                               music interface, the crash header, the demo
 //                               record head and buffer sync.
 // Declared with no body and no caller: LoadDemoFile, SaveDemoFile,
 // ReplayDueDemoCommands, ReadBufferFromFile, RecordDisplayState,
-// ShowMarkerList, ShowJumpToTime, SaveScreenshot, WriteImageDump.
+// ShowMarkerList, ShowJumpToTime.
 
 #include <atomic>
 #include <cstdint>
@@ -74,6 +75,7 @@ class NativeDisplay;
 class Rect;
 class ResourceManager;
 class SysFont;
+struct TextureMemory;
 class Widget;
 class WidgetManager;
 
@@ -537,6 +539,8 @@ private:
     void DisplayRemoveImageTextures(MemoryImage* image);
     bool DisplayIs3D() const;
     bool DisplayCopyTexturesToBits(MemoryImage* image);
+    // False when the image has no textures.
+    bool DisplayTextureMemory(const MemoryImage* image, TextureMemory* memory) const;
     const int* DisplayClampTable(int channel) const;
     // True when the software cursor image changed.
     bool DisplaySetCursorImage(Image* image);
@@ -597,6 +601,7 @@ private:
     void TogglePerfRecording();
     void ToggleOverlays(bool nextMode);
     void ShowVideoStatsOrSwitch3D(bool switch3D);
+    void SaveScreenshotOrImageDump(bool imageDump);
     void HandlePlaybackControl(UINT message, WPARAM wParam);
     void JumpBeforeDemoEnd(int32_t seconds);
     void ToggleDemoSilence();

@@ -1,6 +1,7 @@
 // The debug keys, on once Ctrl+Alt+D was pressed: F2 the performance
 // records, F3 the frame-rate and mouse overlays, F8 the video statistics or
-// (with Shift) a switch of the 3D mode.
+// (with Shift) a switch of the 3D mode, F11 a screenshot or (with Shift) the
+// image report.
 
 #include <cstdio>
 
@@ -32,7 +33,9 @@ bool TernAppBase::HandleDebugKey(int key)
         ShowVideoStatsOrSwitch3D(shift);
         return true;
     case VK_F10:
+        return true;
     case VK_F11:
+        SaveScreenshotOrImageDump(shift);
         return true;
     default:
         return false;

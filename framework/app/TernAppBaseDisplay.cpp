@@ -43,6 +43,12 @@ bool TernAppBase::DisplayCopyTexturesToBits(MemoryImage* image)
     return mDDInterface != nullptr && mDDInterface->mD3DInterface->CopyTexturesToBits(image);
 }
 
+bool TernAppBase::DisplayTextureMemory(const MemoryImage* image, TextureMemory* memory) const
+{
+    return mDDInterface != nullptr && mDDInterface->mD3DInterface != nullptr &&
+           mDDInterface->mD3DInterface->GetTextureMemory(image, memory);
+}
+
 const int* TernAppBase::DisplayClampTable(int channel) const
 {
     if (mDDInterface == nullptr)

@@ -43,4 +43,11 @@ bool D3DInterface::CopyTexturesToBits(MemoryImage* image)
     return false;
 }
 
+bool D3DInterface::GetTextureMemory(const MemoryImage* image, TextureMemory* memory) const
+{
+    (void)image;
+    (void)memory;
+    return false;
+}
+
 } // namespace Tern

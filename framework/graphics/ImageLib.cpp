@@ -1,9 +1,13 @@
 #include "framework/graphics/ImageLib.h"
 
 #include <cctype>
+#include <vector>
 
 #include "framework/graphics/FileByteSource.h"
+#include "framework/graphics/JpegEncoder.h"
+#include "framework/graphics/PngEncoder.h"
 #include "framework/graphics/TgaDecoder.h"
+#include "platform/win32/AtomicFile.h"
 #include "platform/win32/PathLookup.h"
 
 namespace ImageLib
@@ -23,6 +27,11 @@ bool EqualsNoCase(const std::string& a, const char* b)
         }
     }
     return i == a.size() && b[i] == '\0';
+}
+
+bool WriteEncoded(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return !bytes.empty() && Platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -108,6 +117,16 @@ Image* LoadImageByName(const std::string& name, bool lookForAlpha)
         }
     }
     return image;
+}
+
+bool WritePNGFile(const std::string& path, const Image& image)
+{
+    return WriteEncoded(path, EncodePNG(image.mWidth, image.mHeight, image.mBits));
+}
+
+bool WriteJPEGFile(const std::string& path, const Image& image, int quality)
+{
+    return WriteEncoded(path, EncodeJPEG(image.mWidth, image.mHeight, image.mBits, quality));
 }
 
 } // namespace ImageLib

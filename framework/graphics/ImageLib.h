@@ -35,4 +35,10 @@ Image* ReadTGAFile(const std::string& path);
 // becomes the alpha of a white picture.
 Image* LoadImageByName(const std::string& name, bool lookForAlpha);
 
+// Write the picture to path through a temporary file, so that a failure
+// leaves no half file under the name: false then, and path as it was.
+// PNG keeps the alpha; JPEG drops it (quality 1 to 100).
+bool WritePNGFile(const std::string& path, const Image& image);
+bool WriteJPEGFile(const std::string& path, const Image& image, int quality);
+
 } // namespace ImageLib

@@ -70,6 +70,73 @@ if ! grep -q "^bye: 0 clicks$" "$work/term.txt" 2>/dev/null; then
   cat "$work/term.txt" >&2 2>/dev/null || true
   status=1
 fi
+
+# With the debug keys on (Ctrl+Alt+D), F11 saves the window's picture as
+# _screenshots/image1.png and Shift+F11 writes the image report into _dump,
+# with a picture and a thumbnail for each image that has one.
+screenshots_scenario() {
+  local folder="$work/shots" log="$work/shots.txt" ok=0
+  mkdir -p "$folder"
+  run_on_xvfb 45 '
+    unset SDL_VIDEODRIVER
+    export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/shots-registry" KESTROVA_MESSAGEBOX=stderr
+    export XDG_RUNTIME_DIR="$work"
+    # The program works in the folder it lies in: a copy runs in this one.
+    cp "$demo" "$work/shots/shell_demo"
+    "$work/shots/shell_demo" seconds=30 >"$work/shots.txt" 2>&1 &
+    pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    wait_for "^loaded" "$work/shots.txt"
+    window=$(find_window "Kestrova shell demo")
+    xdotool windowfocus --sync "$window" || true
+    # A click beside the button gives the window the keyboard.
+    xdotool mousemove --window "$window" 100 100
+    sleep 0.2
+    xdotool click 1
+    xdotool key ctrl+alt+d
+    xdotool key F11
+    for _ in $(seq 100); do
+      if [ -e "$work/shots/_screenshots/image1.png" ]; then break; fi
+      sleep 0.1
+    done
+    xdotool key shift+F11
+    for _ in $(seq 100); do
+      if [ -e "$work/shots/_dump/imagelist.html" ]; then break; fi
+      sleep 0.1
+    done
+    # Esc is handled after the report is written, pictures and all.
+    xdotool key Escape
+    wait "$pid"
+    trap - EXIT
+  ' || ok=1
+  if [ -n "$shot" ]; then
+    cp "$folder/_screenshots/image1.png" "${shot%.png}-f11.png" 2>/dev/null || true
+  fi
+  # The window's picture: its size, the button's orange and the backdrop's
+  # dark blue in the top left corner.
+  if [ "$(identify -format "%m %w x %h %[pixel:p{400,320}] %[pixel:p{10,10}]" \
+    "$folder/_screenshots/image1.png" 2>/dev/null)" != "PNG 800 x 600 srgba(230,140,40,1) srgba(16,25,61,1)" ]; then
+    echo "e2e: F11 wrote no picture of the window as _screenshots/image1.png" >&2
+    ok=1
+  fi
+  if ! grep -q "^Total Image Allocation: [0-9,]* bytes<BR><TABLE" "$folder/_dump/imagelist.html" 2>/dev/null ||
+    ! grep -q "<IMG SRC=thumb0000.jpg WIDTH=64 HEIGHT=64>" "$folder/_dump/imagelist.html"; then
+    echo "e2e: Shift+F11 wrote no image report" >&2
+    ok=1
+  fi
+  for picture in img0000.png:PNG thumb0000.jpg:JPEG; do
+    if [ "$(identify -format "%m" "$folder/_dump/${picture%%:*}" 2>/dev/null)" != "${picture##*:}" ]; then
+      echo "e2e: the image report has no ${picture%%:*}" >&2
+      ok=1
+    fi
+  done
+  if [ "$ok" -ne 0 ]; then
+    cat "$log" >&2 2>/dev/null || true
+  fi
+  return "$ok"
+}
+screenshots_scenario || status=1
+
 if [ "$status" -ne 0 ]; then
   cat "$out" >&2 2>/dev/null || true
 fi

@@ -22,6 +22,7 @@
 #include "platform/win32/internal/MessagePump.h"
 #include "platform/win32/internal/WindowBridge.h"
 #include "tests/framework/app/LoggingWidget.h"
+#include "tests/framework/app/ScreenFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempDir.h"
 
@@ -57,19 +58,6 @@ public:
     void OnDisplayReset() override { ++mResets; }
 };
 
-LPCSTR ScreenWindowClass()
-{
-    static const bool registered = []
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "KrvAppScreenTestWindow";
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    (void)registered;
-    return "KrvAppScreenTestWindow";
-}
-
 // An application with a running windowed display on the in-memory presenter;
 // the application owns the window and the display, as after start-up.
 class ScreenTest : public ::testing::Test
@@ -94,12 +82,7 @@ protected:
 
     void StartDisplay()
     {
-        mApp->mMainWindow = CreateWindowExA(0, ScreenWindowClass(), "Screen", WS_POPUP | WS_VISIBLE, 50, 50,
-                                            mApp->mWidth, mApp->mHeight, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(mApp->mMainWindow, nullptr);
-        mApp->mDDInterface = new Tern::DDInterface(mApp.get());
-        ASSERT_EQ(mApp->mDDInterface->Init(mApp->mMainWindow, true), Tern::DDInterface::RESULT_OK);
-        mApp->OnDisplayStarted();
+        Tern::StartScreenTestDisplay(*mApp);
         Drain();
     }
 
@@ -286,8 +269,7 @@ TEST_F(ScreenTest, DrawingInVideoMemoryBeforeTheDisplayStartsWaitsForIt)
     EXPECT_EQ(mApp->mDDInterface->GetScreenImage(), nullptr);
     EXPECT_EQ(mApp->mWidgetManager->mImage, nullptr);
 
-    mApp->mMainWindow = CreateWindowExA(0, ScreenWindowClass(), "Screen", WS_POPUP | WS_VISIBLE, 50, 50,
-                                        mApp->mWidth, mApp->mHeight, nullptr, nullptr, nullptr, nullptr);
+    mApp->mMainWindow = Tern::CreateScreenTestWindow(*mApp);
     ASSERT_EQ(mApp->mDDInterface->Init(mApp->mMainWindow, true), Tern::DDInterface::RESULT_OK);
     ASSERT_NE(ScreenImage(), nullptr);
     EXPECT_TRUE(ScreenImage()->mNoSoftwareAccess);
