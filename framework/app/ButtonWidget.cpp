@@ -71,7 +71,7 @@ ButtonWidget::~ButtonWidget()
 void ButtonWidget::SetFont(Font* font)
 {
     // The font passed may be the one held.
-    Font* const copy = font->Duplicate();
+    Font* const copy = font != nullptr ? font->Duplicate() : nullptr;
     delete mFont;
     mFont = copy;
 }

@@ -47,21 +47,20 @@ const DialogColorTable kDefaultDialogColors = {{
 // Process state: what a dialog without a button image leaves behind lasts.
 DialogColorTable gDialogColors = kDefaultDialogColors;
 
-// The buttons each mode makes: labels of the first and second button; a
-// null first label means none, the footer stands for the footer text.
+// The buttons each mode makes, by label (null: no second button); a mode
+// not listed makes none.
 struct ButtonModeRow
 {
     int mode;
+    bool firstIsFooter; // the footer text labels the one button
     const char* first;
     const char* second;
 };
 
-const char kFooterLabel[] = "<footer>";
-
 const ButtonModeRow kButtonModes[] = {
-    {Dialog::BUTTONS_YES_NO, "YES", "NO"},
-    {Dialog::BUTTONS_OK_CANCEL, "OK", "CANCEL"},
-    {Dialog::BUTTONS_FOOTER, kFooterLabel, nullptr},
+    {Dialog::BUTTONS_YES_NO, false, "YES", "NO"},
+    {Dialog::BUTTONS_OK_CANCEL, false, "OK", "CANCEL"},
+    {Dialog::BUTTONS_FOOTER, true, "", nullptr},
 };
 
 const ButtonModeRow* FindButtonMode(int mode)
@@ -85,7 +84,7 @@ int HoldBetween(int value, int lo, int hi)
 // Keeps a copy; the font given may be the one held.
 void ReplaceFont(Font** held, Font* font)
 {
-    Font* const copy = font->Duplicate();
+    Font* const copy = font != nullptr ? font->Duplicate() : nullptr;
     delete *held;
     *held = copy;
 }
@@ -115,7 +114,7 @@ Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, int id, bool 
     if (row != nullptr)
     {
         mYesButton = new DialogButton(buttonComponentImage, ID_YES, this);
-        mYesButton->mLabel = row->first == kFooterLabel ? footer : row->first;
+        mYesButton->mLabel = row->firstIsFooter ? footer : row->first;
         if (row->second != nullptr)
         {
             mNoButton = new DialogButton(buttonComponentImage, ID_NO, this);
