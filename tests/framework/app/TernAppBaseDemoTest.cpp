@@ -68,6 +68,7 @@ protected:
         mRecorder.reset(new Tern::TernAppBase);
         mRecorder->mRegistryKey = kAppKey;
         mRecorder->mRecordingDemo = true;
+        mRecorder->mDemoFileName = mFolder + "/recorded.dmo";
     }
 
     Tern::TernAppBase& Play()
@@ -394,19 +395,24 @@ struct ScriptedInput
 };
 
 // A recorded run and its playback on the fake clock: the widget sees the
-// same calls at the same update counts, and a registry value and a synced
+// same calls at the same update counts, loading is handed over at the same
+// update although it finished earlier, and a registry value and a synced
 // string come back as the recording had them.
 class DemoRoundTripTest : public DemoTest
 {
 protected:
-    std::vector<std::string> Run(Tern::TernAppBase& app, const std::vector<ScriptedInput>& script)
+    // The loading thread finishes at update loadedAt; the log tells where
+    // loading was handed over.
+    std::vector<std::string> Run(Tern::TernAppBase& app, const std::vector<ScriptedInput>& script,
+                                 int loadedAt)
     {
         std::vector<std::string> log;
         Tern::LoggingWidget widget("w", &log, 0, 0, 320, 240);
         widget.mWantsFocus = true;
         widget.mOnUpdate = [&]
         {
-            log.push_back("update " + std::to_string(app.mUpdateCount));
+            log.push_back("update " + std::to_string(app.mUpdateCount) + (app.mLoaded ? " loaded" : ""));
+            app.mLoadingThreadCompleted = app.mUpdateCount >= loadedAt;
             if (app.mUpdateCount == 20)
             {
                 int32_t level = 0;
@@ -461,12 +467,13 @@ TEST_F(DemoRoundTripTest, PlaybackRepeatsTheRecordedRun)
         {48, MouseAt(WM_MOUSEMOVE, 200, 100)},
     };
     StoreLevel(7);
-    const std::vector<std::string> recorded = Run(*mRecorder, script);
+    const std::vector<std::string> recorded = Run(*mRecorder, script, 15);
 
     StoreLevel(9);
-    const std::vector<std::string> played = Run(Play(), {});
+    const std::vector<std::string> played = Run(Play(), {}, 5);
 
     EXPECT_EQ(played, recorded);
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), "update 16 loaded"), recorded.end());
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "level 7"), recorded.end());
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "name recorded"), recorded.end());
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "w KeyChar 97"), recorded.end());
