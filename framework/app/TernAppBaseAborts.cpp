@@ -1,8 +1,8 @@
 // The operations of the application that stop the program: the dialog
 // factory and the dialog table's changes, the music interface, the crash
-// header. Each writes its name to
-// stderr and aborts rather than go on as if it had done its work. The
-// virtual ones are there for subclasses to override.
+// header. Each writes its name to stderr and aborts rather than go on as if
+// it had done its work. The virtual ones are there for subclasses to
+// override.
 
 #include <cstdio>
 #include <cstdlib>
