@@ -99,11 +99,13 @@ demo_input() {
   sleep 0.3
 }
 
-# A run recorded with record=FILE, then played with play=FILE and no input:
-# both print the same input lines at the same update counts.
+# A run recorded with record=FILE, then played with play=FILE and no input,
+# and played again with a jump to a second before its end typed into the
+# player's box: all three print the same input lines at the same update
+# counts.
 demo_scenario() {
-  local dmo="$work/run.dmo" rec="$work/record.txt" play="$work/play.txt"
-  export dmo rec play
+  local dmo="$work/run.dmo" rec="$work/record.txt" play="$work/play.txt" jump="$work/jump.txt"
+  export dmo rec play jump
   run_on_xvfb 90 "$(declare -f demo_input)"'
     unset SDL_VIDEODRIVER
     export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry-demo" KESTROVA_MESSAGEBOX=stderr
@@ -122,10 +124,20 @@ demo_scenario() {
     "$demo" play="$dmo" >"$play" 2>&1 &
     pid=$!
     wait "$pid"
+    "$demo" play="$dmo" >"$jump" 2>&1 &
+    pid=$!
+    window=$(find_window "$name")
+    # The playback may end before the keys arrive.
+    xdotool windowfocus --sync "$window" key J || true
+    sleep 0.3
+    xdotool type "0" || true
+    xdotool key Return || true
+    wait "$pid"
     trap - EXIT
   ' || return 1
   grep "^input \|^bye: " "$rec" >"$work/record.trace" || true
   grep "^input \|^bye: " "$play" >"$work/play.trace" || true
+  grep "^input \|^bye: " "$jump" >"$work/jump.trace" || true
   if ! grep -q "^input key 32 @" "$work/record.trace"; then
     echo "e2e: the recorded run printed no input" >&2
     cat "$rec" >&2
@@ -134,6 +146,11 @@ demo_scenario() {
   if ! diff "$work/record.trace" "$work/play.trace" >&2; then
     echo "e2e: the playback differs from the recorded run (above)" >&2
     cat "$play" >&2
+    return 1
+  fi
+  if ! diff "$work/record.trace" "$work/jump.trace" >&2; then
+    echo "e2e: the playback with a jump differs from the recorded run (above)" >&2
+    cat "$jump" >&2
     return 1
   fi
 }
