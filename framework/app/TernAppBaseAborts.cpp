@@ -1,7 +1,7 @@
 // The operations of the application that stop the program: the music
-// interface, the crash header, and the demo record head and buffer sync. Each writes its name to
-// stderr and aborts rather than go on as if it had done its work. The
-// virtual ones are there for subclasses to override.
+// interface and the crash header. Each writes its name to stderr and aborts
+// rather than go on as if it had done its work. The virtual ones are there
+// for subclasses to override.
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,21 +30,6 @@ MusicInterface* TernAppBase::CreateMusicInterface(HWND)
 std::string TernAppBase::BuildCrashHeader()
 {
     StopProgram("BuildCrashHeader");
-}
-
-void TernAppBase::WriteDemoRecordHead()
-{
-    StopProgram("WriteDemoRecordHead");
-}
-
-void TernAppBase::DemoSyncBuffer(Buffer*)
-{
-    StopProgram("DemoSyncBuffer");
-}
-
-bool TernAppBase::ReadDemoRecordHead()
-{
-    StopProgram("ReadDemoRecordHead");
 }
 
 } // namespace Tern

@@ -91,6 +91,7 @@ bool TernAppBase::PumpAndStep(bool& updated)
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
+        ReplayDueDemoCommands();
         // Input is taken one message per pass, so every message is seen
         // before the next timed update.
         ProcessQueuedInput(true);
@@ -273,6 +274,7 @@ bool TernAppBase::FastForwardDemo()
         RestartTimeAccumulator(false);
         if (!RunUpdate())
         {
+            mStepState = STEP_DONE;
             return true;
         }
         // Playback is never paced by the display, so a step is worth
@@ -315,6 +317,11 @@ void TernAppBase::RunTimedUpdate()
     {
         mStepState = STEP_CATCH_UP;
     }
+    else if (IsReplayingDemo())
+    {
+        // A due record waits: back to the pump, which replays it.
+        mStepState = STEP_DONE;
+    }
     mHasPendingDraw = true;
     DeleteDeferredWidgets();
 }
@@ -328,6 +335,7 @@ void TernAppBase::CatchUpAfterUpdate(double stepMs, double share, bool vsyncTime
     DeleteDeferredWidgets();
     while (mFractionAccumulator >= 1.0)
     {
+        ReplayDueDemoCommands();
         ++mUpdateBurst;
         if (!RunUpdate())
         {
@@ -423,7 +431,7 @@ bool TernAppBase::RunUpdate()
     {
         return false;
     }
-    if (mPlayingDemo)
+    if (IsReplayingDemo())
     {
         if (mLoadingThreadCompleted && !mLoaded && mDemoLoadingComplete)
         {
@@ -439,6 +447,7 @@ bool TernAppBase::RunUpdate()
     else if (mLoadingThreadCompleted && !mLoaded)
     {
         HandOverLoading();
+        RecordLoadingComplete();
     }
     UpdateOneFrame();
     return true;
@@ -616,7 +625,7 @@ void TernAppBase::PresentScreen(uint32_t flags)
             OnDisplayReset();
             DropAllImageCaches();
             const DDInterface::Result result = mDDInterface->Init(mMainWindow, mIsWindowedNow);
-            mRefreshRate = static_cast<int32_t>(mDDInterface->mRefreshRate);
+            RecordDisplayState();
             if (result == DDInterface::RESULT_OK)
             {
                 OnDisplayStarted();

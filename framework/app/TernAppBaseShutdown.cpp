@@ -182,6 +182,7 @@ TernAppBase::~TernAppBase()
     {
         gAppBase = nullptr;
     }
+    SaveDemoFile();
 
     if (mMutex != nullptr)
     {

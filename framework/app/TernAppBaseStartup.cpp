@@ -312,6 +312,14 @@ void TernAppBase::Init()
     mStartTick = GetTickCount();
     SeedRandom(mStartTick);
 
+    std::string demoError;
+    if (mPlayingDemo && !LoadDemoFile(&demoError))
+    {
+        mPlayingDemo = false;
+        ShowFatalError(demoError);
+        DoExit(0);
+    }
+
     OnBeforeSettings();
     std::srand(GetTickCount());
     LoadSettings();
@@ -339,6 +347,7 @@ void TernAppBase::Init()
     // changed: there is no mode to ask for and no windows to put back.
 
     CreateMainWindow();
+    ReadDemoDisplayState();
 
     SetSfxVolume(mSfxVolume);
     SetMusicVolume(mMusicVolume);
@@ -443,7 +452,7 @@ void TernAppBase::CreateMainWindow()
     DropAllImageCaches();
     ReleaseScreenImage();
     DDInterface::Result result = mDDInterface->Init(mMainWindow, mIsWindowedNow);
-    mRefreshRate = static_cast<int32_t>(mDDInterface->mRefreshRate);
+    RecordDisplayState();
 
     if (mIsWindowedNow)
     {
@@ -514,8 +523,8 @@ void TernAppBase::CursorThreadMain()
         {
             continue;
         }
-        POINT point = {0, 0};
-        if (!GetCursorPos(&point) || !ScreenToClient(window, &point))
+        POINT point = {mDemoLastMouseX.load(), mDemoLastMouseY.load()};
+        if (!mPlayingDemo && (!GetCursorPos(&point) || !ScreenToClient(window, &point)))
         {
             continue;
         }

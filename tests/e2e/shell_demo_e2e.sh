@@ -144,11 +144,28 @@ fi
 # Dialogs: the second button opens a modal OK / CANCEL dialog (its picture
 # goes next to the screenshot, "-dialog.png"); OK closes it and reaches the
 # application as button 2007.
+# Clicks the middle of the open dialog's OK, placed by the "dialog 7 at X,Y
+# WxH, OK at X,Y WxH" line of the demo's output $1, and waits for its
+# callback. $window is the demo's window.
+press_dialog_ok() {
+  local ok x y
+  ok=$(grep -m 1 "^dialog 7 at " "$1")
+  ok=${ok##*OK at }
+  x=${ok%%,*}
+  ok=${ok#*,}
+  y=${ok%% *}
+  ok=${ok#* }
+  xdotool mousemove --window "$window" $((x + ${ok%x*} / 2)) $((y + ${ok#*x} / 2))
+  sleep 0.2
+  xdotool click 1
+  wait_for "^button clicked 2007 at update [0-9]*$" "$1"
+}
+
 dialogs_scenario() {
   dialog_shot=${shot:+${shot%.png}-dialog.png}
   export dialog_shot
   local out="$work/dialog.txt"
-  run_on_xvfb 40 '
+  run_on_xvfb 40 "$(declare -f press_dialog_ok)"'
     start_shell_demo "$work/dialog.txt" seconds=30
     wait_for "^loaded" "$work/dialog.txt"
     window=$(find_window "Kestrova shell demo")
@@ -162,17 +179,7 @@ dialogs_scenario() {
     if [ -n "$dialog_shot" ]; then
       import -window root "$dialog_shot"
     fi
-    # "dialog 7 at X,Y WxH, OK at X,Y WxH": the middle of OK.
-    ok=$(grep -m 1 "^dialog 7 at " "$work/dialog.txt")
-    ok=${ok##*OK at }
-    x=${ok%%,*}
-    ok=${ok#*,}
-    y=${ok%% *}
-    ok=${ok#* }
-    xdotool mousemove --window "$window" $((x + ${ok%x*} / 2)) $((y + ${ok#*x} / 2))
-    sleep 0.2
-    xdotool click 1
-    wait_for "^button clicked 2007 at update [0-9]*$" "$work/dialog.txt"
+    press_dialog_ok "$work/dialog.txt"
     xdotool key Escape
     wait "$pid"
     trap - EXIT
@@ -194,4 +201,86 @@ dialogs_scenario() {
 }
 
 dialogs_scenario
+
+# The input of the recorded run; more steps go here. $window is the demo's
+# window, $rec the file it prints to.
+demo_input() {
+  xdotool mousemove --window "$window" 400 300
+  sleep 0.2
+  xdotool click 1
+  wait_for "^click 1$" "$rec"
+  xdotool mousemove --window "$window" 420 310
+  sleep 0.1
+  xdotool click 1
+  wait_for "^click 2$" "$rec"
+  xdotool key space
+  wait_for "^click 3$" "$rec"
+  xdotool type --delay 50 "ab"
+  sleep 0.3
+  # The dialog button lies at (300, 380) - (500, 420).
+  xdotool mousemove --window "$window" 400 400
+  sleep 0.2
+  xdotool click 1
+  wait_for "^dialog 7 at " "$rec"
+  sleep 0.3
+  press_dialog_ok "$rec"
+}
+
+# A run recorded with record=FILE, then played with play=FILE and no input,
+# and played again with a jump to a second before its end typed into the
+# player's box: all three print the same input lines at the same update
+# counts.
+demo_scenario() {
+  local dmo="$work/run.dmo" rec="$work/record.txt" play="$work/play.txt" jump="$work/jump.txt"
+  export dmo rec play jump
+  run_on_xvfb 90 "$(declare -f demo_input press_dialog_ok)"'
+    unset SDL_VIDEODRIVER
+    export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry-demo" KESTROVA_MESSAGEBOX=stderr
+    export XDG_RUNTIME_DIR="$work"
+    cd "$work"
+    "$demo" record="$dmo" seconds=40 >"$rec" 2>&1 &
+    pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    name="Kestrova shell demo"
+    wait_for "^loaded" "$rec"
+    window=$(find_window "$name")
+    xdotool windowfocus --sync "$window" || true
+    demo_input
+    xdotool key Escape
+    wait "$pid"
+    "$demo" play="$dmo" >"$play" 2>&1 &
+    pid=$!
+    wait "$pid"
+    "$demo" play="$dmo" >"$jump" 2>&1 &
+    pid=$!
+    window=$(find_window "$name")
+    # The playback may end before the keys arrive.
+    xdotool windowfocus --sync "$window" key J || true
+    sleep 0.3
+    xdotool type "0" || true
+    xdotool key Return || true
+    wait "$pid"
+    trap - EXIT
+  ' || return 1
+  grep "^input \|^button clicked \|^bye: " "$rec" >"$work/record.trace" || true
+  grep "^input \|^button clicked \|^bye: " "$play" >"$work/play.trace" || true
+  grep "^input \|^button clicked \|^bye: " "$jump" >"$work/jump.trace" || true
+  if ! grep -q "^input key 32 @" "$work/record.trace"; then
+    echo "e2e: the recorded run printed no input" >&2
+    cat "$rec" >&2
+    return 1
+  fi
+  if ! diff "$work/record.trace" "$work/play.trace" >&2; then
+    echo "e2e: the playback differs from the recorded run (above)" >&2
+    cat "$play" >&2
+    return 1
+  fi
+  if ! diff "$work/record.trace" "$work/jump.trace" >&2; then
+    echo "e2e: the playback with a jump differs from the recorded run (above)" >&2
+    cat "$jump" >&2
+    return 1
+  fi
+}
+
+demo_scenario || status=1
 exit "$status"

@@ -4,11 +4,13 @@
 // Space or Return) and one that opens a modal OK / CANCEL dialog.
 // Alt+Enter switches between window and full screen; Esc or closing the
 // window quits.
-//   shell_demo [seconds=N] [fullscreen=1]
+//   shell_demo [seconds=N] [fullscreen=1] [record=FILE | play=FILE]
 // Every button callback prints "button clicked ID at update N" (the dialog's
 // OK and CANCEL as 2007 and 3007); every count "click N"; an opened dialog
 // its place and its OK button's; once a second "FPS: N"; at the end the
-// run's statistics.
+// run's statistics. Every input the counting button gets prints
+// "input <what> @<update>", so a recorded run and its playback can be
+// compared line by line.
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,18 @@ const int kHeight = 600;
 const int kClickButtonId = 1;
 const int kDialogButtonId = 2;
 const int kDialogId = 7;
+
+void TraceInput(const std::string& what)
+{
+    std::printf("input %s @%d\n", what.c_str(),
+                Tern::gAppBase != nullptr ? Tern::gAppBase->mUpdateCount : -1);
+    std::fflush(stdout);
+}
+
+std::string At(int x, int y, int count)
+{
+    return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(count);
+}
 
 // The backdrop: a gradient, the loading progress, and a bar that moves one
 // pixel per update, so it shows the fixed step at work.
@@ -117,8 +131,26 @@ public:
         ShowClicks();
     }
 
+    void MouseDown(int x, int y, int count) override
+    {
+        TraceInput("down " + At(x, y, count));
+        ButtonWidget::MouseDown(x, y, count);
+    }
+
+    void MouseUp(int x, int y, int count) override
+    {
+        TraceInput("up " + At(x, y, count));
+        ButtonWidget::MouseUp(x, y, count);
+    }
+
+    void KeyChar(char character) override
+    {
+        TraceInput("char " + std::to_string(static_cast<int>(character)));
+    }
+
     void KeyDown(int keyCode) override
     {
+        TraceInput("key " + std::to_string(keyCode));
         if (keyCode == VK_SPACE || keyCode == VK_RETURN)
         {
             mButtonListener->OnButtonClicked(mId);
@@ -176,6 +208,12 @@ public:
         else if (name == "fullscreen")
         {
             mWindowed = value == "0";
+        }
+        else if (name == "record" || name == "play")
+        {
+            mRecordingDemo = name == "record";
+            mPlayingDemo = name == "play";
+            mDemoFileName = value;
         }
         else if (!name.empty())
         {
@@ -254,7 +292,8 @@ public:
     {
         if (key == VK_ESCAPE && !ctrlDown && !altDown)
         {
-            Shutdown();
+            // As a close, so that a recorded run ends where its playback does.
+            PostMessageA(mMainWindow, WM_CLOSE, 0, 0);
             return true;
         }
         return false;
