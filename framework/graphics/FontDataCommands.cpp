@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <strings.h>
 
 #include "framework/app/PathUtils.h"
 #include "framework/app/StringUtils.h"
@@ -85,11 +84,11 @@ void SetKerning(CharData* glyphs, uint8_t first, uint8_t second, int value)
 
 bool FontData::ExecuteCommand(ListDataElement* params)
 {
-    const std::string& word = TokenText(params->mElementVector[0]);
+    const std::string word = StringToUpper(TokenText(params->mElementVector[0]));
     const Args args(params->mElementVector.begin() + 1, params->mElementVector.end());
     for (const FontCommand& command : kCommands)
     {
-        if (strcasecmp(word.c_str(), command.word) == 0)
+        if (word == StringToUpper(command.word))
         {
             if (args.size() != command.argCount)
             {
