@@ -39,14 +39,16 @@ public:
 };
 
 // The two-layer font: a white face and a half-transparent black shadow one
-// pixel down and right, drawn under it.
-inline const char* TwoLayerDescriptor()
+// pixel down and right, drawn under it. The extra commands go to the face
+// before the shadow is copied from it.
+inline std::string TwoLayerDescriptor(const std::string& faceExtra = "")
 {
     return "CreateLayer Main;\n"
            "LayerSetImage Main 'white.tga';\n"
            "LayerSetImageMap Main ('A' 'B') ((0 0 3 4) (3 0 2 4));\n"
            "LayerSetCharWidths Main ('A' 'B') (4 3);\n"
-           "LayerSetAscent Main 4;\n"
+           "LayerSetAscent Main 4;\n" +
+           faceExtra +
            "CreateLayerFrom Shadow Main;\n"
            "LayerSetOffset Shadow (1 1);\n"
            "LayerSetColorMult Shadow (0 0 0 0.5);\n"

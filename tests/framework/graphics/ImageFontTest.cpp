@@ -93,9 +93,7 @@ TEST_F(ImageFontTest, TheShadowLayerLiesUnderTheFaceAcrossTheString)
 
 TEST_F(ImageFontTest, APointSizeAboveTheLayersScalesAdvancesAndGlyphImages)
 {
-    const std::string text = std::string("CreateLayer Main; LayerSetPointSize Main 12;\n") +
-                             (TwoLayerDescriptor() + std::string("CreateLayer Main;\n").size());
-    std::unique_ptr<Tern::ImageFont> font = Load(text);
+    std::unique_ptr<Tern::ImageFont> font = Load(TwoLayerDescriptor("LayerSetPointSize Main 12;\n"));
     font->SetPointSize(24);
     EXPECT_EQ(14, font->StringWidth("AB"));
     ASSERT_EQ(2u, font->mActiveLayerList.size());
@@ -223,7 +221,7 @@ TEST_F(ImageFontTest, AFailedDescriptorMeasuresAndRendersNothing)
 
 TEST_F(ImageFontTest, CopiesShareTheDataAndOwnTheirScaledImages)
 {
-    std::unique_ptr<Tern::ImageFont> font = Load(std::string(TwoLayerDescriptor()) + "Define Gap (1 'x');");
+    std::unique_ptr<Tern::ImageFont> font = Load(TwoLayerDescriptor() + "Define Gap (1 'x');");
     font->SetScale(2.0);
     font->EnsureActiveLayers();
     std::unique_ptr<Tern::Font> copy(font->Duplicate());
