@@ -19,7 +19,7 @@ namespace
 
 // Past this a scaled glyph image is not made: a descriptor's sizes must not
 // be able to ask for gigabytes.
-const int64_t kMaxScaledPixels = int64_t(1) << 24;
+const int64_t kMaxScaledPixels = int64_t(1) << 22;
 
 bool HasUpperTag(const std::vector<std::string>& tags, const std::string& upperTag)
 {
