@@ -75,6 +75,7 @@ protected:
 private:
     bool TokenizeList(const std::string& text, ListDataElement* list, int depth, int& pos);
     bool OpenList(const std::string& text, ListDataElement* list, int depth, int& pos);
+    bool ResolveInto(const ListDataElement* source, ListDataElement* dest);
     bool ResolveToken(const std::string& token, ListDataElement* dest);
     bool DereferenceError(const std::string& token);
     void ClearDefines();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "framework/app/StringUtils.h"
 #include "framework/graphics/DescParser.h"
 #include "framework/graphics/ListDataElement.h"
@@ -17,6 +19,20 @@ bool IsQuote(char c)
 const std::string& TokenText(const DataElement* element)
 {
     return static_cast<const SingleDataElement*>(element)->mString;
+}
+
+// Lists within lists, this one counted.
+int ListDepth(const ListDataElement* list)
+{
+    int deepest = 0;
+    for (const DataElement* element : list->mElementVector)
+    {
+        if (element->mIsList)
+        {
+            deepest = std::max(deepest, ListDepth(static_cast<const ListDataElement*>(element)));
+        }
+    }
+    return deepest + 1;
 }
 
 // In order, up to the first text that does not convert.
@@ -109,7 +125,18 @@ bool DescParser::DereferenceError(const std::string& token)
     return Error("Unable to Dereference \"" + token + "\"");
 }
 
+// Defines put lists inside lists: the result is held to the tokenizer's
+// depth, so no chain of defines nests deeper than a file could.
 bool DescParser::ResolveList(const ListDataElement* source, ListDataElement* dest)
+{
+    if (!ResolveInto(source, dest))
+    {
+        return false;
+    }
+    return ListDepth(dest) <= kMaxListDepth ? true : Error("Unexpected List Start");
+}
+
+bool DescParser::ResolveInto(const ListDataElement* source, ListDataElement* dest)
 {
     for (const DataElement* element : source->mElementVector)
     {
@@ -117,7 +144,7 @@ bool DescParser::ResolveList(const ListDataElement* source, ListDataElement* des
         {
             ListDataElement* const child = new ListDataElement();
             dest->mElementVector.push_back(child);
-            if (!ResolveList(static_cast<const ListDataElement*>(element), child))
+            if (!ResolveInto(static_cast<const ListDataElement*>(element), child))
             {
                 return false;
             }

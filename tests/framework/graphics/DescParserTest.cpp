@@ -107,6 +107,25 @@ TEST(DescParserLists, SixtyFourLevelsNestAndTheNextFailsCleanly)
     EXPECT_EQ("Unexpected List Start", parser.mError);
 }
 
+TEST(DescParserLists, DefinesCannotNestListsDeeperThanAFileCan)
+{
+    RecordingParser parser;
+    Tern::ListDataElement deep;
+    EXPECT_TRUE(parser.Tokenize(std::string(63, '(') + std::string(63, ')'), &deep, false, nullptr));
+    parser.SetDefine("DEEP", deep.mElementVector[0]->Duplicate());
+    for (int extra : {0, 1})
+    {
+        SCOPED_TRACE(extra);
+        Tern::ListDataElement args;
+        const std::string text = std::string(size_t(extra), '(') + "(Deep)" + std::string(size_t(extra), ')');
+        EXPECT_TRUE(parser.Tokenize(text, &args, false, nullptr));
+        Tern::ListDataElement resolved;
+        const auto* const value = static_cast<const Tern::ListDataElement*>(args.mElementVector[0]);
+        EXPECT_EQ(extra == 0, parser.ResolveList(value, &resolved));
+        EXPECT_EQ(extra == 0 ? "" : "Unexpected List Start", parser.mError);
+    }
+}
+
 TEST(DescParserConvert, StripQuotesOpensAndClosesAndReadsDoubledQuotesAsOne)
 {
     const struct
