@@ -67,7 +67,11 @@ std::string Repeated(int value)
     std::string list = "(";
     for (size_t i = 0; i < kPixelGlyphCount; ++i)
     {
-        list += (i > 0 ? " " : "") + std::to_string(value);
+        if (i > 0)
+        {
+            list += ' ';
+        }
+        list += std::to_string(value);
     }
     return list + ")";
 }
