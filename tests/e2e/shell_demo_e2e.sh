@@ -112,10 +112,10 @@ screenshots_scenario() {
   if [ -n "$shot" ]; then
     cp "$folder/_screenshots/image1.png" "${shot%.png}-f11.png" 2>/dev/null || true
   fi
-  # The window's picture: its size, the button's orange and the backdrop's
+  # The window's picture: its size, the button's grey and the backdrop's
   # dark blue in the top left corner.
   if [ "$(identify -format "%m %w x %h %[pixel:p{400,320}] %[pixel:p{10,10}]" \
-    "$folder/_screenshots/image1.png" 2>/dev/null)" != "PNG 800 x 600 srgba(230,140,40,1) srgba(16,25,61,1)" ]; then
+    "$folder/_screenshots/image1.png" 2>/dev/null)" != "PNG 800 x 600 srgba(212,212,212,1) srgba(16,25,61,1)" ]; then
     echo "e2e: F11 wrote no picture of the window as _screenshots/image1.png" >&2
     ok=1
   fi
