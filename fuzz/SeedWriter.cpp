@@ -15,6 +15,8 @@
 #include "engine/app/znDisplayConfig.h"
 #include "engine/file/znPackWriter.h"
 #include "engine/kernel/znModuleManager.h"
+#include "framework/app/Buffer.h"
+#include "framework/app/DemoFile.h"
 #include "framework/graphics/TgaEncoder.h"
 #include "game/ProfileStore.h"
 #include "platform/win32/Registry.h"
@@ -439,6 +441,44 @@ Seeds CityTableSeeds()
     };
 }
 
+// Demo files: a stream of one record of each kind, the same as version 1,
+// with a version text the loader refuses, and cut short.
+Seeds DemoFileSeeds()
+{
+    struct Field
+    {
+        uint32_t value;
+        int bits;
+    };
+    const Field records[] = {
+        {3, 4},  {0, 1}, {3, 5},  {0x41, 8},                         // key down at update 3
+        {0, 4},  {0, 1}, {0, 5},  {0xFFB, 12}, {10, 12},             // move to (-5, 10)
+        {0, 4},  {1, 1}, {0, 1},  {3, 6},      {0x3E, 6},            // move by (3, -2)
+        {0, 4},  {1, 1}, {1, 1},  {1, 1},      {1, 3},               // left button down
+        {15, 4}, {0, 1}, {31, 5}, {2, 4},      {0, 1},       {9, 5}, // a filler, loading complete
+        {0, 4},  {0, 1}, {11, 5}, {1, 1},      {3, 32},      {2, 32}, {0x4241, 16}, // registry read
+        {0, 4},  {0, 1}, {18, 5}, {2, 32},     {0x0000, 16},                        // a synced empty string
+        {1, 4},  {0, 1}, {23, 5}, {0, 1},      {60, 8},                             // display state
+        {0, 4},  {0, 1}, {21, 5}, {0xFE, 8},   {0, 4},       {0, 1},  {6, 5},       // wheel, close
+    };
+    Tern::Buffer stream;
+    for (const Field& field : records)
+    {
+        stream.WriteBits(field.value, field.bits);
+    }
+    Tern::DemoFile file;
+    file.mSeed = 99;
+    file.mMarkers = {{"start", 3}, {"end", 30}};
+    file.mEndUpdate = 30;
+    file.mStream.assign(stream.GetDataPtr(), stream.GetDataPtr() + stream.GetDataLen());
+    const std::string whole = Text(file.Write());
+    file.mVersion = 1;
+    const std::string first = Text(file.Write());
+    file.mVersion = 2;
+    file.mVersionText = "9.9";
+    return {whole, first, Text(file.Write()), whole.substr(0, 30)};
+}
+
 struct Target
 {
     const char* name;
@@ -467,6 +507,7 @@ const Target kTargets[] = {
     {"contentfiles", ContentFilesSeeds},
     {"savedump", SaveDumpSeeds},
     {"citytable", CityTableSeeds},
+    {"demofile", DemoFileSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -271,4 +271,9 @@ bool Buffer::AtEnd() const
     return mReadBitPos >= mDataBitSize;
 }
 
+int Buffer::GetBitsLeft() const
+{
+    return mReadBitPos >= mDataBitSize ? 0 : mDataBitSize - mReadBitPos;
+}
+
 } // namespace Tern

@@ -39,6 +39,7 @@ public:
     const uint8_t* GetDataPtr() const;
     int GetDataLen() const;
     bool AtEnd() const;
+    int GetBitsLeft() const;
 
     // The longest text WriteString can store: its length goes in 16 bits.
     static constexpr int kMaxStringLength = 65535;

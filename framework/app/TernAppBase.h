@@ -34,11 +34,10 @@
 //   TernAppBaseCursor.cpp       cursors and the hand over widgets.
 //   TernAppBaseAborts.cpp       the operations that stop the program: the
 //                               dialog factory and table changes, the music
-//                               interface, the crash header, the demo record
-//                               head and buffer sync.
-// Declared with no body and no caller: LoadDemoFile, SaveDemoFile,
-// ReplayDueDemoCommands, ReadBufferFromFile, RecordDisplayState,
-// ShowMarkerList, ShowJumpToTime, SaveScreenshot, WriteImageDump.
+//                               interface, the crash header.
+//   TernAppBaseDemo.cpp         demo recording and playback, the demo file.
+//   TernAppBaseDemoDialogs.cpp  the marker list and the jump to a time.
+// Declared with no body and no caller: SaveScreenshot, WriteImageDump.
 
 #include <atomic>
 #include <cstdint>
@@ -64,6 +63,7 @@ namespace Tern
 
 class DDImage;
 class DDInterface;
+class DemoDialog;
 class Dialog;
 class DSoundManager;
 class Image;
@@ -266,8 +266,8 @@ public:
     bool mDemoNeedHead;
     bool mDemoShortCommand;
     int32_t mDemoCommand;
-    int32_t mDemoLastMouseX;
-    int32_t mDemoLastMouseY;
+    std::atomic<int32_t> mDemoLastMouseX; // read by the cursor thread
+    std::atomic<int32_t> mDemoLastMouseY;
     bool mDemoLoadingComplete;
     int32_t mDemoEndUpdate;
     std::vector<std::pair<std::string, int32_t>> mDemoMarkers;
@@ -496,6 +496,15 @@ public:
     void RecordDisplayState();
     void ShowMarkerList();
     void ShowJumpToTime();
+    // Playback that has not ended: the recorded commands still drive the run.
+    bool IsReplayingDemo() const;
+    // The recording hooks: queued input before it is routed, the mouse
+    // entering or leaving the window, the loading hand-over.
+    void RecordQueuedInput(const MSG& msg);
+    void RecordMouseInside(bool inside);
+    void RecordLoadingComplete();
+    // Playback's counterpart of RecordDisplayState, once the window is made.
+    void ReadDemoDisplayState();
 
     // ---- Screenshots ----
     void SaveScreenshot();
@@ -539,6 +548,20 @@ private:
     void DemoRecordRegistryWrite(bool result);
     bool DemoPlaybackRegistryRead(DWORD* type, uint8_t* data, DWORD* length, bool* found);
     void DemoRecordRegistryRead(bool found, DWORD type, const uint8_t* data, DWORD length);
+
+    // The demo stream's records and the playback of due ones.
+    void WriteDemoLongCommand(int32_t command);
+    void WriteDemoShortCommand(int32_t command);
+    void RecordMousePosition(int32_t x, int32_t y);
+    // Reads the next record for an operation; false (and playback ended)
+    // when it is not due now or is of another kind.
+    bool ExpectDemoRecord(int32_t command);
+    void EndDemoPlayback();
+    bool CarryOutDemoRecord();
+    void ReplayShortCommand();
+    void ReplayMouseMove(int32_t x, int32_t y);
+    void ReplayMouseInside(bool inside);
+    bool RunDemoDialog(DemoDialog& dialog);
 
     void OpenRegistryPath(const std::string& valueName, std::string* keyPath, std::string* name) const;
 
@@ -597,6 +620,8 @@ private:
     void RouteMove(const MSG& msg);
     void RouteSize(const MSG& msg);
     void RouteActivateApp(const MSG& msg);
+    void ApplyActivation();
+    void ApplyMinimized(bool minimized);
     void RouteKeyDown(const MSG& msg);
     void RouteTimer();
     void CheckURLOpenTimeout(uint32_t now);

@@ -1,8 +1,8 @@
 // The operations of the application that stop the program: the dialog
 // factory and the dialog table's changes, the music interface, the crash
-// header, and the demo record head and buffer sync. Each writes its name to
-// stderr and aborts rather than go on as if it had done its work. The
-// virtual ones are there for subclasses to override.
+// header. Each writes its name to stderr and aborts rather than go on as if
+// it had done its work. The virtual ones are there for subclasses to
+// override.
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,21 +61,6 @@ void TernAppBase::CloseDialog(Dialog*)
 bool TernAppBase::CloseDialogById(int)
 {
     StopProgram("CloseDialogById");
-}
-
-void TernAppBase::WriteDemoRecordHead()
-{
-    StopProgram("WriteDemoRecordHead");
-}
-
-void TernAppBase::DemoSyncBuffer(Buffer*)
-{
-    StopProgram("DemoSyncBuffer");
-}
-
-bool TernAppBase::ReadDemoRecordHead()
-{
-    StopProgram("ReadDemoRecordHead");
 }
 
 } // namespace Tern

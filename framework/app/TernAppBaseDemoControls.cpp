@@ -61,8 +61,11 @@ bool TernAppBase::HandleDemoControlChar(char character)
         return true;
     case 'J':
     case 'j':
+        ShowJumpToTime();
+        return true;
     case 'L':
     case 'l':
+        ShowMarkerList();
         return true;
     case 'M':
     case 'm':

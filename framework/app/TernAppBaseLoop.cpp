@@ -91,6 +91,7 @@ bool TernAppBase::PumpAndStep(bool& updated)
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
+        ReplayDueDemoCommands();
         // Input is taken one message per pass, so every message is seen
         // before the next timed update.
         ProcessQueuedInput(true);
@@ -267,6 +268,7 @@ bool TernAppBase::FastForwardDemo()
         RestartTimeAccumulator(false);
         if (!RunUpdate())
         {
+            mStepState = STEP_DONE;
             return true;
         }
         // Playback is never paced by the display, so a step is worth
@@ -309,6 +311,11 @@ void TernAppBase::RunTimedUpdate()
     {
         mStepState = STEP_CATCH_UP;
     }
+    else if (IsReplayingDemo())
+    {
+        // A due record waits: back to the pump, which replays it.
+        mStepState = STEP_DONE;
+    }
     mHasPendingDraw = true;
     DeleteDeferredWidgets();
 }
@@ -322,6 +329,7 @@ void TernAppBase::CatchUpAfterUpdate(double stepMs, double share, bool vsyncTime
     DeleteDeferredWidgets();
     while (mFractionAccumulator >= 1.0)
     {
+        ReplayDueDemoCommands();
         ++mUpdateBurst;
         if (!RunUpdate())
         {
@@ -417,7 +425,7 @@ bool TernAppBase::RunUpdate()
     {
         return false;
     }
-    if (mPlayingDemo)
+    if (IsReplayingDemo())
     {
         if (mLoadingThreadCompleted && !mLoaded && mDemoLoadingComplete)
         {
@@ -433,6 +441,7 @@ bool TernAppBase::RunUpdate()
     else if (mLoadingThreadCompleted && !mLoaded)
     {
         HandOverLoading();
+        RecordLoadingComplete();
     }
     UpdateOneFrame();
     return true;
@@ -610,7 +619,7 @@ void TernAppBase::PresentScreen(uint32_t flags)
             OnDisplayReset();
             DropAllImageCaches();
             const DDInterface::Result result = mDDInterface->Init(mMainWindow, mIsWindowedNow);
-            mRefreshRate = static_cast<int32_t>(mDDInterface->mRefreshRate);
+            RecordDisplayState();
             if (result == DDInterface::RESULT_OK)
             {
                 OnDisplayStarted();

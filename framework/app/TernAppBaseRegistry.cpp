@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/app/DemoCommand.h"
 #include "framework/app/TernAppBase.h"
 #include "platform/win32/Registry.h"
 
@@ -317,7 +318,8 @@ void TernAppBase::LoadSettings()
 }
 
 // Demo hooks. While no demo is recorded or played back they do nothing and
-// the registry is used as it is.
+// the registry is used as it is; a missing or mismatched record ends the
+// playback and the operation runs on the registry.
 //
 // Record layout (after the record head): a 0 bit (long command), the 5-bit
 // command, then command 12: 1 bit result; command 11: 1 bit found and, when
@@ -325,18 +327,10 @@ void TernAppBase::LoadSettings()
 
 bool TernAppBase::DemoPlaybackRegistryWrite(bool* result)
 {
-    if (!mPlayingDemo)
+    if (!IsReplayingDemo() || !ExpectDemoRecord(DEMO_REGISTRY_WRITE))
     {
         return false;
     }
-    // Past the recording's end nothing is written and the write "succeeds".
-    *result = true;
-    if (mDemoBuffer.AtEnd())
-    {
-        return true;
-    }
-    ReadDemoRecordHead();
-    mDemoNeedHead = true;
     *result = mDemoBuffer.ReadBits(1, false) != 0;
     return true;
 }
@@ -347,15 +341,13 @@ void TernAppBase::DemoRecordRegistryWrite(bool result)
     {
         return;
     }
-    WriteDemoRecordHead();
-    mDemoBuffer.WriteBits(0, 1);
-    mDemoBuffer.WriteBits(12, 5);
+    WriteDemoLongCommand(DEMO_REGISTRY_WRITE);
     mDemoBuffer.WriteBits(result ? 1 : 0, 1);
 }
 
 bool TernAppBase::DemoPlaybackRegistryRead(DWORD* type, uint8_t* data, DWORD* length, bool* found)
 {
-    if (!mPlayingDemo)
+    if (!IsReplayingDemo() || !ExpectDemoRecord(DEMO_REGISTRY_READ))
     {
         return false;
     }
@@ -365,12 +357,6 @@ bool TernAppBase::DemoPlaybackRegistryRead(DWORD* type, uint8_t* data, DWORD* le
     {
         *length = 0;
     }
-    if (mDemoBuffer.AtEnd())
-    {
-        return true;
-    }
-    ReadDemoRecordHead();
-    mDemoNeedHead = true;
     if (mDemoBuffer.ReadBits(1, false) == 0)
     {
         return true;
@@ -410,9 +396,7 @@ void TernAppBase::DemoRecordRegistryRead(bool found, DWORD type, const uint8_t* 
     }
     // What the caller got, not what the store holds: a value too long for
     // the caller's buffer is recorded as not found.
-    WriteDemoRecordHead();
-    mDemoBuffer.WriteBits(0, 1);
-    mDemoBuffer.WriteBits(11, 5);
+    WriteDemoLongCommand(DEMO_REGISTRY_READ);
     mDemoBuffer.WriteBits(found ? 1 : 0, 1);
     if (!found)
     {

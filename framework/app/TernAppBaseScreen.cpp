@@ -31,7 +31,7 @@ DDInterface::Result RestartDisplay(TernAppBase* app)
     app->OnDisplayReset();
     app->DropAllImageData();
     const DDInterface::Result result = app->mDDInterface->Init(app->mMainWindow, app->mIsWindowedNow);
-    app->mRefreshRate = static_cast<int32_t>(app->mDDInterface->mRefreshRate);
+    app->RecordDisplayState();
     return result;
 }
 

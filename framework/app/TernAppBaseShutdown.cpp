@@ -180,6 +180,7 @@ TernAppBase::~TernAppBase()
     {
         gAppBase = nullptr;
     }
+    SaveDemoFile();
 
     if (mMutex != nullptr)
     {

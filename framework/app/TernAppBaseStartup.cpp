@@ -319,6 +319,14 @@ void TernAppBase::Init()
     mStartTick = GetTickCount();
     SeedRandom(mStartTick);
 
+    std::string demoError;
+    if (mPlayingDemo && !LoadDemoFile(&demoError))
+    {
+        mPlayingDemo = false;
+        ShowFatalError(demoError);
+        DoExit(0);
+    }
+
     OnBeforeSettings();
     std::srand(GetTickCount());
     LoadSettings();
@@ -346,6 +354,7 @@ void TernAppBase::Init()
     // changed: there is no mode to ask for and no windows to put back.
 
     CreateMainWindow();
+    ReadDemoDisplayState();
 
     SetSfxVolume(mSfxVolume);
     SetMusicVolume(mMusicVolume);
@@ -450,7 +459,7 @@ void TernAppBase::CreateMainWindow()
     DropAllImageCaches();
     ReleaseScreenImage();
     DDInterface::Result result = mDDInterface->Init(mMainWindow, mIsWindowedNow);
-    mRefreshRate = static_cast<int32_t>(mDDInterface->mRefreshRate);
+    RecordDisplayState();
 
     if (mIsWindowedNow)
     {
@@ -521,8 +530,8 @@ void TernAppBase::CursorThreadMain()
         {
             continue;
         }
-        POINT point = {0, 0};
-        if (!GetCursorPos(&point) || !ScreenToClient(window, &point))
+        POINT point = {mDemoLastMouseX.load(), mDemoLastMouseY.load()};
+        if (!mPlayingDemo && (!GetCursorPos(&point) || !ScreenToClient(window, &point)))
         {
             continue;
         }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "framework/app/MouseCode.h"
+#include "framework/app/InputMessage.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Clock.h"
@@ -21,16 +21,6 @@ namespace Tern
 
 namespace
 {
-
-bool IsKeyMessage(UINT message)
-{
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
-}
-
-bool IsMouseMessage(UINT message)
-{
-    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
-}
 
 bool IsQueuedMessage(UINT message)
 {
@@ -51,34 +41,6 @@ bool IsQueuedMessage(UINT message)
     default:
         return IsMouseMessage(message);
     }
-}
-
-// What each button message tells the widgets; anything else is no press.
-struct ButtonMessage
-{
-    UINT message;
-    int32_t code;
-    bool down;
-};
-
-constexpr ButtonMessage kButtonMessages[] = {
-    {WM_LBUTTONDOWN, MouseCode::LEFT, true},   {WM_LBUTTONDBLCLK, MouseCode::LEFT_DOUBLE, true},
-    {WM_RBUTTONDOWN, MouseCode::RIGHT, true},  {WM_RBUTTONDBLCLK, MouseCode::RIGHT_DOUBLE, true},
-    {WM_MBUTTONDOWN, MouseCode::MIDDLE, true}, {WM_MBUTTONDBLCLK, MouseCode::MIDDLE, true},
-    {WM_LBUTTONUP, MouseCode::LEFT, false},    {WM_RBUTTONUP, MouseCode::RIGHT, false},
-    {WM_MBUTTONUP, MouseCode::MIDDLE, false},
-};
-
-const ButtonMessage* FindButtonMessage(UINT message)
-{
-    for (const ButtonMessage& entry : kButtonMessages)
-    {
-        if (entry.message == message)
-        {
-            return &entry;
-        }
-    }
-    return nullptr;
 }
 
 // Milliseconds from `since` to `now`, correct across the 49-day wrap.
@@ -313,6 +275,7 @@ bool TernAppBase::ProcessQueuedInput(bool oneOnly)
     {
         const MSG msg = mInputQueue.front();
         mInputQueue.pop_front();
+        RecordQueuedInput(msg);
         RouteQueuedInput(msg);
         if (oneOnly)
         {
@@ -331,7 +294,7 @@ void TernAppBase::RouteQueuedInput(const MSG& msg)
         return;
     }
     // During playback the recorded commands drive all of this.
-    if (mPlayingDemo || mWidgetManager == nullptr)
+    if (IsReplayingDemo() || mWidgetManager == nullptr)
     {
         return;
     }
@@ -397,7 +360,11 @@ void TernAppBase::RouteSize(const MSG& msg)
     {
         return;
     }
-    const bool minimized = msg.wParam == SIZE_MINIMIZED;
+    ApplyMinimized(msg.wParam == SIZE_MINIMIZED);
+}
+
+void TernAppBase::ApplyMinimized(bool minimized)
+{
     if (minimized != mMinimized)
     {
         mMinimized = minimized;
@@ -423,6 +390,11 @@ void TernAppBase::RouteActivateApp(const MSG& msg)
     {
         return;
     }
+    ApplyActivation();
+}
+
+void TernAppBase::ApplyActivation()
+{
     UpdateFocusState();
     if (mActive && !mIsWindowedNow)
     {
@@ -468,6 +440,7 @@ void TernAppBase::RouteTimer()
     const bool inside = IsMouseInMainWindow();
     if (inside != mMouseIn)
     {
+        RecordMouseInside(inside);
         if (!inside)
         {
             mWidgetManager->MouseExit();
@@ -519,6 +492,7 @@ void TernAppBase::RouteMouse(const MSG& msg)
     mWidgetManager->MouseMotion(x, y);
     if (!mMouseIn)
     {
+        RecordMouseInside(true);
         mMouseIn = true;
         UpdateSystemCursor();
     }

@@ -81,4 +81,79 @@ fi
 if [ "$status" -ne 0 ]; then
   cat "$out" >&2 2>/dev/null || true
 fi
+
+# The input of the recorded run; more steps go here. $window is the demo's
+# window, $rec the file it prints to.
+demo_input() {
+  xdotool mousemove --window "$window" 400 300
+  sleep 0.2
+  xdotool click 1
+  wait_for "^click 1$" "$rec"
+  xdotool mousemove --window "$window" 420 310
+  sleep 0.1
+  xdotool click 1
+  wait_for "^click 2$" "$rec"
+  xdotool key space
+  wait_for "^click 3$" "$rec"
+  xdotool type --delay 50 "ab"
+  sleep 0.3
+}
+
+# A run recorded with record=FILE, then played with play=FILE and no input,
+# and played again with a jump to a second before its end typed into the
+# player's box: all three print the same input lines at the same update
+# counts.
+demo_scenario() {
+  local dmo="$work/run.dmo" rec="$work/record.txt" play="$work/play.txt" jump="$work/jump.txt"
+  export dmo rec play jump
+  run_on_xvfb 90 "$(declare -f demo_input)"'
+    unset SDL_VIDEODRIVER
+    export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry-demo" KESTROVA_MESSAGEBOX=stderr
+    export XDG_RUNTIME_DIR="$work"
+    cd "$work"
+    "$demo" record="$dmo" seconds=40 >"$rec" 2>&1 &
+    pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    name="Kestrova shell demo"
+    wait_for "^loaded" "$rec"
+    window=$(find_window "$name")
+    xdotool windowfocus --sync "$window" || true
+    demo_input
+    xdotool key Escape
+    wait "$pid"
+    "$demo" play="$dmo" >"$play" 2>&1 &
+    pid=$!
+    wait "$pid"
+    "$demo" play="$dmo" >"$jump" 2>&1 &
+    pid=$!
+    window=$(find_window "$name")
+    # The playback may end before the keys arrive.
+    xdotool windowfocus --sync "$window" key J || true
+    sleep 0.3
+    xdotool type "0" || true
+    xdotool key Return || true
+    wait "$pid"
+    trap - EXIT
+  ' || return 1
+  grep "^input \|^bye: " "$rec" >"$work/record.trace" || true
+  grep "^input \|^bye: " "$play" >"$work/play.trace" || true
+  grep "^input \|^bye: " "$jump" >"$work/jump.trace" || true
+  if ! grep -q "^input key 32 @" "$work/record.trace"; then
+    echo "e2e: the recorded run printed no input" >&2
+    cat "$rec" >&2
+    return 1
+  fi
+  if ! diff "$work/record.trace" "$work/play.trace" >&2; then
+    echo "e2e: the playback differs from the recorded run (above)" >&2
+    cat "$play" >&2
+    return 1
+  fi
+  if ! diff "$work/record.trace" "$work/jump.trace" >&2; then
+    echo "e2e: the playback with a jump differs from the recorded run (above)" >&2
+    cat "$jump" >&2
+    return 1
+  fi
+}
+
+demo_scenario || status=1
 exit "$status"

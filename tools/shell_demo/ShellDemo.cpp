@@ -3,9 +3,10 @@
 // only the 10 ms updates move, and a button that counts its clicks (mouse,
 // Space or Return). Alt+Enter switches between window and full screen; Esc
 // or closing the window quits.
-//   shell_demo [seconds=N] [fullscreen=1]
+//   shell_demo [seconds=N] [fullscreen=1] [record=FILE | play=FILE]
 // Every click prints "click N"; once a second "FPS: N"; at the end the run's
-// statistics.
+// statistics. Every input the widgets get prints "input <what> @<update>",
+// so a recorded run and its playback can be compared line by line.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,18 @@ namespace
 
 const int kWidth = 800;
 const int kHeight = 600;
+
+void TraceInput(const std::string& what)
+{
+    std::printf("input %s @%d\n", what.c_str(),
+                Tern::gAppBase != nullptr ? Tern::gAppBase->mUpdateCount : -1);
+    std::fflush(stdout);
+}
+
+std::string At(int x, int y, int count)
+{
+    return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(count);
+}
 
 // The backdrop: a gradient, the loading progress, and a bar that moves one
 // pixel per update, so it shows the fixed step at work.
@@ -105,12 +118,14 @@ public:
 
     void MouseDown(int x, int y, int count) override
     {
+        TraceInput("down " + At(x, y, count));
         Widget::MouseDown(x, y, count);
         MarkDirty();
     }
 
     void MouseUp(int x, int y, int count) override
     {
+        TraceInput("up " + At(x, y, count));
         Widget::MouseUp(x, y, count);
         if (count == 1 && mIsOver)
         {
@@ -131,8 +146,14 @@ public:
         MarkDirty();
     }
 
+    void KeyChar(char character) override
+    {
+        TraceInput("char " + std::to_string(static_cast<int>(character)));
+    }
+
     void KeyDown(int keyCode) override
     {
+        TraceInput("key " + std::to_string(keyCode));
         if (keyCode == VK_SPACE || keyCode == VK_RETURN)
         {
             Click();
@@ -208,6 +229,12 @@ public:
         {
             mWindowed = value == "0";
         }
+        else if (name == "record" || name == "play")
+        {
+            mRecordingDemo = name == "record";
+            mPlayingDemo = name == "play";
+            mDemoFileName = value;
+        }
         else if (!name.empty())
         {
             std::fprintf(stderr, "shell_demo: unknown parameter %s\n", name.c_str());
@@ -248,7 +275,8 @@ public:
     {
         if (key == VK_ESCAPE && !ctrlDown && !altDown)
         {
-            Shutdown();
+            // As a close, so that a recorded run ends where its playback does.
+            PostMessageA(mMainWindow, WM_CLOSE, 0, 0);
             return true;
         }
         return false;
