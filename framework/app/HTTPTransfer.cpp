@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "framework/app/HTTPReplyParser.h"
+#include "framework/app/TernAppBase.h"
 #include "platform/net/TcpConnection.h"
 
 namespace Tern
@@ -51,6 +52,11 @@ const int kDefaultPort = 80;
 const size_t kReceiveChunk = 4096;
 
 } // namespace
+
+void HTTPTransfer::SetNextTransferId(int32_t id)
+{
+    gNextTransferId = id;
+}
 
 HTTPTransfer::HTTPTransfer()
     : mTransferId(NewTransferId()), mPort(kDefaultPort), mStarted(false), mThreadRunning(false),
@@ -123,9 +129,14 @@ void HTTPTransfer::PrepareTransfer(const std::string& url)
     }
 }
 
+// During playback the result comes from the demo.
 void HTTPTransfer::StartThread()
 {
     mStarted = true;
+    if (gAppBase != nullptr && gAppBase->IsReplayingDemo())
+    {
+        return;
+    }
     JoinThread();
     mThreadRunning = true;
     mThread = std::thread(&HTTPTransfer::TransferBody, this);
@@ -144,7 +155,28 @@ bool HTTPTransfer::Abort()
     return true;
 }
 
-void HTTPTransfer::UpdateStatus() {}
+void HTTPTransfer::UpdateStatus()
+{
+    if (gAppBase == nullptr)
+    {
+        return;
+    }
+    int32_t result = 0;
+    std::string content;
+    if (gAppBase->ReplayTransferResult(mTransferId, &result, &content))
+    {
+        SetContent(content);
+        mResult = result;
+        mLastReportedResult = result;
+        return;
+    }
+    const int32_t now = mResult;
+    if (gAppBase->mRecordingDemo && now != mLastReportedResult)
+    {
+        gAppBase->RecordTransferResult(mTransferId, now, GetContent());
+        mLastReportedResult = now;
+    }
+}
 
 void HTTPTransfer::WaitFor()
 {

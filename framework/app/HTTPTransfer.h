@@ -53,6 +53,9 @@ public:
     // The reply's body: whole after RESULT_DONE, what arrived after a failure.
     std::string GetContent() const;
     int32_t GetTransferId() const { return mTransferId; }
+    // Ids count up from here, process-wide; a played-back run matches the
+    // recorded one because both count from the start.
+    static void SetNextTransferId(int32_t id);
     const std::string& GetURL() const { return mURL; }
     const std::string& GetProtocol() const { return mProtocol; }
     const std::string& GetHost() const { return mHost; }

@@ -37,6 +37,7 @@
 //                               interface, the crash header.
 //   TernAppBaseDemo.cpp         demo recording and playback, the demo file.
 //   TernAppBaseDemoDialogs.cpp  the marker list and the jump to a time.
+//   TernAppBaseTransfer.cpp     the HTTP transfers' results in the demo.
 // Declared with no body and no caller: SaveScreenshot, WriteImageDump.
 
 #include <atomic>
@@ -505,6 +506,10 @@ public:
     void RecordLoadingComplete();
     // Playback's counterpart of RecordDisplayState, once the window is made.
     void ReadDemoDisplayState();
+    // An HTTP transfer's changed result; while played back, true with the
+    // recorded one when the due record is this transfer's.
+    void RecordTransferResult(int32_t transferId, int32_t result, const std::string& content);
+    bool ReplayTransferResult(int32_t transferId, int32_t* result, std::string* content);
 
     // ---- Screenshots ----
     void SaveScreenshot();
@@ -558,6 +563,8 @@ private:
     bool ExpectDemoRecord(int32_t command);
     void EndDemoPlayback();
     bool CarryOutDemoRecord();
+    // A due HTTP result waits until its transfer polls.
+    bool IsTransferRecord() const;
     void ReplayShortCommand();
     void ReplayMouseMove(int32_t x, int32_t y);
     void ReplayMouseInside(bool inside);
