@@ -14,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/fuzz"
 targets=(tga pack registry readline stringutils buffer resourcelist displayconfig wav ogg font netreply particletemplate
   interface leveltable profilestore scorereply updatereply contentfiles savedump citytable)
-targets+=(demofile)
+targets+=(demofile httpreply)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.
