@@ -22,11 +22,12 @@ std::string HostOf(const ScriptedServer& server, const std::string& path)
     return "127.0.0.1:" + std::to_string(server.Port()) + path;
 }
 
-// Returns once the server holds the whole request, so the transfer is
-// waiting for a reply that does not come.
-void StartAgainstSilentServer(ScriptedServer& server, HTTPTransfer& transfer)
+// Returns once the server holds the request, or as much of it as it reads,
+// so the transfer waits for a reply that does not come.
+void StartAgainstSilentServer(ScriptedServer& server, HTTPTransfer& transfer,
+                              const std::string& request = Get("/"))
 {
-    transfer.SendRequestString(HostOf(server, "/"), Get("/"));
+    transfer.SendRequestString(HostOf(server, "/"), request);
     while (server.Request().empty())
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -129,6 +130,20 @@ TEST(HTTPTransfer, AnAbortEndsTheWaitForASilentServer)
     StartAgainstSilentServer(server, transfer);
     EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::RESULT_RUNNING);
     EXPECT_TRUE(transfer.Abort());
+    transfer.WaitFor();
+    EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::RESULT_ABORTED);
+}
+
+// The server takes the head and one byte, then reads no more: the rest
+// waits for room in the connection until the abort.
+TEST(HTTPTransfer, AnAbortEndsASendTheServerDoesNotRead)
+{
+    const std::string request = "POST / HTTP/1.0\r\nContent-Length: 1\r\n\r\n" + std::string(32 << 20, 'x');
+    ScriptedServer server(ScriptedServer::Act::Stall);
+    HTTPTransfer transfer;
+    StartAgainstSilentServer(server, transfer, request);
+    EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::RESULT_RUNNING);
+    transfer.Abort();
     transfer.WaitFor();
     EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::RESULT_ABORTED);
 }
