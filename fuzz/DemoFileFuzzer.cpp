@@ -10,6 +10,7 @@
 
 #include "framework/app/DemoCommand.h"
 #include "framework/app/DemoFile.h"
+#include "framework/app/HTTPTransfer.h"
 #include "framework/app/TernAppBase.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzScratch.h"
@@ -34,6 +35,17 @@ bool SameFile(const Tern::DemoFile& a, const Tern::DemoFile& b)
            a.mMarkers == b.mMarkers && a.mEndUpdate == b.mEndUpdate && a.mStream == b.mStream;
 }
 
+// A transfer with the due record's id takes its result.
+void PollTransferOfRecord(FuzzApp& app)
+{
+    Tern::Buffer& stream = app.mDemoBuffer;
+    const int idStart = stream.GetReadBitPos();
+    Tern::HTTPTransfer::SetNextTransferId(static_cast<int32_t>(stream.ReadLong()));
+    stream.SetReadBitPos(idStart);
+    Tern::HTTPTransfer transfer;
+    transfer.GetResultCode();
+}
+
 // The records an operation reads itself, handed to that operation.
 void ReadOwnRecord(FuzzApp& app)
 {
@@ -55,6 +67,9 @@ void ReadOwnRecord(FuzzApp& app)
         break;
     case Tern::DEMO_DATA_SYNC:
         app.DemoSyncString(&text);
+        break;
+    case Tern::DEMO_HTTP_RESULT:
+        PollTransferOfRecord(app);
         break;
     default:
         break;

@@ -111,8 +111,8 @@ Seeds RegistrySeeds()
 Seeds ReadLineSeeds()
 {
     return {
-        std::string("\x10") + "line one\r\nline two\nlast",
-        std::string("\x03") + "\r\r\n\n\r\n\r",
+        std::string(1, '\x10') + "line one\r\nline two\nlast",
+        std::string(1, '\x03') + "\r\r\n\n\r\n\r",
         std::string("\x4F") + std::string(200, 'a') + "\r\n" + std::string(79, 'b') + "\n",
         std::string("\x00", 1) + "ab\ncd\r\n",
     };
@@ -504,6 +504,20 @@ Seeds DemoFileSeeds()
     return {whole, first, Text(file.Write()), whole.substr(0, 30)};
 }
 
+// HTTP replies, each after its piece-size byte: a length, chunks, a 404,
+// one read to the close, one cut short.
+Seeds HTTPReplySeeds()
+{
+    return {
+        std::string(1, '\x00') + "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
+        std::string(1, '\x03') + "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+            "4\r\nabcd\r\n2;x=1\r\nef\r\n0\r\n\r\n",
+        std::string(1, '\x10') + "HTTP/1.0 404 Not Found\r\n\r\ngone",
+        std::string(1, '\xFF') + "HTTP/1.0 200 OK\r\nTransfer-Encoding: identity\r\n\r\nto the close",
+        std::string(1, '\x07') + "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc",
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -534,6 +548,7 @@ const Target kTargets[] = {
     {"savedump", SaveDumpSeeds},
     {"citytable", CityTableSeeds},
     {"demofile", DemoFileSeeds},
+    {"httpreply", HTTPReplySeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

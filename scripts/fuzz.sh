@@ -16,6 +16,7 @@ targets=(tga pack registry readline stringutils buffer resourcelist displayconfi
   interface leveltable profilestore scorereply updatereply contentfiles savedump citytable)
 targets+=(demofile)
 targets+=(fontdescriptor)
+targets+=(httpreply)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.

@@ -271,6 +271,11 @@ bool Buffer::AtEnd() const
     return mReadBitPos >= mDataBitSize;
 }
 
+void Buffer::SetReadBitPos(int position)
+{
+    mReadBitPos = position < 0 ? 0 : (position > mDataBitSize ? mDataBitSize : position);
+}
+
 int Buffer::GetBitsLeft() const
 {
     return mReadBitPos >= mDataBitSize ? 0 : mDataBitSize - mReadBitPos;

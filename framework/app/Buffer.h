@@ -40,6 +40,10 @@ public:
     int GetDataLen() const;
     bool AtEnd() const;
     int GetBitsLeft() const;
+    // Where the next read starts, in bits; a reader that looked ahead puts
+    // it back. Clamped to the data.
+    int GetReadBitPos() const { return mReadBitPos; }
+    void SetReadBitPos(int position);
 
     // The longest text WriteString can store: its length goes in 16 bits.
     static constexpr int kMaxStringLength = 65535;

@@ -39,6 +39,7 @@
 //                               music interface, the crash header.
 //   TernAppBaseDemo.cpp         demo recording and playback, the demo file.
 //   TernAppBaseDemoDialogs.cpp  the marker list and the jump to a time.
+//   TernAppBaseTransfer.cpp     the HTTP transfers' results in the demo.
 
 #include <atomic>
 #include <cstdint>
@@ -514,6 +515,10 @@ public:
     void RecordLoadingComplete();
     // Playback's counterpart of RecordDisplayState, once the window is made.
     void ReadDemoDisplayState();
+    // An HTTP transfer's changed result; while played back, true with the
+    // recorded one when the due record is this transfer's.
+    void RecordTransferResult(int32_t transferId, int32_t result, const std::string& content);
+    bool ReplayTransferResult(int32_t transferId, int32_t* result, std::string* content);
 
     // ---- Screenshots ----
     void SaveScreenshot();
@@ -569,6 +574,8 @@ private:
     bool ExpectDemoRecord(int32_t command);
     void EndDemoPlayback();
     bool CarryOutDemoRecord();
+    // A due HTTP result waits until its transfer polls.
+    bool IsTransferRecord() const;
     void ReplayShortCommand();
     void ReplayMouseMove(int32_t x, int32_t y);
     void ReplayMouseInside(bool inside);

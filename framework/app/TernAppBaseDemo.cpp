@@ -360,7 +360,7 @@ void TernAppBase::ReplayDueDemoCommands()
             EndDemoPlayback();
             return;
         }
-        if (!ReadDemoRecordHead())
+        if (!ReadDemoRecordHead() || IsTransferRecord())
         {
             return;
         }

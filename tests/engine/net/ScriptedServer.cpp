@@ -1,6 +1,8 @@
 #include "tests/engine/net/ScriptedServer.h"
 
 #include <arpa/inet.h>
+#include <cctype>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -28,6 +30,25 @@ bool Readable(int fd)
 {
     pollfd entry = {fd, POLLIN, 0};
     return poll(&entry, 1, kPollMs) > 0;
+}
+
+// The head's Content-Length, 0 without one.
+size_t BodyLength(const std::string& head)
+{
+    std::string lowered = head;
+    for (char& c : lowered)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const size_t field = lowered.find("\r\ncontent-length:");
+    return field == std::string::npos ? 0 : std::strtoul(head.c_str() + field + 17, nullptr, 10);
+}
+
+// The size of the whole request once its head is in, else 0.
+size_t RequestSize(const std::string& received)
+{
+    const size_t end = received.find("\r\n\r\n");
+    return end == std::string::npos ? 0 : end + 4 + BodyLength(received.substr(0, end + 2));
 }
 
 } // namespace
@@ -131,8 +152,9 @@ std::string ScriptedServer::ReplyFor(const std::string& head)
 std::string ScriptedServer::ReadHead(int client)
 {
     std::string head;
-    char chunk[512];
-    while (!mStop && head.find("\r\n\r\n") == std::string::npos)
+    char chunk[4096];
+    size_t size = 0;
+    while (!mStop && (size == 0 || head.size() < size))
     {
         if (!Readable(client))
         {
@@ -144,6 +166,10 @@ std::string ScriptedServer::ReadHead(int client)
             break;
         }
         head.append(chunk, static_cast<size_t>(got));
+        if (size == 0)
+        {
+            size = RequestSize(head);
+        }
     }
     std::lock_guard<std::mutex> hold(mLock);
     mRequests.push_back(head);

@@ -1,7 +1,7 @@
 #pragma once
 // An HTTP server on 127.0.0.1 for the net tests: for each of its connections
-// in turn it reads the request head, then answers with its script's bytes
-// and closes, or stalls until it is destroyed.
+// in turn it reads the request head and the body it announces, then answers
+// with its script's bytes and closes, or stalls until it is destroyed.
 
 #include <atomic>
 #include <mutex>
@@ -32,9 +32,10 @@ public:
 
     int Port() const { return mPort; }
     std::string Url(const std::string& path = "/") const;
-    // The request head as received, once it is complete; empty before.
+    // The request as received, head and body, once it is complete; empty
+    // before.
     std::string Request();
-    // Every request head received so far, in order.
+    // Every request received so far, in order.
     std::vector<std::string> Requests();
     // Every connection was answered.
     bool IsDone() const { return mDone; }

@@ -193,4 +193,25 @@ TEST(Buffer, AByteAcrossTheEndTakesTheBitsLeftAndEnds)
     EXPECT_EQ(buffer.ReadByte(), 0);
 }
 
+TEST(Buffer, AReaderThatLookedAheadPutsTheReadPositionBack)
+{
+    Tern::Buffer buffer;
+    buffer.WriteBits(0x5, 3);
+    buffer.WriteLong(0xDEADBEEF);
+    EXPECT_EQ(buffer.ReadBits(3, false), 0x5u);
+    const int mark = buffer.GetReadBitPos();
+    EXPECT_EQ(mark, 3);
+    EXPECT_EQ(buffer.ReadLong(), 0xDEADBEEFu);
+    buffer.SetReadBitPos(mark);
+    EXPECT_EQ(buffer.ReadLong(), 0xDEADBEEFu);
+    EXPECT_TRUE(buffer.AtEnd());
+
+    // Outside the data the position stops at its ends.
+    buffer.SetReadBitPos(-4);
+    EXPECT_EQ(buffer.GetReadBitPos(), 0);
+    buffer.SetReadBitPos(1000);
+    EXPECT_EQ(buffer.GetReadBitPos(), 35);
+    EXPECT_TRUE(buffer.AtEnd());
+}
+
 } // namespace
