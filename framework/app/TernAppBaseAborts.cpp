@@ -1,8 +1,7 @@
 // The operations of the application that stop the program: the dialog
-// factory and the dialog table's changes, the music interface, the crash
-// header. Each writes its name to stderr and aborts rather than go on as if
-// it had done its work. The virtual ones are there for subclasses to
-// override.
+// factory and the dialog table's changes, the music interface. Each writes
+// its name to stderr and aborts rather than go on as if it had done its
+// work. The virtual ones are there for subclasses to override.
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +30,6 @@ MusicInterface* TernAppBase::CreateMusicInterface(HWND)
 Dialog* TernAppBase::MakeDialog(int, bool, const std::string&, const std::string&, const std::string&, int)
 {
     StopProgram("MakeDialog");
-}
-
-std::string TernAppBase::BuildCrashHeader()
-{
-    StopProgram("BuildCrashHeader");
 }
 
 Dialog* TernAppBase::OpenDialog(int, bool, const std::string&, const std::string&, const std::string&, int)
