@@ -15,6 +15,7 @@ build="$root/build/fuzz"
 targets=(tga pack registry readline stringutils buffer resourcelist displayconfig wav ogg font netreply particletemplate
   interface leveltable profilestore scorereply updatereply contentfiles savedump citytable)
 targets+=(demofile httpreply)
+targets+=(crashmessage)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.

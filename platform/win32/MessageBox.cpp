@@ -79,7 +79,7 @@ public:
     int ShowNamed(HWND, const char* text, const char* caption, const char* const* buttons, int count) override
     {
         const std::string wanted = NextScriptedAnswer();
-        int chosen = 0;
+        int chosen = count - 1;
         for (int i = 0; i < count; ++i)
         {
             chosen = wanted == buttons[i] ? i : chosen;

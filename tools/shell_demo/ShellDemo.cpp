@@ -4,6 +4,9 @@
 // Space or Return). Alt+Enter switches between window and full screen; Esc
 // or closing the window quits.
 //   shell_demo [seconds=N] [fullscreen=1] [record=FILE | play=FILE]
+//              [crash=N] [crashhost=HOST:PORT]
+// crash=N writes through a null pointer at update N, for the crash report;
+// crashhost is where the report offers to send it.
 // Every click prints "click N"; once a second "FPS: N"; at the end the run's
 // statistics. Every input the widgets get prints "input <what> @<update>",
 // so a recorded run and its playback can be compared line by line.
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/app/CrashReport.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
 #include "framework/app/WidgetManager.h"
@@ -25,6 +29,13 @@
 
 namespace
 {
+
+// The fault itself, past the sanitizers, which would report it first.
+__attribute__((no_sanitize("address", "undefined"))) void WriteThroughNull()
+{
+    volatile int* volatile target = nullptr;
+    *target = 1;
+}
 
 const int kWidth = 800;
 const int kHeight = 600;
@@ -191,13 +202,14 @@ class ShellDemoApp : public Tern::TernAppBase
 {
 public:
     long mSeconds;
+    long mCrashUpdate;
     uint32_t mFpsStart;
     int mFpsDraws;
     std::unique_ptr<Tern::SysFont> mFont;
     std::unique_ptr<Backdrop> mBackdrop;
     std::unique_ptr<ClickButton> mButton;
 
-    ShellDemoApp() : mSeconds(0), mFpsStart(0), mFpsDraws(0)
+    ShellDemoApp() : mSeconds(0), mCrashUpdate(0), mFpsStart(0), mFpsDraws(0)
     {
         mProductName = "KestrovaShellDemo";
         mWindowTitle = "Kestrova shell demo";
@@ -234,6 +246,14 @@ public:
             mRecordingDemo = name == "record";
             mPlayingDemo = name == "play";
             mDemoFileName = value;
+        }
+        else if (name == "crash")
+        {
+            mCrashUpdate = std::strtol(value.c_str(), nullptr, 10);
+        }
+        else if (name == "crashhost")
+        {
+            Tern::CrashReport::SetSubmitHost(value);
         }
         else if (!name.empty())
         {
@@ -285,6 +305,10 @@ public:
     void UpdateOneFrame() override
     {
         TernAppBase::UpdateOneFrame();
+        if (mCrashUpdate > 0 && mUpdateCount >= mCrashUpdate)
+        {
+            WriteThroughNull();
+        }
         if (mSeconds > 0 && static_cast<long>(timeGetTime() - mRunStartTime) >= mSeconds * 1000)
         {
             Shutdown();
