@@ -16,6 +16,7 @@
 #include "engine/file/znPackWriter.h"
 #include "engine/kernel/znModuleManager.h"
 #include "framework/app/Buffer.h"
+#include "framework/app/CrashMessage.h"
 #include "framework/app/DemoFile.h"
 #include "framework/graphics/TgaEncoder.h"
 #include "game/ProfileStore.h"
@@ -518,6 +519,19 @@ Seeds HTTPReplySeeds()
     };
 }
 
+Seeds CrashMessageSeeds()
+{
+    Tern::CrashMessage message;
+    message.mHasApp = true;
+    message.mSubmitHost = "127.0.0.1:8080";
+    message.mErrorText = "Exception: Access Violation (code 0xc0000005)";
+    const std::string bare = message.Encode();
+    message.mHasAttachment = true;
+    message.mAttachmentPath = "ternapp.dmo";
+    message.mFields["level"] = "3";
+    return {bare, message.Encode()};
+}
+
 struct Target
 {
     const char* name;
@@ -549,6 +563,7 @@ const Target kTargets[] = {
     {"citytable", CityTableSeeds},
     {"demofile", DemoFileSeeds},
     {"httpreply", HTTPReplySeeds},
+    {"crashmessage", CrashMessageSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -17,11 +17,13 @@ targets=(tga pack registry readline stringutils buffer resourcelist displayconfi
 targets+=(demofile)
 targets+=(fontdescriptor)
 targets+=(httpreply)
+targets+=(crashmessage)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=4:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export KESTROVA_NO_CRASH_REPORT=1
 
 build_targets() {
   if ! command -v clang++ >/dev/null 2>&1; then

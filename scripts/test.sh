@@ -18,6 +18,8 @@ for arg in "$@"; do
 done
 
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+# Faults stay the sanitizers' to report; the crash tests install the handler.
+export KESTROVA_NO_CRASH_REPORT=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Races inside the system's own libraries (Mesa's software GL under Xvfb) are

@@ -5,6 +5,7 @@
 
 #include "framework/app/HTTPReplyParser.h"
 #include "framework/app/TernAppBase.h"
+#include "platform/crash/CrashHandler.h"
 #include "platform/net/TcpConnection.h"
 
 namespace Tern
@@ -209,6 +210,7 @@ void HTTPTransfer::SetContent(const std::string& content)
 // The content is in place before the result says so.
 void HTTPTransfer::TransferBody()
 {
+    Platform::CrashHandler::PrepareThread();
     const int32_t result = Exchange();
     mResult = mAborted ? RESULT_ABORTED : result;
     mThreadRunning = false;

@@ -1,5 +1,6 @@
 #include "framework/app/TernAppBase.h"
 
+#include "framework/app/CrashReport.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Library.h"
@@ -82,6 +83,10 @@ TernAppBase::TernAppBase()
     mDemoFileName = mDemoPrefix + ".dmo";
 
     mWidgetManager = new WidgetManager(this);
+
+    // Here rather than in a static initialiser, which the linker drops
+    // from a library nothing else references.
+    CrashReport::InstallAtStartup(this);
 }
 
 void TernAppBase::OnDialogButtonPressed(int dialogId, int buttonId)

@@ -36,7 +36,8 @@
 //   TernAppBaseVersion.cpp      GetProductVersion, the program's own path.
 //   TernAppBaseScreenshots.cpp  F11 and Shift+F11: SaveScreenshot, WriteImageDump.
 //   TernAppBaseAborts.cpp       the operations that stop the program: the
-//                               music interface, the crash header.
+//                               music interface.
+//   TernAppBaseCrash.cpp        the crash report's header, the demo it takes.
 //   TernAppBaseDemo.cpp         demo recording and playback, the demo file.
 //   TernAppBaseDemoDialogs.cpp  the marker list and the jump to a time.
 //   TernAppBaseTransfer.cpp     the HTTP transfers' results in the demo.
@@ -496,6 +497,9 @@ public:
     // ---- Demo recording and playback ----
     bool LoadDemoFile(std::string* error);
     void SaveDemoFile();
+    // Ends a recording with a command 31 frame and saves it; true, with the
+    // file's path, when there was one.
+    bool CloseDemoForCrash(std::string* attachment);
     void WriteDemoRecordHead();
     bool ReadDemoRecordHead();
     void ReplayDueDemoCommands();

@@ -1,7 +1,7 @@
 // The operations of the application that stop the program: the music
-// interface and the crash header. Each writes its name to stderr and aborts
-// rather than go on as if it had done its work. The virtual ones are there
-// for subclasses to override.
+// interface. Each writes its name to stderr and aborts rather than go on as
+// if it had done its work. The virtual ones are there for subclasses to
+// override.
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +25,6 @@ namespace
 MusicInterface* TernAppBase::CreateMusicInterface(HWND)
 {
     StopProgram("CreateMusicInterface");
-}
-
-std::string TernAppBase::BuildCrashHeader()
-{
-    StopProgram("BuildCrashHeader");
 }
 
 } // namespace Tern

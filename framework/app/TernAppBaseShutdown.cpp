@@ -1,5 +1,6 @@
 // Shutdown, hiding for exit, and the end of the application object.
 
+#include "framework/app/CrashReport.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
@@ -181,6 +182,10 @@ TernAppBase::~TernAppBase()
     if (gAppBase == this)
     {
         gAppBase = nullptr;
+    }
+    if (gCrashReportApp == this)
+    {
+        gCrashReportApp = nullptr;
     }
     SaveDemoFile();
 

@@ -10,6 +10,7 @@
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
+#include "platform/crash/CrashHandler.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/DebugOutput.h"
@@ -255,8 +256,8 @@ void TernAppBase::CreateAppCursors()
 void TernAppBase::Init()
 {
     mMainThread = std::this_thread::get_id();
-    // Never 0: that means Init has not run.
-    mMainThreadId = static_cast<uint32_t>(std::hash<std::thread::id>()(mMainThread)) | 1u;
+    // The kernel's id, as the crash report names the faulting thread; never 0.
+    mMainThreadId = GetCurrentThreadId();
     if (mShutdown)
     {
         return;
@@ -503,6 +504,7 @@ void TernAppBase::CreateMainWindow()
 
 void TernAppBase::LoadingThreadMain()
 {
+    Platform::CrashHandler::PrepareThread();
     LoadingThreadProc();
     char line[64];
     std::snprintf(line, sizeof(line), "Resource Loading Time: %d\r\n",
@@ -513,6 +515,7 @@ void TernAppBase::LoadingThreadMain()
 
 void TernAppBase::CursorThreadMain()
 {
+    Platform::CrashHandler::PrepareThread();
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     while (!mShutdown)
     {

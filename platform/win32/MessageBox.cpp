@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/DriverTable.h"
@@ -33,21 +36,62 @@ const char* AnswerName(int answer)
     }
 }
 
+void WriteBoxLine(const char* caption, const char* text, const char* answer)
+{
+    std::string line = "[";
+    line += Platform::Windows1252ToUtf8(caption);
+    line += "] ";
+    line += Platform::Windows1252ToUtf8(text);
+    line += " -> ";
+    line += answer;
+    line += "\n";
+    fwrite(line.data(), 1, line.size(), stderr);
+    fflush(stderr);
+}
+
+// The next of KESTROVA_MESSAGEBOX_ANSWERS's names, empty when they are used up.
+std::string NextScriptedAnswer()
+{
+    static size_t used = 0;
+    const char* const answers = std::getenv("KESTROVA_MESSAGEBOX_ANSWERS");
+    if (answers == nullptr)
+    {
+        return std::string();
+    }
+    const std::string all = answers;
+    size_t start = 0;
+    for (size_t i = 0; i < used && start != std::string::npos; ++i)
+    {
+        start = all.find('|', start);
+        start = start == std::string::npos ? start : start + 1;
+    }
+    if (start == std::string::npos || start >= all.size())
+    {
+        return std::string();
+    }
+    ++used;
+    return all.substr(start, all.find('|', start) - start);
+}
+
 class HeadlessMessageBox : public Platform::MessageBoxProvider
 {
 public:
+    int ShowNamed(HWND, const char* text, const char* caption, const char* const* buttons, int count) override
+    {
+        const std::string wanted = NextScriptedAnswer();
+        int chosen = count - 1;
+        for (int i = 0; i < count; ++i)
+        {
+            chosen = wanted == buttons[i] ? i : chosen;
+        }
+        WriteBoxLine(caption, text, buttons[chosen]);
+        return chosen;
+    }
+
     int Show(HWND, const char* text, const char* caption, UINT type) override
     {
         const int answer = Platform::GetMessageBoxDefaultAnswer(type);
-        std::string line = "[";
-        line += Platform::Windows1252ToUtf8(caption);
-        line += "] ";
-        line += Platform::Windows1252ToUtf8(text);
-        line += " -> ";
-        line += AnswerName(answer);
-        line += "\n";
-        fwrite(line.data(), 1, line.size(), stderr);
-        fflush(stderr);
+        WriteBoxLine(caption, text, AnswerName(answer));
         return answer;
     }
 };
@@ -56,6 +100,33 @@ class SdlMessageBox : public Platform::MessageBoxProvider
 {
 public:
     explicit SdlMessageBox(Platform::MessageBoxProvider& fallback) : mFallback(fallback) {}
+
+    int ShowNamed(HWND owner, const char* text, const char* caption, const char* const* buttons,
+                  int count) override
+    {
+        SDL_MessageBoxButtonData data[4] = {};
+        for (int i = 0; i < count; ++i)
+        {
+            data[i].buttonid = i;
+            data[i].text = buttons[i];
+        }
+        data[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        data[count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        const std::string utf8Text = Platform::Windows1252ToUtf8(text);
+        const std::string utf8Caption = Platform::Windows1252ToUtf8(caption);
+        SDL_MessageBoxData box = {};
+        box.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        box.title = utf8Caption.c_str();
+        box.message = utf8Text.c_str();
+        box.numbuttons = count;
+        box.buttons = data;
+        int chosen = -1;
+        if (SDL_ShowMessageBox(&box, &chosen) != 0)
+        {
+            return mFallback.ShowNamed(owner, text, caption, buttons, count);
+        }
+        return chosen < 0 ? count - 1 : chosen;
+    }
 
     int Show(HWND owner, const char* text, const char* caption, UINT type) override
     {
@@ -134,6 +205,14 @@ Platform::DriverTable<Platform::MessageBoxProvider> gProviders("KESTROVA_MESSAGE
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     return gProviders.Get().Show(owner, text ? text : "", caption ? caption : "Error", type);
+}
+
+int MessageBoxNamedA(HWND owner, LPCSTR text, LPCSTR caption, const char* const* buttons, int count)
+{
+    const int shown = count < 1 ? 1 : (count > 4 ? 4 : count);
+    static const char* const kOk[] = {"OK"};
+    return gProviders.Get().ShowNamed(owner, text ? text : "", caption ? caption : "Error",
+                                      count < 1 ? kOk : buttons, shown);
 }
 
 namespace Platform

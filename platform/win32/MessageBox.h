@@ -50,3 +50,10 @@ constexpr int IDNO = 7;
 // Shows a modal box and returns the button chosen. A null text is shown as
 // empty, a null caption as "Error". Texts are Windows-1252.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// A box with up to four buttons named by the caller, left to right; returns
+// the index of the one chosen. The first is the default; closing the box
+// picks the last. Without a display the answers come in turn from
+// KESTROVA_MESSAGEBOX_ANSWERS, button names separated by '|'; past its end,
+// or for a name the box lacks, the last button, as closing the box.
+int MessageBoxNamedA(HWND owner, LPCSTR text, LPCSTR caption, const char* const* buttons, int count);

@@ -1,5 +1,8 @@
 #include "platform/win32/Thread.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace
 {
 thread_local int tThreadPriority = THREAD_PRIORITY_NORMAL;
@@ -9,6 +12,11 @@ HANDLE GetCurrentThread()
 {
     // The same value the Windows pseudo handle has: -2.
     return reinterpret_cast<HANDLE>(~uintptr_t(1));
+}
+
+DWORD GetCurrentThreadId()
+{
+    return static_cast<DWORD>(syscall(SYS_gettid));
 }
 
 int GetThreadPriority(HANDLE)

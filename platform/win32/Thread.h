@@ -15,5 +15,7 @@ constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 
 // A pseudo handle meaning "the calling thread"; it needs no closing.
 HANDLE GetCurrentThread();
+// The kernel's id of the calling thread, as crash reports name threads.
+DWORD GetCurrentThreadId();
 int GetThreadPriority(HANDLE thread);
 BOOL SetThreadPriority(HANDLE thread, int priority);

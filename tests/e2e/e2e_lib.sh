@@ -3,6 +3,8 @@
 
 E2E_LIB=$(realpath "${BASH_SOURCE[0]}")
 export E2E_LIB
+# Faults stay the sanitizers' to report; the crash scenario turns the handler on.
+export KESTROVA_NO_CRASH_REPORT=1
 
 # run_on_xvfb <seconds> <script>: runs the script under bash on a virtual X
 # server of its own, with these helpers and `set -euo pipefail`.

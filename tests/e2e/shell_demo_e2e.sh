@@ -2,7 +2,8 @@
 # Runs the shell demo on a virtual X server, clicks its button twice with the
 # mouse and once with Space, and checks that the program counted each click;
 # then quits with Esc and checks the run's statistics. A second run is ended
-# by SIGTERM, as when the session ends.
+# by SIGTERM, as when the session ends. A recorded run, then its playback;
+# last a crash, its report and its upload.
 #   tests/e2e/shell_demo_e2e.sh <shell_demo> [screenshot.png]
 set -euo pipefail
 
@@ -283,4 +284,81 @@ demo_scenario() {
 }
 
 demo_scenario || status=1
+
+# A loopback submit host: takes one request, writes it whole to the request
+# file and answers 200. Its port goes to the port file once it listens.
+crash_server() {
+  python3 - "$1" "$2" <<'PY'
+import os, socket, sys
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen(1)
+with open(sys.argv[1] + ".part", "w") as port:
+    port.write(str(listener.getsockname()[1]))
+os.rename(sys.argv[1] + ".part", sys.argv[1])
+listener.settimeout(60)
+client, _ = listener.accept()
+client.settimeout(30)
+data = b""
+while b"\r\n\r\n" not in data:
+    data += client.recv(65536)
+head, body = data.split(b"\r\n\r\n", 1)
+length = [l for l in head.split(b"\r\n") if l.lower().startswith(b"content-length:")]
+want = int(length[0].split(b":")[1]) if length else 0
+while len(body) < want:
+    chunk = client.recv(65536)
+    if not chunk:
+        break
+    body += chunk
+with open(sys.argv[2], "wb") as out:
+    out.write(head + b"\r\n\r\n" + body)
+client.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n")
+client.close()
+PY
+}
+
+# A recorded run that writes through a null pointer: it ends by SIGSEGV,
+# crash.txt holds the report, and the reporter, answered "Send Report" and
+# "Continue", sends it with the demo to the submit host. The program runs
+# from a copy beside its reporter, since it works in its own folder.
+crash_scenario() {
+  local crash="$work/crash"
+  mkdir -p "$crash"
+  cp "$demo" "$(dirname "$demo")/crash_reporter" "$crash/"
+  crash_server "$crash/port" "$crash/request.bin" &
+  local server=$!
+  for _ in $(seq 100); do
+    [ -f "$crash/port" ] && break
+    sleep 0.1
+  done
+  export crash
+  export crashhost="127.0.0.1:$(cat "$crash/port")"
+  run_on_xvfb 60 '
+    unset SDL_VIDEODRIVER KESTROVA_NO_CRASH_REPORT
+    export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry-crash" KESTROVA_MESSAGEBOX=stderr
+    export KESTROVA_MESSAGEBOX_ANSWERS="Send Report|Continue" XDG_RUNTIME_DIR="$work"
+    code=0
+    "$crash/shell_demo" record="$crash/run.dmo" crash=150 crashhost="$crashhost" >"$crash/out.txt" 2>&1 || code=$?
+    echo "$code" >"$crash/code"
+  ' || return 1
+  wait "$server" || true
+  if [ "$(cat "$crash/code")" != 139 ]; then
+    echo "e2e: the crash did not end the demo by SIGSEGV (status $(cat "$crash/code"))" >&2
+    cat "$crash/out.txt" >&2
+    return 1
+  fi
+  if ! head -1 "$crash/crash.txt" | grep -q "^Exception: Access Violation (code 0xc0000005) at address "; then
+    echo "e2e: crash.txt holds no report" >&2
+    return 1
+  fi
+  if ! grep -aq "^Product: KestrovaShellDemo" "$crash/request.bin" ||
+    ! grep -aq 'name="demofile"; filename="zadidu.dmo"' "$crash/request.bin" ||
+    ! grep -aq "^Exception: Access Violation" "$crash/request.bin"; then
+    echo "e2e: the submit host did not get the report with its demo" >&2
+    cat "$crash/out.txt" >&2
+    return 1
+  fi
+}
+
+crash_scenario || status=1
 exit "$status"

@@ -40,4 +40,23 @@ int ScriptedMessageBox::Show(HWND owner, const char* text, const char* caption, 
     return answer;
 }
 
+int ScriptedMessageBox::ShowNamed(HWND owner, const char* text, const char* caption,
+                                  const char* const* buttons, int count)
+{
+    std::string shown = std::string(text) + "\n";
+    for (int i = 0; i < count; ++i)
+    {
+        shown += (i == 0 ? "[" : " [") + std::string(buttons[i]) + "]";
+    }
+    const std::lock_guard<std::mutex> guard(mLock);
+    mCalls.push_back({owner, shown, caption, MB_OK});
+    if (mAnswers.empty())
+    {
+        return 0;
+    }
+    const int answer = mAnswers.front();
+    mAnswers.pop_front();
+    return answer;
+}
+
 } // namespace Platform

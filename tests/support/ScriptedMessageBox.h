@@ -36,6 +36,10 @@ public:
     std::vector<Call> GetCalls() const;
 
     int Show(HWND owner, const char* text, const char* caption, UINT type) override;
+    // Recorded with the button names as its text's last line; answers the
+    // queued index, else 0.
+    int ShowNamed(HWND owner, const char* text, const char* caption, const char* const* buttons,
+                  int count) override;
 
 private:
     mutable std::mutex mLock;

@@ -5,6 +5,9 @@
 // Alt+Enter switches between window and full screen; Esc or closing the
 // window quits.
 //   shell_demo [seconds=N] [fullscreen=1] [record=FILE | play=FILE]
+//              [crash=N] [crashhost=HOST:PORT]
+// crash=N writes through a null pointer at update N, for the crash report;
+// crashhost is where the report offers to send it.
 // Every button callback prints "button clicked ID at update N" (the dialog's
 // OK and CANCEL as 2007 and 3007); every count "click N"; an opened dialog
 // its place and its OK button's; once a second "FPS: N"; at the end the
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "framework/app/ButtonWidget.h"
+#include "framework/app/CrashReport.h"
 #include "framework/app/Dialog.h"
 #include "framework/app/DialogButton.h"
 #include "framework/app/TernAppBase.h"
@@ -32,6 +36,13 @@
 
 namespace
 {
+
+// The fault itself, past the sanitizers, which would report it first.
+__attribute__((no_sanitize("address", "undefined"))) void WriteThroughNull()
+{
+    volatile int* volatile target = nullptr;
+    *target = 1;
+}
 
 const int kWidth = 800;
 const int kHeight = 600;
@@ -169,6 +180,7 @@ class ShellDemoApp : public Tern::TernAppBase
 {
 public:
     long mSeconds;
+    long mCrashUpdate;
     uint32_t mFpsStart;
     int mFpsDraws;
     std::unique_ptr<Tern::SysFont> mFont;
@@ -176,7 +188,7 @@ public:
     std::unique_ptr<ClickButton> mButton;
     std::unique_ptr<Tern::ButtonWidget> mDialogButton;
 
-    ShellDemoApp() : mSeconds(0), mFpsStart(0), mFpsDraws(0)
+    ShellDemoApp() : mSeconds(0), mCrashUpdate(0), mFpsStart(0), mFpsDraws(0)
     {
         mProductName = "KestrovaShellDemo";
         mWindowTitle = "Kestrova shell demo";
@@ -214,6 +226,14 @@ public:
             mRecordingDemo = name == "record";
             mPlayingDemo = name == "play";
             mDemoFileName = value;
+        }
+        else if (name == "crash")
+        {
+            mCrashUpdate = std::strtol(value.c_str(), nullptr, 10);
+        }
+        else if (name == "crashhost")
+        {
+            Tern::CrashReport::SetSubmitHost(value);
         }
         else if (!name.empty())
         {
@@ -302,6 +322,10 @@ public:
     void UpdateOneFrame() override
     {
         TernAppBase::UpdateOneFrame();
+        if (mCrashUpdate > 0 && mUpdateCount >= mCrashUpdate)
+        {
+            WriteThroughNull();
+        }
         if (mSeconds > 0 && static_cast<long>(timeGetTime() - mRunStartTime) >= mSeconds * 1000)
         {
             Shutdown();

@@ -13,6 +13,9 @@ public:
     virtual ~MessageBoxProvider() = default;
     // text and caption are never null here.
     virtual int Show(HWND owner, const char* text, const char* caption, UINT type) = 0;
+    // Returns the index of the chosen button; count is 1 to 4.
+    virtual int ShowNamed(HWND owner, const char* text, const char* caption, const char* const* buttons,
+                          int count) = 0;
 };
 
 // Installs the provider every later MessageBoxA uses; null goes back to the
