@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/fuzz"
 targets=(tga pack registry readline stringutils buffer resourcelist displayconfig wav ogg font netreply particletemplate
-  interface leveltable profilestore scorereply updatereply contentfiles savedump citytable)
+  interface leveltable profilestore scorereply updatereply contentfiles savedump citytable soundfile)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.

@@ -26,16 +26,16 @@
 //                               SaveSettings and their demo hooks.
 //   TernAppBasePopups.cpp       message boxes, fatal errors, deferred widget
 //                               deletion, opening web addresses.
-//   TernAppBaseVolume.cpp       volumes, mute, PlaySound.
+//   TernAppBaseVolume.cpp       volumes, mute, PlaySound, the music
+//                               interface.
 //   TernAppBaseScreen.cpp       screen mode, 3D, rebuilding and dropping the
 //                               images, image loading and copies, clipboard.
 //   TernAppBaseImages.cpp       the ImageServices overrides.
 //   TernAppBaseDisplay.cpp      the display device as the images see it.
 //   TernAppBaseCursor.cpp       cursors and the hand over widgets.
 //   TernAppBaseAborts.cpp       the operations that stop the program: the
-//                               dialog factory and table changes, the music
-//                               interface, the crash header, the demo record
-//                               head and buffer sync.
+//                               dialog factory and table changes, the crash
+//                               header, the demo record head and buffer sync.
 // Declared with no body and no caller: LoadDemoFile, SaveDemoFile,
 // ReplayDueDemoCommands, ReadBufferFromFile, RecordDisplayState,
 // ShowMarkerList, ShowJumpToTime, SaveScreenshot, WriteImageDump.

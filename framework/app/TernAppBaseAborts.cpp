@@ -1,6 +1,5 @@
 // The operations of the application that stop the program: the dialog
-// factory and the dialog table's changes, the music interface, the crash
-// header, and the demo record head and buffer sync. Each writes its name to
+// factory and the dialog table's changes, the crash header, and the demo record head and buffer sync. Each writes its name to
 // stderr and aborts rather than go on as if it had done its work. The
 // virtual ones are there for subclasses to override.
 
@@ -22,11 +21,6 @@ namespace
 }
 
 } // namespace
-
-MusicInterface* TernAppBase::CreateMusicInterface(HWND)
-{
-    StopProgram("CreateMusicInterface");
-}
 
 Dialog* TernAppBase::MakeDialog(int, bool, const std::string&, const std::string&, const std::string&, int)
 {

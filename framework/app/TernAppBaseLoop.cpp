@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/app/DSoundManager.h"
+#include "framework/app/MusicInterface.h"
 #include "framework/app/PerfTimer.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
@@ -203,6 +205,10 @@ bool TernAppBase::ProcessTimeStep(bool allowSleep)
     if (mPlayingDemo && mFastForwardMuted && !IsDemoJumping())
     {
         mFastForwardMuted = false;
+        if (mSoundManager != nullptr)
+        {
+            mSoundManager->StopAllChannels();
+        }
         Unmute(true);
     }
 
@@ -444,6 +450,10 @@ void TernAppBase::UpdateOneFrame()
     if (!mMinimized && mWidgetManager->UpdateFrame())
     {
         ++mChangedUpdateCount;
+    }
+    if (mMusicInterface != nullptr)
+    {
+        mMusicInterface->Update();
     }
 }
 

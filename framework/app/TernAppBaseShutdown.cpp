@@ -1,5 +1,7 @@
 // Shutdown, hiding for exit, and the end of the application object.
 
+#include "framework/app/DSoundManager.h"
+#include "framework/app/MusicInterface.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
@@ -59,6 +61,11 @@ void TernAppBase::Shutdown()
         mCursorThread.join();
     }
 
+    if (mMusicInterface != nullptr)
+    {
+        mMusicInterface->StopAllMusic();
+    }
+
     if (!mIsWindowedNow && mDDInterface != nullptr && mDDInterface->mD3DInterface != nullptr)
     {
         mDDInterface->mD3DInterface->Cleanup();
@@ -82,6 +89,10 @@ void TernAppBase::HideForExit()
 {
     // The music is silenced by the music interface, not through
     // mMusicVolume: that is the player's setting and gets saved.
+    if (mMusicInterface != nullptr)
+    {
+        mMusicInterface->SetVolume(0.0);
+    }
     if (mMainWindow != nullptr)
     {
         ShowWindow(mMainWindow, SW_HIDE);
@@ -156,6 +167,10 @@ TernAppBase::~TernAppBase()
     mWidgetManager = nullptr;
     delete mDDInterface;
     mDDInterface = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
 
     mCursorWindow = nullptr;
     if (mMainWindow != nullptr)
