@@ -176,6 +176,31 @@ Seeds FontSeeds()
     };
 }
 
+// Font descriptors against the 8 x 6 "glyphs.tga": two layers with a
+// shadow, sizes, tags, defines and kerning; quotes and comments; failing
+// commands; and a widths file for the font made from the picture.
+Seeds FontDescriptorSeeds()
+{
+    return {
+        "CreateLayer Main;\nLayerSetImage Main 'glyphs.tga';\n"
+        "LayerSetImageMap Main ('A' 'B') ((0 0 3 4) (3 0 2 4));\n"
+        "LayerSetCharWidths Main ('A' 'B') (4 3);\nLayerSetAscent Main 4;\n"
+        "CreateLayerFrom Shadow Main;\nLayerSetOffset Shadow (1 1);\n"
+        "LayerSetColorMult Shadow (0 0 0 0.5);\nLayerSetBaseOrder Shadow -1;\n",
+        "# sizes and tags\nSetDefaultPointSize 12; CreateLayer L; LayerSetImage L 'glyphs.tga';\n"
+        "LayerSetPointSize L 10; LayerPointRange L 8 -1; LayerRequireTags L ('bold');\n"
+        "CreateHorzSpanRectList Row (0 0 99 6) (2 3 1 2); Define Chars ('a' 'b' 'c' '\xE9');\n"
+        "LayerSetImageMap L Chars Row; LayerSetCharWidths L Chars (2 3 1 2);\n"
+        "LayerSetKerningPairs L ('ab' 'ba') (-1 200); LayerSetSpacing L 1;\n"
+        "LayerSetCharOffsets L ('a') ((0 -1)); LayerSetCharOrders L ('b') (300);\n"
+        "LayerSetColorAdd L (0.1 0 0 0); LayerSetDrawMode L 1; SetCharMap ('A') ('a');",
+        "Define Q 'it''s'; CreateLayer \"x;y\"; LayerExcludeTags \"X;Y\" (Q \"b\"); Bogus (a (b)) c;",
+        "CreateLayer M; LayerSetImage M 'glyphs.tga'; LayerSetImageMap M ('A') ((7 0 2 1));",
+        "CreateLayer M; LayerSetImageMap M ('A') ((0 0 1 1)); ((((a))));",
+        "3 5\nA 2 B 3 C -1 a 2\n\xE9 1",
+    };
+}
+
 // Records as the display choice stores them: the defaults, the largest
 // sizes, a size out of range, and one byte short.
 Seeds DisplayConfigSeeds()
@@ -484,6 +509,7 @@ const Target kTargets[] = {
     {"displayconfig", DisplayConfigSeeds},
     {"resourcelist", ResourceListSeeds},
     {"font", FontSeeds},
+    {"fontdescriptor", FontDescriptorSeeds},
     {"wav", WavSeeds},
     {"ogg", OggSeeds},
     {"netreply", NetReplySeeds},

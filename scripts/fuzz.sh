@@ -13,7 +13,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/fuzz"
 targets=(tga pack registry readline stringutils buffer resourcelist displayconfig wav ogg font netreply particletemplate
-  interface leveltable profilestore scorereply updatereply contentfiles savedump citytable soundfile)
+  interface leveltable profilestore scorereply updatereply contentfiles savedump citytable)
+targets+=(fontdescriptor)
+targets+=(soundfile)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.

@@ -2,8 +2,9 @@
 // display's screen image, one panel per drawing operation: fills, outlines
 // and lines; opaque, keyed, translucent, additive, coloured and mirrored
 // blits; fast, smooth and mirrored stretches; rotations, transforms, matrix
-// and triangle draws, a nine-slice; and coloured, justified and word-wrapped
-// text in two system fonts.
+// and triangle draws, a nine-slice; coloured, justified and word-wrapped
+// text in two system fonts; and lines in a two-layer image font (a face over
+// its shadow) at two sizes, read from demo_fonts/ beside the program.
 //   drawing_demo [--fullscreen] [--seconds N]
 // Esc or closing the window quits. KESTROVA_DISPLAY_BPP=16 shows the 565
 // roads, 15 the 555 ones.
@@ -16,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/PathUtils.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
@@ -32,6 +35,7 @@
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Window.h"
 #include "tools/demo_common/DemoRunner.h"
 
@@ -171,8 +175,10 @@ struct Pictures
 
 struct Fonts
 {
-    Tern::Font* big;   // Arial 14
-    Tern::Font* small; // Tahoma 10 bold
+    Tern::Font* big;          // Arial 14
+    Tern::Font* small;        // Tahoma 10 bold
+    Tern::ImageFont* pixel;   // the generated two-layer font, point size 7
+    Tern::ImageFont* pixelX2; // the same at 14
 };
 
 void Label(Tern::Graphics& g, const Fonts& fonts, const char* text, int x, int y)
@@ -386,6 +392,18 @@ void DrawTransforms(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, c
     g.PopState();
 }
 
+// The image font's shadow layer is drawn under every face glyph; the big
+// line's glyphs are scaled from the same pictures.
+void DrawImageFontLines(Tern::Graphics& g, const Fonts& fonts, int top)
+{
+    g.SetFont(fonts.pixel);
+    g.SetColor(Tern::Color(120, 230, 255));
+    g.DrawString("Image font: a face over its shadow, 7 points.", 10, top + fonts.pixel->GetAscent());
+    g.SetFont(fonts.pixelX2);
+    g.SetColor(Tern::Color(255, 200, 60));
+    g.DrawString("Scaled to 14 points!", 10, top + 11 + fonts.pixelX2->GetAscent());
+}
+
 void DrawText(Tern::Graphics& g, const Pictures& p, const Fonts& fonts, int depth)
 {
     OpenPanel(g, fonts, "Text", 8, 392, 784, 200);
@@ -431,6 +449,7 @@ void DrawText(Tern::Graphics& g, const Pictures& p, const Fonts& fonts, int dept
     const int used = g.WriteWrapped(Tern::Rect(402, 40, 356, 140), text, -1, Tern::Justify_Left, &widest);
     g.SetColor(Tern::Color(255, 120, 80));
     g.DrawRect(401, 39, widest + 1, used + 1);
+    DrawImageFontLines(g, fonts, y + 8);
     g.PopState();
 }
 
@@ -455,6 +474,14 @@ void DrawScene(Tern::Graphics& g, Tern::Image* screen, const Pictures& p, const 
     DrawStretches(g, screen, p, fonts);
     DrawTransforms(g, screen, p, fonts);
     DrawText(g, p, fonts, depth);
+}
+
+// The descriptor the build writes beside the program.
+std::string PixelFontPath()
+{
+    char path[4096] = "";
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
+    return Tern::GetFileDir(std::string(path, length), true) + "demo_fonts/pixelfont.txt";
 }
 
 } // namespace
@@ -497,7 +524,10 @@ int main(int argc, char** argv)
 
         Tern::SysFont arial(&app, "Arial", 14);
         Tern::SysFont tahoma(&app, "Tahoma", 10, ANSI_CHARSET, true);
-        const Fonts fonts = {&arial, &tahoma};
+        Tern::ImageFont pixel(&app, PixelFontPath());
+        Tern::ImageFont pixelX2(pixel);
+        pixelX2.SetPointSize(pixel.GetDefaultPointSize() * 2);
+        const Fonts fonts = {&arial, &tahoma, &pixel, &pixelX2};
 
         RunDemoFrames(
             display, window, options, kFrameMs, "drawing_demo",
