@@ -1,5 +1,6 @@
 #include "framework/app/TernAppBase.h"
 
+#include "framework/app/ResourceManager.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Library.h"
@@ -81,6 +82,7 @@ TernAppBase::TernAppBase()
     mDemoFileName = mDemoPrefix + ".dmo";
 
     mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
 }
 
 void TernAppBase::OnDialogButtonPressed(int dialogId, int buttonId)

@@ -2,6 +2,7 @@
 
 #include "framework/app/DSoundManager.h"
 #include "framework/app/MusicInterface.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
@@ -171,6 +172,8 @@ TernAppBase::~TernAppBase()
     mMusicInterface = nullptr;
     delete mSoundManager;
     mSoundManager = nullptr;
+    delete mResourceManager;
+    mResourceManager = nullptr;
 
     mCursorWindow = nullptr;
     if (mMainWindow != nullptr)
