@@ -121,9 +121,13 @@ HRESULT DirectSoundBufferObject::GetFormat(LPWAVEFORMATEX format, DWORD size, LP
 
 HRESULT DirectSoundBufferObject::GetFrequency(LPDWORD frequency)
 {
-    if (frequency == nullptr || mVoice == nullptr)
+    if (frequency == nullptr)
     {
-        return frequency == nullptr ? DSERR_INVALIDPARAM : DSERR_CONTROLUNAVAIL;
+        return DSERR_INVALIDPARAM;
+    }
+    if (mVoice == nullptr)
+    {
+        return DSERR_CONTROLUNAVAIL;
     }
     *frequency = mFrequency;
     return DS_OK;
