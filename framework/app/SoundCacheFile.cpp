@@ -24,7 +24,10 @@ void PutLe(std::vector<uint8_t>* out, uint32_t value, int bytes)
 
 void PutId(std::vector<uint8_t>* out, const char* id)
 {
-    out->insert(out->end(), id, id + 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        out->push_back(uint8_t(id[i]));
+    }
 }
 
 } // namespace
