@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -230,6 +231,34 @@ Seeds WavSeeds()
         Wav16(2, 22050, {1, -2, 3, -4, 5, -6}),
         Wav8(1, 8000, std::string("\x00\x80\xFF\x40", 4)),
         Riff(Chunk("LIST", "abc") + Format(1, 44100, 16) + Chunk("data", Samples16({5, 6}), 1000)),
+    };
+}
+
+std::string BigEndian(std::initializer_list<uint32_t> words)
+{
+    std::string out;
+    for (const uint32_t word : words)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+        {
+            out += char((word >> shift) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// AU files of both encodings, and cache files with an even and an odd
+// "dep " chunk.
+Seeds SoundFileSeeds()
+{
+    using namespace WavBytes;
+    const std::string samples("\x00\x7F\x80\xFF\x10\x20", 6);
+    const std::string time("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    return {
+        ".snd" + BigEndian({24, 6, 2, 8000, 1}) + samples,
+        ".snd" + BigEndian({28, 0xFFFFFFFF, 1, 22050, 2}) + "note" + samples,
+        Riff(Format(1, 8000, 8) + std::string("dep \x10\0\0\0\x06\0snd.au", 16) + time + Chunk("data", samples)),
+        Riff(Format(2, 44100, 16) + std::string("dep \x0F\0\0\0\x05\0a.ogg", 15) + time + Chunk("data", samples)),
     };
 }
 
@@ -564,6 +593,7 @@ const Target kTargets[] = {
     {"demofile", DemoFileSeeds},
     {"httpreply", HTTPReplySeeds},
     {"crashmessage", CrashMessageSeeds},
+    {"soundfile", SoundFileSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

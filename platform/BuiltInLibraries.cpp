@@ -1,3 +1,4 @@
+#include "platform/audio/DirectSoundEntryPoints.h"
 #include "platform/ddraw/DirectDrawEntryPoints.h"
 #include "platform/win32/internal/LibraryExports.h"
 
@@ -9,9 +10,14 @@ FARPROC DirectDrawExport(const char* name)
     return Platform::GetDirectDrawProc(name);
 }
 
+FARPROC DirectSoundExport(const char* name)
+{
+    return Platform::GetDirectSoundProc(name);
+}
+
 const Platform::LibraryExports kLibraries[] = {
     {"ddraw.dll", DirectDrawExport},
-    {"dsound.dll", nullptr},
+    {"dsound.dll", DirectSoundExport},
 };
 
 } // namespace

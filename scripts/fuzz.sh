@@ -18,6 +18,7 @@ targets+=(demofile)
 targets+=(fontdescriptor)
 targets+=(httpreply)
 targets+=(crashmessage)
+targets+=(soundfile)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.

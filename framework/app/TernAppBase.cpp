@@ -1,6 +1,7 @@
 #include "framework/app/TernAppBase.h"
 
 #include "framework/app/CrashReport.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/app/WidgetManager.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Library.h"
@@ -83,6 +84,7 @@ TernAppBase::TernAppBase()
     mDemoFileName = mDemoPrefix + ".dmo";
 
     mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
 
     // Here rather than in a static initialiser, which the linker drops
     // from a library nothing else references.

@@ -26,7 +26,8 @@
 //                               SaveSettings and their demo hooks.
 //   TernAppBasePopups.cpp       message boxes, fatal errors, deferred widget
 //                               deletion, opening web addresses.
-//   TernAppBaseVolume.cpp       volumes, mute, PlaySound.
+//   TernAppBaseVolume.cpp       volumes, mute, PlaySound, the music
+//                               interface.
 //   TernAppBaseScreen.cpp       screen mode, 3D, rebuilding and dropping the
 //                               images, image loading and copies, clipboard.
 //   TernAppBaseImages.cpp       the ImageServices overrides.
@@ -35,8 +36,6 @@
 //   TernAppBaseDialogs.cpp      the dialog factory and the dialog table.
 //   TernAppBaseVersion.cpp      GetProductVersion, the program's own path.
 //   TernAppBaseScreenshots.cpp  F11 and Shift+F11: SaveScreenshot, WriteImageDump.
-//   TernAppBaseAborts.cpp       the operations that stop the program: the
-//                               music interface.
 //   TernAppBaseCrash.cpp        the crash report's header, the demo it takes.
 //   TernAppBaseDemo.cpp         demo recording and playback, the demo file.
 //   TernAppBaseDemoDialogs.cpp  the marker list and the jump to a time.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/app/DSoundManager.h"
+#include "framework/app/MusicInterface.h"
 #include "framework/app/PerfTimer.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/Widget.h"
@@ -210,6 +212,10 @@ bool TernAppBase::ProcessTimeStep(bool allowSleep)
     if (mPlayingDemo && mFastForwardMuted && !IsDemoJumping())
     {
         mFastForwardMuted = false;
+        if (mSoundManager != nullptr)
+        {
+            mSoundManager->StopAllChannels();
+        }
         Unmute(true);
     }
 
@@ -459,6 +465,10 @@ void TernAppBase::UpdateOneFrame()
     if (!mMinimized && mWidgetManager->UpdateFrame())
     {
         ++mChangedUpdateCount;
+    }
+    if (mMusicInterface != nullptr)
+    {
+        mMusicInterface->Update();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "framework/app/DSoundManager.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DTester.h"
@@ -94,7 +95,10 @@ void TernAppBase::ChangeScreenMode(bool windowed, bool is3D, bool force)
         }
     }
 
-    // The sound manager learns the new window once there is one.
+    if (mSoundManager != nullptr)
+    {
+        mSoundManager->SetCooperativeWindow(mMainWindow, mWindowed);
+    }
     const uint32_t now = timeGetTime();
     mLastDrawStart = now;
     mNextDrawTime = now;

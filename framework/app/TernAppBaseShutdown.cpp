@@ -1,6 +1,9 @@
 // Shutdown, hiding for exit, and the end of the application object.
 
 #include "framework/app/CrashReport.h"
+#include "framework/app/DSoundManager.h"
+#include "framework/app/MusicInterface.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
 #include "framework/display/D3DInterface.h"
@@ -60,6 +63,11 @@ void TernAppBase::Shutdown()
         mCursorThread.join();
     }
 
+    if (mMusicInterface != nullptr)
+    {
+        mMusicInterface->StopAllMusic();
+    }
+
     if (!mIsWindowedNow && mDDInterface != nullptr && mDDInterface->mD3DInterface != nullptr)
     {
         mDDInterface->mD3DInterface->Cleanup();
@@ -83,6 +91,10 @@ void TernAppBase::HideForExit()
 {
     // The music is silenced by the music interface, not through
     // mMusicVolume: that is the player's setting and gets saved.
+    if (mMusicInterface != nullptr)
+    {
+        mMusicInterface->SetVolume(0.0);
+    }
     if (mMainWindow != nullptr)
     {
         ShowWindow(mMainWindow, SW_HIDE);
@@ -159,6 +171,12 @@ TernAppBase::~TernAppBase()
     mWidgetManager = nullptr;
     delete mDDInterface;
     mDDInterface = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
+    delete mResourceManager;
+    mResourceManager = nullptr;
 
     mCursorWindow = nullptr;
     if (mMainWindow != nullptr)

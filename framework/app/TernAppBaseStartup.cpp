@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 
+#include "framework/app/DSoundManager.h"
+#include "framework/app/MusicInterface.h"
 #include "framework/app/RandomGenerator.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
@@ -350,7 +352,12 @@ void TernAppBase::Init()
     CreateMainWindow();
     ReadDemoDisplayState();
 
+    if (mSoundManager == nullptr)
+    {
+        mSoundManager = new DSoundManager(mNoSoundWindow ? nullptr : mMainWindow, mSoundFlag);
+    }
     SetSfxVolume(mSfxVolume);
+    mMusicInterface = CreateMusicInterface(mInvisWindow);
     SetMusicVolume(mMusicVolume);
 
     if (mIsScreenSaver)

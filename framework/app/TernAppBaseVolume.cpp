@@ -1,31 +1,50 @@
 // Music and sound-effect volumes and the mute count. Mutes made on minimise
 // and focus loss are counted apart from the player's own, so that the
-// automatic unmutes that follow them never cancel the player's mute.
-// The volumes are kept here; nothing plays through them.
+// automatic unmutes that follow them never cancel the player's mute. While
+// muted the volumes are kept and the players get 0.
 
+#include "framework/app/DSoundManager.h"
+#include "framework/app/MusicInterface.h"
+#include "framework/app/SoundInstance.h"
 #include "framework/app/TernAppBase.h"
 
 namespace Tern
 {
 
+MusicInterface* TernAppBase::CreateMusicInterface(HWND)
+{
+    return new MusicInterface();
+}
+
 double TernAppBase::GetMasterVolume()
 {
-    return 0.0;
+    return mSoundManager != nullptr ? mSoundManager->GetMasterVolume() : 0.0;
 }
 
 void TernAppBase::SetMasterVolume(double volume)
 {
-    (void)volume;
+    if (mSoundManager != nullptr)
+    {
+        mSoundManager->SetMasterVolume(volume);
+    }
 }
 
 void TernAppBase::SetMusicVolume(double volume)
 {
     mMusicVolume = volume;
+    if (mMusicInterface != nullptr)
+    {
+        mMusicInterface->SetVolume(IsMuted() ? 0.0 : volume);
+    }
 }
 
 void TernAppBase::SetSfxVolume(double volume)
 {
     mSfxVolume = volume;
+    if (mSoundManager != nullptr)
+    {
+        mSoundManager->SetSfxVolume(IsMuted() ? 0.0 : volume);
+    }
 }
 
 void TernAppBase::Mute(bool automatic)
@@ -58,13 +77,18 @@ void TernAppBase::Unmute(bool automatic)
 
 void TernAppBase::PlaySound(int soundId)
 {
-    (void)soundId;
+    PlaySoundPanned(soundId, 0);
 }
 
 void TernAppBase::PlaySoundPanned(int soundId, int pan)
 {
-    (void)soundId;
-    (void)pan;
+    SoundInstance* const instance =
+        mSoundManager != nullptr ? mSoundManager->CreateInstance(soundId) : nullptr;
+    if (instance != nullptr)
+    {
+        instance->SetPan(pan);
+        instance->Play(false, true);
+    }
 }
 
 } // namespace Tern

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioVoice.h"
 
@@ -28,6 +29,19 @@ void AudioMixer::Mix(int16_t* out, int frames)
     }
 }
 
+void AudioMixer::SetGain(float gain)
+{
+    const Guard guard(*this);
+    mGain = std::clamp(gain, 0.0f, 1.0f);
+    mFixedGain = std::lround(double(mGain) * 65536.0);
+}
+
+float AudioMixer::GetGain()
+{
+    const Guard guard(*this);
+    return mGain;
+}
+
 // Sums in 32 bits, so only the total is clipped.
 void AudioMixer::MixBlock(int16_t* out, int frames)
 {
@@ -38,7 +52,8 @@ void AudioMixer::MixBlock(int16_t* out, int frames)
     }
     for (int i = 0; i < 2 * frames; ++i)
     {
-        out[i] = int16_t(std::clamp(sum[i], int32_t(INT16_MIN), int32_t(INT16_MAX)));
+        const int64_t scaled = (int64_t(sum[i]) * mFixedGain) >> 16;
+        out[i] = int16_t(std::clamp(scaled, int64_t(INT16_MIN), int64_t(INT16_MAX)));
     }
 }
 

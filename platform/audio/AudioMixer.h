@@ -29,6 +29,9 @@ public:
     void Remove(AudioVoice& voice);
     // frames stereo frames into out; silence when nothing plays.
     void Mix(int16_t* out, int frames);
+    // 0..1 on the sum of every voice.
+    void SetGain(float gain);
+    float GetGain();
 
 private:
     static constexpr int kBlockFrames = 256;
@@ -37,6 +40,9 @@ private:
 
     std::mutex mLock;
     std::vector<AudioVoice*> mVoices;
+    float mGain = 1.0f;
+    // mGain in 1/65536.
+    int64_t mFixedGain = 1 << 16;
 };
 
 } // namespace Platform

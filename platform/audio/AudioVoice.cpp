@@ -28,12 +28,38 @@ void AudioVoice::Stop()
 void AudioVoice::SetVolume(float volume)
 {
     mVolume = std::clamp(volume, 0.0f, 1.0f);
-    mGain = std::lround(double(mVolume) * (1 << kFractionBits));
+    UpdateGains();
 }
 
 void AudioVoice::SetPitch(float pitch)
 {
     mPitch = std::clamp(pitch, 0.5f, 2.0f);
+    UpdateStep();
+}
+
+void AudioVoice::SetBalance(float left, float right)
+{
+    mBalance[0] = std::clamp(left, 0.0f, 1.0f);
+    mBalance[1] = std::clamp(right, 0.0f, 1.0f);
+    UpdateGains();
+}
+
+void AudioVoice::SetSourceRate(int rate)
+{
+    mRate = std::clamp(rate, 1, 100 * kOutputRate);
+    UpdateStep();
+}
+
+void AudioVoice::UpdateGains()
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        mGain[side] = std::lround(double(mVolume) * mBalance[side] * (1 << kFractionBits));
+    }
+}
+
+void AudioVoice::UpdateStep()
+{
     mStep = uint64_t(std::llround(double(mRate) * mPitch * (1 << kFractionBits) / kOutputRate));
 }
 
@@ -142,7 +168,7 @@ void AudioVoice::AddFrame(int32_t* stereo, int64_t index) const
         const int64_t a = Sample(index, channel);
         const int64_t b = hasNext ? Sample(index + 1, channel) : a;
         const int64_t sample = a + (((b - a) * fraction) >> kFractionBits);
-        stereo[channel] += int32_t((sample * mGain) >> kFractionBits);
+        stereo[channel] += int32_t((sample * mGain[channel]) >> kFractionBits);
     }
 }
 

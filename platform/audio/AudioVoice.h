@@ -26,6 +26,9 @@ public:
     void Play() { mPlaying = true; }
     // Stops and goes back to the start.
     void Stop();
+    // Stops where it is.
+    void Pause() { mPlaying = false; }
+    void Rewind();
     bool IsPlaying() const { return mPlaying; }
     void SetRepeat(bool repeat) { mRepeat = repeat; }
     bool GetRepeat() const { return mRepeat; }
@@ -35,6 +38,11 @@ public:
     // 0.5..2.0, a factor on the source's rate.
     void SetPitch(float pitch);
     float GetPitch() const { return mPitch; }
+    // Factors 0..1 on the volume of each side.
+    void SetBalance(float left, float right);
+    // The frames play at this many per second (at most 100 times the output
+    // rate) instead of the source's own rate, from the next frame on.
+    void SetSourceRate(int rate);
 
     // Adds the next frames to a stereo accumulator.
     void MixInto(int32_t* stereo, int frames);
@@ -44,7 +52,8 @@ private:
     static constexpr int kWindowFrames = 4096;
 
     void DecodeWhole();
-    void Rewind();
+    void UpdateGains();
+    void UpdateStep();
     void RestartSource();
     int64_t Index() const { return int64_t(mPosition >> kFractionBits); }
     // True when the frame at the position is there; at the end the sound
@@ -67,8 +76,9 @@ private:
     bool mRepeat = false;
     float mVolume = 1.0f;
     float mPitch = 1.0f;
-    // Volume in 1/65536.
-    int64_t mGain = 1 << kFractionBits;
+    float mBalance[2] = {1.0f, 1.0f};
+    // Volume of each side in 1/65536.
+    int64_t mGain[2] = {1 << kFractionBits, 1 << kFractionBits};
     // Source frames per output frame, fixed point.
     uint64_t mStep = 1 << kFractionBits;
     // Source frame, fixed point.

@@ -73,8 +73,14 @@ bool WavHeader::Parse(const uint8_t* data, size_t size, WavHeader& out)
             out.frames = haveFormat ? int64_t(available) / out.FrameBytes() : 0;
             return haveFormat;
         }
-        // Chunks are padded to an even size.
-        const uint64_t next = uint64_t(body) + declared + (declared & 1);
+        else if (IsId(chunk, "dep "))
+        {
+            out.depOffset = body;
+            out.depSize = available;
+        }
+        // Chunks are padded to an even size; "dep " is not.
+        const uint64_t pad = IsId(chunk, "dep ") ? 0 : (declared & 1);
+        const uint64_t next = uint64_t(body) + declared + pad;
         if (next >= size)
         {
             break;
@@ -82,6 +88,15 @@ bool WavHeader::Parse(const uint8_t* data, size_t size, WavHeader& out)
         at = size_t(next);
     }
     return false;
+}
+
+int16_t PcmSample(const uint8_t* bytes, int bits)
+{
+    if (bits == 8)
+    {
+        return int16_t((int(bytes[0]) - 128) * 256);
+    }
+    return int16_t(uint16_t(bytes[0] | bytes[1] << 8));
 }
 
 } // namespace Platform

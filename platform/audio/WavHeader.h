@@ -2,7 +2,8 @@
 // What a RIFF WAVE file says about its sound: PCM, 8 or 16 bits, one or two
 // channels. Chunks come in any order, but the format must come before the
 // data; a data chunk that runs past the file's end has the frames that are
-// there.
+// there. A "dep " chunk (the sound cache's note of its source) is never
+// padded, whatever its size.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@ struct WavHeader
     int bits = 0;
     size_t dataOffset = 0;
     int64_t frames = 0;
+    // The body of a "dep " chunk before the data; size 0 when there is none.
+    size_t depOffset = 0;
+    size_t depSize = 0;
 
     int FrameBytes() const { return channels * bits / 8; }
 
@@ -26,5 +30,8 @@ struct WavHeader
     static bool Parse(const uint8_t* data, size_t size, WavHeader& out);
     static bool Matches(const uint8_t* data, size_t size);
 };
+
+// One sample of 8 (unsigned) or 16 bits as a 16-bit one.
+int16_t PcmSample(const uint8_t* bytes, int bits);
 
 } // namespace Platform

@@ -40,19 +40,10 @@ int WavSource::read(int frameCount, int16_t* buffer)
     const uint8_t* bytes = mFile.data() + mHeader.dataOffset + size_t(mNextFrame) * mHeader.FrameBytes();
     for (int i = 0; i < frames * mHeader.channels; ++i, bytes += sampleBytes)
     {
-        buffer[i] = SampleAt(bytes);
+        buffer[i] = PcmSample(bytes, mHeader.bits);
     }
     mNextFrame += frames;
     return frames;
-}
-
-int16_t WavSource::SampleAt(const uint8_t* bytes) const
-{
-    if (mHeader.bits == 8)
-    {
-        return int16_t((int(bytes[0]) - 128) * 256);
-    }
-    return int16_t(uint16_t(bytes[0] | bytes[1] << 8));
 }
 
 } // namespace Platform

@@ -26,8 +26,6 @@ private:
     WavSource(adr::File& file, const WavHeader& header);
     ~WavSource() override;
 
-    int16_t SampleAt(const uint8_t* bytes) const;
-
     adr::File& mFile;
     const WavHeader mHeader;
     int64_t mNextFrame = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Loading a system library by name and finding its exports. The libraries
 // the program asks for are built into the platform layer: "ddraw.dll" answers
-// with the DirectDraw entry points (which tests can take away), "dsound.dll"
-// loads but exports nothing looked up by name. Any other name fails.
+// with the DirectDraw entry points and "dsound.dll" with DirectSoundCreate
+// (tests can take either away). Any other name fails.
 
 #include "platform/win32/Win32Types.h"
 
