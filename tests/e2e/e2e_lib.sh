@@ -54,18 +54,19 @@ find_window() {
   return 1
 }
 
-# start_shell_demo <output file> [parameters...]: starts $demo on the server
-# in $work, its pid in $pid, killed should the script stop early. Settings
-# and the single-instance lock of its own: a demo the user runs meanwhile is
-# left alone.
+# start_shell_demo <output file> [parameters...]: starts $program (else
+# $demo) on the server in $work, its pid in $pid, killed should the script
+# stop early. Settings ($registry, else $work/registry) and the
+# single-instance lock of its own: a demo the user runs meanwhile is left
+# alone.
 start_shell_demo() {
   local out=$1
   shift
   unset SDL_VIDEODRIVER
-  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry" KESTROVA_MESSAGEBOX=stderr
+  export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="${registry:-$work/registry}" KESTROVA_MESSAGEBOX=stderr
   export XDG_RUNTIME_DIR="$work"
   cd "$work"
-  "$demo" "$@" >"$out" 2>&1 &
+  "${program:-$demo}" "$@" >"$out" 2>&1 &
   pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
 }

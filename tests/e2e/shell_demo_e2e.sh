@@ -79,14 +79,9 @@ screenshots_scenario() {
   local folder="$work/shots" log="$work/shots.txt" ok=0
   mkdir -p "$folder"
   run_on_xvfb 45 '
-    unset SDL_VIDEODRIVER
-    export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/shots-registry" KESTROVA_MESSAGEBOX=stderr
-    export XDG_RUNTIME_DIR="$work"
     # The program works in the folder it lies in: a copy runs in this one.
     cp "$demo" "$work/shots/shell_demo"
-    "$work/shots/shell_demo" seconds=30 >"$work/shots.txt" 2>&1 &
-    pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
+    registry="$work/shots-registry" program="$work/shots/shell_demo" start_shell_demo "$work/shots.txt" seconds=30
     wait_for "^loaded" "$work/shots.txt"
     window=$(find_window "Kestrova shell demo")
     xdotool windowfocus --sync "$window" || true
@@ -235,13 +230,8 @@ demo_scenario() {
   local dmo="$work/run.dmo" rec="$work/record.txt" play="$work/play.txt" jump="$work/jump.txt"
   export dmo rec play jump
   run_on_xvfb 90 "$(declare -f demo_input press_dialog_ok)"'
-    unset SDL_VIDEODRIVER
-    export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry-demo" KESTROVA_MESSAGEBOX=stderr
-    export XDG_RUNTIME_DIR="$work"
-    cd "$work"
-    "$demo" record="$dmo" seconds=40 >"$rec" 2>&1 &
-    pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
+    registry="$work/registry-demo"
+    start_shell_demo "$rec" record="$dmo" seconds=40
     name="Kestrova shell demo"
     wait_for "^loaded" "$rec"
     window=$(find_window "$name")
