@@ -324,11 +324,12 @@ crash_scenario() {
   export crash
   export crashhost="127.0.0.1:$(cat "$crash/port")"
   run_on_xvfb 60 '
-    unset SDL_VIDEODRIVER KESTROVA_NO_CRASH_REPORT
-    export KESTROVA_PRESENTER=sdl KESTROVA_REGISTRY="$work/registry-crash" KESTROVA_MESSAGEBOX=stderr
-    export KESTROVA_MESSAGEBOX_ANSWERS="Send Report|Continue" XDG_RUNTIME_DIR="$work"
+    unset KESTROVA_NO_CRASH_REPORT
+    export KESTROVA_MESSAGEBOX_ANSWERS="Send Report|Continue"
+    registry="$work/registry-crash" program="$crash/shell_demo" start_shell_demo "$crash/out.txt" \
+      record="$crash/run.dmo" crash=150 crashhost="$crashhost"
     code=0
-    "$crash/shell_demo" record="$crash/run.dmo" crash=150 crashhost="$crashhost" >"$crash/out.txt" 2>&1 || code=$?
+    wait "$pid" || code=$?
     echo "$code" >"$crash/code"
   ' || return 1
   wait "$server" || true
