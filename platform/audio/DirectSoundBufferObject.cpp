@@ -90,21 +90,6 @@ HRESULT DirectSoundBufferObject::QueryInterface(REFIID, void** object)
     return E_NOINTERFACE;
 }
 
-ULONG DirectSoundBufferObject::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG DirectSoundBufferObject::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        delete this;
-    }
-    return left;
-}
-
 HRESULT DirectSoundBufferObject::GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written)
 {
     if (format == nullptr || size < sizeof(WAVEFORMATEX))

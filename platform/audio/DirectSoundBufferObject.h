@@ -3,19 +3,19 @@
 // is a voice of the device's mixer over samples it may share with its
 // duplicates. Every change to the voice takes the mixer's lock.
 
-#include <atomic>
 #include <memory>
 
 #include "platform/audio/AudioVoice.h"
 #include "platform/audio/DSound.h"
 #include "platform/audio/SoundBufferSource.h"
+#include "platform/ddraw/ComObject.h"
 
 namespace Platform
 {
 
 class DirectSoundObject;
 
-class DirectSoundBufferObject final : public IDirectSoundBuffer
+class DirectSoundBufferObject final : public ComObject<DirectSoundBufferObject, IDirectSoundBuffer>
 {
 public:
     static DirectSoundBufferObject* CreatePrimary(DirectSoundObject& device);
@@ -28,8 +28,6 @@ public:
     static double Gain(LONG hundredthsDb);
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override;
     HRESULT GetFrequency(LPDWORD frequency) override;
@@ -46,6 +44,7 @@ public:
     HRESULT Unlock(void* part1, DWORD size1, void* part2, DWORD size2) override;
 
 private:
+    friend class ComObject<DirectSoundBufferObject, IDirectSoundBuffer>;
     DirectSoundBufferObject(DirectSoundObject& device, std::shared_ptr<SoundBufferSamples> samples);
     ~DirectSoundBufferObject();
 
@@ -61,7 +60,6 @@ private:
     LONG mVolume = 0;
     LONG mPan = 0;
     DWORD mFrequency = 0;
-    std::atomic<ULONG> mRefs{1};
 };
 
 } // namespace Platform

@@ -41,21 +41,6 @@ HRESULT DirectSoundObject::QueryInterface(REFIID, void** object)
     return E_NOINTERFACE;
 }
 
-ULONG DirectSoundObject::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG DirectSoundObject::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        delete this;
-    }
-    return left;
-}
-
 HRESULT DirectSoundObject::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** buffer,
                                              IUnknown* outer)
 {

@@ -2,9 +2,8 @@
 // The DirectSound device: it makes buffers that play through one mixer, the
 // platform's output or, for tests, a mixer they drive themselves.
 
-#include <atomic>
-
 #include "platform/audio/DSound.h"
+#include "platform/ddraw/ComObject.h"
 
 namespace Platform
 {
@@ -12,15 +11,13 @@ namespace Platform
 class AudioMixer;
 class SDLAudioOutput;
 
-class DirectSoundObject final : public IDirectSound
+class DirectSoundObject final : public ComObject<DirectSoundObject, IDirectSound>
 {
 public:
     // output, when given, was acquired for the device and is released with it.
     static DirectSoundObject* Create(AudioMixer& mixer, SDLAudioOutput* output);
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** buffer,
                               IUnknown* outer) override;
@@ -32,12 +29,12 @@ public:
     AudioMixer& GetMixer() { return mMixer; }
 
 private:
+    friend class ComObject<DirectSoundObject, IDirectSound>;
     DirectSoundObject(AudioMixer& mixer, SDLAudioOutput* output) : mMixer(mixer), mOutput(output) {}
     ~DirectSoundObject();
 
     AudioMixer& mMixer;
     SDLAudioOutput* const mOutput;
-    std::atomic<ULONG> mRefs{1};
 };
 
 // A device on the mixer, for tests that mix by hand.

@@ -29,7 +29,7 @@ DirectDrawClipperObject* DirectDrawClipperObject::FromInterface(IDirectDrawClipp
     return dynamic_cast<DirectDrawClipperObject*>(clipper);
 }
 
-DirectDrawClipperObject::DirectDrawClipperObject() : mRefCount(1), mWindow(nullptr)
+DirectDrawClipperObject::DirectDrawClipperObject() : mWindow(nullptr)
 {
     GetDDrawHardware().CountClipper(1);
 }
@@ -53,21 +53,6 @@ HRESULT DirectDrawClipperObject::QueryInterface(REFIID iid, void** object)
     AddRef();
     *object = static_cast<IDirectDrawClipper*>(this);
     return S_OK;
-}
-
-ULONG DirectDrawClipperObject::AddRef()
-{
-    return ++mRefCount;
-}
-
-ULONG DirectDrawClipperObject::Release()
-{
-    const ULONG left = --mRefCount;
-    if (left == 0)
-    {
-        delete this;
-    }
-    return left;
 }
 
 HRESULT DirectDrawClipperObject::SetHWnd(DWORD flags, HWND window)

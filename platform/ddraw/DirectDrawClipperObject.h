@@ -3,14 +3,13 @@
 // (they are cut to it), and its window tells presentation whose part of the
 // screen to show.
 
-#include <atomic>
-
+#include "platform/ddraw/ComObject.h"
 #include "platform/ddraw/DDraw.h"
 
 namespace Platform
 {
 
-class DirectDrawClipperObject final : public IDirectDrawClipper
+class DirectDrawClipperObject final : public ComObject<DirectDrawClipperObject, IDirectDrawClipper>
 {
 public:
     // One reference for the caller.
@@ -18,8 +17,6 @@ public:
     static DirectDrawClipperObject* FromInterface(IDirectDrawClipper* clipper);
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT SetHWnd(DWORD flags, HWND window) override;
     HRESULT GetHWnd(HWND* window) override;
 
@@ -27,13 +24,13 @@ public:
     HWND GetWindowLocked() const;
 
 private:
+    friend class ComObject<DirectDrawClipperObject, IDirectDrawClipper>;
     DirectDrawClipperObject();
     ~DirectDrawClipperObject();
 
     DirectDrawClipperObject(const DirectDrawClipperObject&) = delete;
     DirectDrawClipperObject& operator=(const DirectDrawClipperObject&) = delete;
 
-    std::atomic<ULONG> mRefCount;
     HWND mWindow;
 };
 

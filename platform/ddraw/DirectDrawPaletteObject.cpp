@@ -18,7 +18,7 @@ DirectDrawPaletteObject* DirectDrawPaletteObject::FromInterface(IDirectDrawPalet
     return dynamic_cast<DirectDrawPaletteObject*>(palette);
 }
 
-DirectDrawPaletteObject::DirectDrawPaletteObject(const PALETTEENTRY* entries) : mRefCount(1), mEntries()
+DirectDrawPaletteObject::DirectDrawPaletteObject(const PALETTEENTRY* entries) : mEntries()
 {
     if (entries != nullptr)
     {
@@ -46,21 +46,6 @@ HRESULT DirectDrawPaletteObject::QueryInterface(REFIID iid, void** object)
     AddRef();
     *object = static_cast<IDirectDrawPalette*>(this);
     return S_OK;
-}
-
-ULONG DirectDrawPaletteObject::AddRef()
-{
-    return ++mRefCount;
-}
-
-ULONG DirectDrawPaletteObject::Release()
-{
-    const ULONG left = --mRefCount;
-    if (left == 0)
-    {
-        delete this;
-    }
-    return left;
 }
 
 HRESULT DirectDrawPaletteObject::GetEntries(DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries)
