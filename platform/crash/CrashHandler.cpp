@@ -148,6 +148,12 @@ void RunFinisher(int reporterPipe)
     expiry.sa_handler = FinishExpired;
     sigemptyset(&expiry.sa_mask);
     sigaction(SIGALRM, &expiry, nullptr);
+    // A reporter gone before reading must not end the process by SIGPIPE:
+    // the crash's own signal ends it.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
     alarm(kFinishSeconds);
     gFinisher(gReport, gTitle, reporterPipe);
     alarm(0);

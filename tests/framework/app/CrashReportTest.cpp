@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <unistd.h>
 
 #include "framework/app/DemoCommand.h"
 #include "framework/app/TernAppBase.h"
@@ -29,7 +31,7 @@ void CrashWithoutApp()
     WriteThroughNull();
 }
 
-void CrashWhileRecording(const std::string& demoPath)
+void CrashWhileRecording(const std::string& demoPath, const char* reporter = kNoReporter)
 {
     Tern::TernAppBase app;
     app.mProductName = "CrashTest";
@@ -41,7 +43,7 @@ void CrashWhileRecording(const std::string& demoPath)
     app.mUpdateCount = 2;
     app.RecordQueuedInput(key);
     app.mUpdateCount = 5;
-    Tern::CrashReport::Install(kNoReporter);
+    Tern::CrashReport::Install(reporter);
     WriteThroughNull();
 }
 
@@ -85,6 +87,32 @@ TEST_F(CrashReportTest, ACrashWhileRecordingEndsTheDemoInCommand31)
     EXPECT_FALSE(player.mDemoShortCommand);
     EXPECT_EQ(player.mDemoCommand, Tern::DEMO_FILLER);
     EXPECT_LT(player.mDemoBuffer.GetBitsLeft(), Tern::kDemoShortestRecordBits);
+}
+
+// Takes its time over the report's fields, long enough for a reporter that
+// ends at once to be gone before the report is sent to it.
+class SlowFieldsApp : public Tern::TernAppBase
+{
+public:
+    void AddCrashReportFields(std::map<std::string, std::string>& fields) override
+    {
+        (void)fields;
+        usleep(300 * 1000);
+    }
+};
+
+void CrashBeforeASlowReport()
+{
+    SlowFieldsApp app;
+    Tern::CrashReport::Install("/bin/true");
+    WriteThroughNull();
+}
+
+// The report then goes down a pipe with no reader: that must not end the
+// process by another signal than the crash's own.
+TEST_F(CrashReportTest, AReporterThatEndsAtOnceLeavesTheCrashItsSignal)
+{
+    EXPECT_EXIT(CrashBeforeASlowReport(), ::testing::KilledBySignal(SIGSEGV), "");
 }
 
 } // namespace
