@@ -316,6 +316,16 @@ char znInterface::ReadTypedKey() const
 {
     BYTE state[znDev::KEY_COUNT] = {};
     GetKeyboardState(state);
+    // The frame's poll took the presses latched since the last frame: a Shift
+    // pressed and let go within the frame is up by now, yet was down for the
+    // letter typed with it.
+    for (int vk = 0; vk < znDev::KEY_COUNT; ++vk)
+    {
+        if (gDev.mKeys[vk].held)
+        {
+            state[vk] |= 0x80;
+        }
+    }
     for (int vk = 0; vk < znDev::KEY_COUNT; ++vk)
     {
         if (IsMouseButton(vk) || !gDev.mKeys[vk].justPressed)

@@ -357,6 +357,21 @@ TEST_F(znScreenTest, TypedKeysFollowShiftAndSkipCharactersTheFontLacks)
     EXPECT_STREQ(screen.FindEditField("name")->mText, "Ab -");
 }
 
+// On a slow frame Shift, the letter and their releases can all come between
+// two polls: the letter is still typed as a capital.
+TEST_F(znScreenTest, AShiftedLetterTypedWithinOneFrameStaysACapital)
+{
+    znScreen screen;
+    OpenScreen(screen, "s 400 300\ne name 200 150 300 16\n");
+    Platform::SetKeyDown(VK_SHIFT, true);
+    Platform::SetKeyDown('K', true);
+    Platform::SetKeyDown('K', false);
+    Platform::SetKeyDown(VK_SHIFT, false);
+    gDev.Refresh(0.01f);
+    gInterface.Refresh(0.01f);
+    EXPECT_STREQ(screen.FindEditField("name")->mText, "K");
+}
+
 // The owner's background drawing, counted.
 class CountingHook : public znDrawHook
 {
