@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <unistd.h>
+#include <thread>
 
 #include "framework/app/DemoCommand.h"
 #include "framework/app/TernAppBase.h"
@@ -97,7 +97,7 @@ public:
     void AddCrashReportFields(std::map<std::string, std::string>& fields) override
     {
         (void)fields;
-        usleep(300 * 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 };
 
