@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/audio/AudioVoice.h"
 
@@ -67,6 +68,7 @@ bool SDLAudioOutput::Open()
     {
         return false;
     }
+    mOpenerPid = long(getpid());
     if (!mExitHookSet)
     {
         mExitHookSet = atexit(CloseAtExit) == 0;
@@ -77,11 +79,14 @@ bool SDLAudioOutput::Open()
 
 void SDLAudioOutput::Close()
 {
-    if (mDevice != 0)
+    // A forked child holds the device's handle but not the thread that runs
+    // it: closing would wait for that thread forever. The device stays the
+    // parent's.
+    if (mDevice != 0 && long(getpid()) == mOpenerPid)
     {
         SDL_CloseAudioDevice(mDevice);
-        mDevice = 0;
     }
+    mDevice = 0;
 }
 
 void SDLAudioOutput::Fill(void* self, uint8_t* stream, int bytes)

@@ -36,6 +36,8 @@ private:
     std::mutex mLock;
     int mUsers = 0;
     uint32_t mDevice = 0;
+    // The process that opened the device, whose thread runs it.
+    long mOpenerPid = 0;
     bool mExitHookSet = false;
     bool mExited = false;
     AudioMixer mMixer;

@@ -3,6 +3,7 @@
 
 #include "framework/app/CrashReport.h"
 
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>

@@ -84,4 +84,23 @@ TEST(SDLAudioOutputTest, ExitClosesTheDeviceBeforeStaticObjectsGo)
     EXPECT_EXIT(PlayThenExit(), ::testing::ExitedWithCode(0), "closed first");
 }
 
+// A child forked while the device plays (a death test, a second instance)
+// exits without waiting for the parent's audio thread.
+TEST(SDLAudioOutputTest, AForkedChildLeavesTheParentsDeviceAlone)
+{
+    ASSERT_TRUE(Platform::EnsureAudio());
+    Platform::SDLAudioOutput& output = Platform::SDLAudioOutput::Get();
+    ASSERT_TRUE(output.Acquire());
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            output.Release();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(output.IsOpen());
+    output.Release();
+    EXPECT_FALSE(output.IsOpen());
+}
+
 } // namespace
