@@ -179,10 +179,14 @@ TEST_F(StartupTest, AStoredThreeDChoiceStillStartsWithAScreenImageAndTheUpdateTi
     }
 }
 
-// The second start notifies the first and leaves at once with code 0.
+// The second start notifies the first and leaves at once with code 0. It
+// runs in a process started afresh: a fork of this process, whose audio and
+// cursor threads run, could inherit a lock one of them held. That process
+// runs the test again from the top, so there the first Init below is already
+// the second start and ends it.
 TEST_F(StartupTest, ASecondInstanceNotifiesTheFirstAndExits)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Platform::ResetMessageQueue();
     StartupApp first("KestrovaSingleInstanceTest");
     first.Init();

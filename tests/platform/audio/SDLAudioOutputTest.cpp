@@ -84,8 +84,9 @@ TEST(SDLAudioOutputTest, ExitClosesTheDeviceBeforeStaticObjectsGo)
     EXPECT_EXIT(PlayThenExit(), ::testing::ExitedWithCode(0), "closed first");
 }
 
-// A child forked while the device plays (a death test, a second instance)
-// exits without waiting for the parent's audio thread.
+// A child forked while the device plays lets go of it without waiting for the
+// parent's audio thread. It leaves by _Exit: a fork of a threaded process may
+// hold copies of locks that the exit's leak check would wait for.
 TEST(SDLAudioOutputTest, AForkedChildLeavesTheParentsDeviceAlone)
 {
     ASSERT_TRUE(Platform::EnsureAudio());
@@ -95,7 +96,7 @@ TEST(SDLAudioOutputTest, AForkedChildLeavesTheParentsDeviceAlone)
     EXPECT_EXIT(
         {
             output.Release();
-            std::exit(0);
+            std::_Exit(output.IsOpen() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(output.IsOpen());
