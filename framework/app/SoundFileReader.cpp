@@ -34,11 +34,6 @@ uint32_t Be32(const uint8_t* p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // Name length (16 bits), the name, the source's last-write time.
 bool ReadSource(const uint8_t* body, size_t size, PcmSound* sound)
 {
@@ -53,8 +48,8 @@ bool ReadSource(const uint8_t* body, size_t size, PcmSound* sound)
     }
     sound->hasSource = true;
     sound->sourcePath.assign(reinterpret_cast<const char*>(body + 2), length);
-    sound->sourceTime.dwLowDateTime = Le32(body + 2 + length);
-    sound->sourceTime.dwHighDateTime = Le32(body + 6 + length);
+    sound->sourceTime.dwLowDateTime = Platform::Le32(body + 2 + length);
+    sound->sourceTime.dwHighDateTime = Platform::Le32(body + 6 + length);
     return true;
 }
 

@@ -14,16 +14,6 @@ const size_t kChunkHeaderSize = 8;
 const size_t kFormatSize = 16;
 const int kPcmTag = 1;
 
-uint32_t Le16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return Le16(p) | Le16(p + 2) << 16;
-}
-
 bool IsId(const uint8_t* p, const char* id)
 {
     return memcmp(p, id, 4) == 0;
@@ -43,6 +33,16 @@ bool ReadFormat(const uint8_t* body, size_t bodySize, WavHeader& out)
 }
 
 } // namespace
+
+uint32_t Le16(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+
+uint32_t Le32(const uint8_t* p)
+{
+    return Le16(p) | Le16(p + 2) << 16;
+}
 
 bool WavHeader::Matches(const uint8_t* data, size_t size)
 {

@@ -33,5 +33,8 @@ struct WavHeader
 
 // One sample of 8 (unsigned) or 16 bits as a 16-bit one.
 int16_t PcmSample(const uint8_t* bytes, int bits);
+// Little-endian words, as RIFF chunks hold them.
+uint32_t Le16(const uint8_t* p);
+uint32_t Le32(const uint8_t* p);
 
 } // namespace Platform
