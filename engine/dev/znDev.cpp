@@ -7,7 +7,7 @@
 znDev gDev;
 
 znDev::znDev()
-    : mLastClickX(-1), mLastClickY(-1), mTimeSinceClick(0.0f), mDoubleClick(false), mMouseSource(nullptr)
+    : mTypedCount(0), mLastClickX(-1), mLastClickY(-1), mTimeSinceClick(0.0f), mDoubleClick(false), mMouseSource(nullptr)
 {
     ClearKeys();
 }
@@ -18,6 +18,7 @@ void znDev::ClearKeys()
     {
         mKeys[vk] = znKeyState{false, false, false, false};
     }
+    mTypedCount = 0;
 }
 
 const znKeyState& znDev::GetKey(int vk) const
@@ -48,8 +49,14 @@ bool znDev::Refresh(float dt)
     if (gModuleManager != nullptr && !gModuleManager->IsActive())
     {
         ClearKeys();
+        // Typing meant for another window is not kept for later.
+        char discarded[MAX_TYPED];
+        while (Platform::TakeTypedCharacters(discarded, MAX_TYPED) > 0)
+        {
+        }
         return true;
     }
+    mTypedCount = Platform::TakeTypedCharacters(mTyped, MAX_TYPED);
 
     for (int vk = 0; vk < KEY_COUNT; vk++)
     {

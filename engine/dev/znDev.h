@@ -13,6 +13,7 @@ public:
     static constexpr int KEY_COUNT = 256;
     // Two left clicks on one pixel at most this far apart are a double click.
     static constexpr float DOUBLE_CLICK_TIME = 0.5f;
+    static constexpr int MAX_TYPED = 64;
 
     znDev();
 
@@ -28,6 +29,9 @@ public:
     const znKeyState& GetKey(int vk) const;
 
     znKeyState mKeys[KEY_COUNT];
+    // The characters typed since the last frame, oldest first.
+    char mTyped[MAX_TYPED];
+    int mTypedCount;
     int mLastClickX;
     int mLastClickY;
     float mTimeSinceClick;

@@ -36,11 +36,6 @@ void PlayPool(znResourceId id)
     }
 }
 
-bool IsMouseButton(int vk)
-{
-    return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON;
-}
-
 } // namespace
 
 bool znInterface::Init()
@@ -312,39 +307,33 @@ void znInterface::PrintText(bool front, float alpha, int x, int y, const char* t
     font.mAlpha = wasAlpha;
 }
 
-char znInterface::ReadTypedKey() const
+bool znInterface::IsTypedKey(char c) const
 {
-    BYTE state[znDev::KEY_COUNT] = {};
-    GetKeyboardState(state);
-    // The frame's poll took the presses latched since the last frame: a Shift
-    // pressed and let go within the frame is up by now, yet was down for the
-    // letter typed with it.
-    for (int vk = 0; vk < znDev::KEY_COUNT; ++vk)
+    return Font().HasChar(c) || memchr(CONTROL_KEYS, c, sizeof(CONTROL_KEYS)) != nullptr;
+}
+
+// A screen takes one key a frame. Keys typed faster than that (a slow frame,
+// a quick typist) wait in order for the frames that follow instead of being
+// dropped.
+char znInterface::ReadTypedKey()
+{
+    for (int i = 0; i < gDev.mTypedCount; ++i)
     {
-        if (gDev.mKeys[vk].held)
+        const char c = gDev.mTyped[i];
+        if (mPendingKeyCount < PENDING_KEYS && IsTypedKey(c))
         {
-            state[vk] |= 0x80;
+            mPendingKeys[mPendingKeyCount++] = c;
         }
     }
-    for (int vk = 0; vk < znDev::KEY_COUNT; ++vk)
+    gDev.mTypedCount = 0;
+    if (mPendingKeyCount == 0)
     {
-        if (IsMouseButton(vk) || !gDev.mKeys[vk].justPressed)
-        {
-            continue;
-        }
-        WORD out = 0;
-        const int result = ToAscii(static_cast<UINT>(vk), 0, state, &out, 0);
-        if (result < 0 || result == 2)
-        {
-            return 0;
-        }
-        const char c = static_cast<char>(out & 0xFF);
-        if (result == 1 && (Font().HasChar(c) || memchr(CONTROL_KEYS, c, sizeof(CONTROL_KEYS)) != nullptr))
-        {
-            return c;
-        }
+        return 0;
     }
-    return 0;
+    const char key = mPendingKeys[0];
+    memmove(mPendingKeys, mPendingKeys + 1, size_t(mPendingKeyCount - 1));
+    --mPendingKeyCount;
+    return key;
 }
 
 bool znInterface::Refresh(float dt)
@@ -359,6 +348,8 @@ bool znInterface::Refresh(float dt)
         UpdateScreens(dt, mouseX, mouseY, clicked, key);
         return true;
     }
+    // No screen takes them: typing does not carry over to the next one.
+    mPendingKeyCount = 0;
     UpdateGlobalControls(dt, mouseX, mouseY, clicked);
     return true;
 }

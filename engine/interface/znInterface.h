@@ -105,7 +105,9 @@ private:
     void ReadBackground(const char* arguments, znMessageListener* listener);
     void ReadButton(const char* arguments, znMessageListener* listener);
     // This frame's typed key, 0 = none.
-    char ReadTypedKey() const;
+    char ReadTypedKey();
+    // A character the interface font can show, or an editing key.
+    bool IsTypedKey(char c) const;
     void UpdateScreens(float dt, int mouseX, int mouseY, bool clicked, char key);
     void UpdateGlobalControls(float dt, int mouseX, int mouseY, bool clicked);
     void HideMenuItems(const char* name);
@@ -118,6 +120,9 @@ private:
     znDrawHook* mDrawHook = nullptr;
     znScreen* mScreen = nullptr;
     znScreen* mModal = nullptr;
+    static constexpr int PENDING_KEYS = 32;
+    char mPendingKeys[PENDING_KEYS] = {};
+    int mPendingKeyCount = 0;
 };
 
 extern znInterface gInterface;

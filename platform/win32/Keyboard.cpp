@@ -1,5 +1,6 @@
 #include "platform/win32/Keyboard.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/win32/internal/KeyboardState.h"
@@ -23,6 +24,10 @@ struct KeyTable
     // The last answer GetAsyncKeyState gave.
     bool reportedDown[kKeyCount] = {};
     bool toggled[kKeyCount] = {};
+    // The characters of the presses since the last take, in the order typed,
+    // each with the Shift and lock state of its own moment.
+    char typed[Platform::kTypedCapacity] = {};
+    int typedCount = 0;
 };
 
 KeyTable& Keys()
@@ -71,12 +76,16 @@ int LeftOf(int generic)
     }
 }
 
+void RecordTyped(KeyTable& keys, int vk);
+
 // Caller holds the lock.
 void Transition(KeyTable& keys, int vk, bool down)
 {
     if (down && !keys.down[vk])
     {
         keys.pressLatch[vk] = true;
+        keys.down[vk] = true;
+        RecordTyped(keys, vk);
     }
     if (!down && keys.down[vk])
     {
@@ -147,6 +156,25 @@ char KeypadCharacter(UINT vk, bool numLock)
         return numLock ? '.' : 0;
     default:
         return 0;
+    }
+}
+
+// Caller holds the lock. The key itself is already down.
+void RecordTyped(KeyTable& keys, int vk)
+{
+    if (keys.typedCount >= Platform::kTypedCapacity)
+    {
+        return;
+    }
+    BYTE state[kKeyCount];
+    for (int key = 0; key < kKeyCount; key++)
+    {
+        state[key] = BYTE((keys.down[key] ? 0x80 : 0) | (keys.toggled[key] ? 0x01 : 0));
+    }
+    WORD out = 0;
+    if (ToAscii(UINT(vk), 0, state, &out, 0) == 1)
+    {
+        keys.typed[keys.typedCount++] = char(out & 0xFF);
     }
 }
 
@@ -319,6 +347,18 @@ void ClearKeyState()
         keys.reportedDown[vk] = false;
         keys.toggled[vk] = false;
     }
+    keys.typedCount = 0;
+}
+
+int TakeTypedCharacters(char* out, int capacity)
+{
+    KeyTable& keys = Keys();
+    std::lock_guard<std::mutex> guard(keys.lock);
+    const int count = out != nullptr && capacity > 0 ? std::min(capacity, keys.typedCount) : 0;
+    std::copy(keys.typed, keys.typed + count, out);
+    std::copy(keys.typed + count, keys.typed + keys.typedCount, keys.typed);
+    keys.typedCount -= count;
+    return count;
 }
 
 } // namespace Platform

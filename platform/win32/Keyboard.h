@@ -96,3 +96,18 @@ BOOL GetKeyboardState(BYTE* keys);
 // Lock), Backspace, Tab, Return, Esc and Space. Returns 1 with the character
 // in out[0], else 0. Alt, or a null state or out, gives 0.
 int ToAscii(UINT vk, UINT scanCode, const BYTE* keyState, WORD* out, UINT flags);
+
+namespace Platform
+{
+
+// How many typed characters wait at most between two takes; later ones are
+// dropped.
+constexpr int kTypedCapacity = 64;
+
+// Moves the characters typed since the last take into out, oldest first, up to
+// capacity; returns how many. Each is what ToAscii gave at its key's press,
+// with the modifiers and locks of that moment, so letters typed faster than
+// the program polls keep their order, their repeats and their case.
+int TakeTypedCharacters(char* out, int capacity);
+
+} // namespace Platform

@@ -22,6 +22,7 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/internal/KeyboardState.h"
 #include "tests/engine/dev/FakeMouse.h"
+#include "tests/engine/dev/PressKeys.h"
 #include "tests/engine/net/ScriptedServer.h"
 #include "tests/engine/sys/TraceFile.h"
 #include "tests/game/GameFixture.h"
@@ -143,10 +144,7 @@ protected:
     {
         mMouse.mX = x;
         mMouse.mY = y;
-        for (int vk : pressed)
-        {
-            gDev.mKeys[vk].justPressed = true;
-        }
+        PressKeys(pressed);
         gInterface.Refresh(0.05f);
         ReleaseKeys();
     }

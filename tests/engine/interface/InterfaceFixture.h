@@ -2,7 +2,7 @@
 // The interface tests share gInterface: each starts it with the four styles
 // cut from one skin picture, the test font in slots 0 and 1, texts, and click
 // and hover pools on a "test" sound device, and leaves nothing behind. Frames
-// are driven through gInterface.Refresh with gDev's key records set by hand.
+// are driven through gInterface.Refresh after PressKeys.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,6 +18,7 @@
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/internal/KeyboardState.h"
 #include "tests/engine/dev/FakeMouse.h"
+#include "tests/engine/dev/PressKeys.h"
 #include "tests/engine/font/FontFixture.h"
 #include "tests/engine/layer/LayerFixture.h"
 #include "tests/support/WavBytes.h"
@@ -131,10 +132,7 @@ protected:
     {
         mMouse.mX = x;
         mMouse.mY = y;
-        for (int vk : pressed)
-        {
-            gDev.mKeys[vk].justPressed = true;
-        }
+        PressKeys(pressed);
         gInterface.Refresh(dt);
         ReleaseKeys();
     }

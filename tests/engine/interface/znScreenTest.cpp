@@ -316,17 +316,19 @@ TEST_F(znScreenTest, CheckBoxesAndEditFieldsReportToTheirListenersAndAreFoundByN
     EXPECT_FALSE(screen.IsChecked("none"));
     EXPECT_EQ(screen.FindCheckBox("none"), nullptr);
 
-    // One typed key a frame, to the focused field; Tab moves the focus on.
-    Frame(0.01f, 0, 0, {'A', 'B'});
-    Frame(0.01f, 0, 0, {VK_TAB});
+    // One typed key a frame, to the focused field; keys typed together wait
+    // for the next frames in their order; Tab moves the focus on.
+    Frame(0.01f, 0, 0, {'A', 'B', VK_TAB});
     Frame(0.01f, 0, 0, {'C'});
+    Frame(0.01f, 0, 0);
+    Frame(0.01f, 0, 0);
     znEditField* const first = screen.FindEditField("FIRST");
     znEditField* const second = screen.FindEditField("second");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_STREQ(first->mText, "a");
+    EXPECT_STREQ(first->mText, "ab");
     EXPECT_STREQ(second->mText, "c");
-    EXPECT_EQ(mListener.mCodes, (std::vector<std::string>{"Sound", "first", "second"}));
+    EXPECT_EQ(mListener.mCodes, (std::vector<std::string>{"Sound", "first", "first", "second"}));
 
     // A click in the first field gives it the focus alone.
     Click(screen.mX + 200, screen.mY + 150);
@@ -370,6 +372,23 @@ TEST_F(znScreenTest, AShiftedLetterTypedWithinOneFrameStaysACapital)
     gDev.Refresh(0.01f);
     gInterface.Refresh(0.01f);
     EXPECT_STREQ(screen.FindEditField("name")->mText, "K");
+}
+
+// A name typed within one slow frame reaches the field whole and in order,
+// one letter a frame.
+TEST_F(znScreenTest, ANameTypedWithinOneFrameArrivesWholeAndInOrder)
+{
+    znScreen screen;
+    OpenScreen(screen, "s 400 300\ne name 200 150 300 16\n");
+    Platform::SetKeyDown(VK_SHIFT, true);
+    Frame(0.01f, 0, 0, {'K'});
+    Platform::SetKeyDown(VK_SHIFT, false);
+    Frame(0.01f, 0, 0, {'I', 'M', 'M', VK_BACK, VK_SPACE, VK_OEM_4, 'L', 'E', 'E'});
+    for (int i = 0; i < 12; ++i)
+    {
+        Frame(0.01f, 0, 0);
+    }
+    EXPECT_STREQ(screen.FindEditField("name")->mText, "Kim lee");
 }
 
 // The owner's background drawing, counted.

@@ -215,4 +215,44 @@ TEST(ToAsciiTest, NullArgumentsGiveNoCharacter)
     EXPECT_EQ(ToAscii('A', 0, state, nullptr, 0), 0);
 }
 
+// Typed faster than the program polls: order, repeats and each letter's own
+// Shift survive until taken; a small take leaves the rest for the next one.
+TEST_F(KeyboardTest, TypedCharactersKeepOrderRepeatsAndTheirOwnShift)
+{
+    auto tap = [](int vk) {
+        Platform::SetKeyDown(vk, true);
+        Platform::SetKeyDown(vk, false);
+    };
+    Platform::SetKeyDown(VK_LSHIFT, true);
+    tap('K');
+    Platform::SetKeyDown(VK_LSHIFT, false);
+    tap('I');
+    tap('M');
+    tap(VK_SPACE);
+    Platform::SetKeyDown(VK_SHIFT, true);
+    tap('L');
+    Platform::SetKeyDown(VK_SHIFT, false);
+    tap('E');
+    tap('E');
+    tap(VK_LBUTTON); // no character
+
+    char out[16] = {};
+    ASSERT_EQ(Platform::TakeTypedCharacters(out, 3), 3);
+    EXPECT_EQ(std::string(out, 3), "Kim");
+    const int rest = Platform::TakeTypedCharacters(out, int(sizeof(out)));
+    EXPECT_EQ(std::string(out, size_t(rest)), " Lee");
+    EXPECT_EQ(Platform::TakeTypedCharacters(out, int(sizeof(out))), 0);
+    EXPECT_EQ(Platform::TakeTypedCharacters(nullptr, 4), 0);
+
+    for (int i = 0; i < Platform::kTypedCapacity + 5; i++)
+    {
+        tap('Z');
+    }
+    std::string many(Platform::kTypedCapacity + 5, '\0');
+    EXPECT_EQ(Platform::TakeTypedCharacters(many.data(), int(many.size())), Platform::kTypedCapacity);
+    tap('Q');
+    Platform::ClearKeyState();
+    EXPECT_EQ(Platform::TakeTypedCharacters(out, int(sizeof(out))), 0);
+}
+
 } // namespace
