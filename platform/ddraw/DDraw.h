@@ -258,6 +258,24 @@ struct PALETTEENTRY
 };
 typedef PALETTEENTRY* LPPALETTEENTRY;
 
+// The display adapter and its driver, as GetDeviceIdentifier reports them.
+constexpr DWORD MAX_DDDEVICEID_STRING = 512;
+constexpr DWORD DDGDI_GETHOSTIDENTIFIER = 0x00000001;
+
+struct DDDEVICEIDENTIFIER2
+{
+    char szDriver[MAX_DDDEVICEID_STRING];
+    char szDescription[MAX_DDDEVICEID_STRING];
+    LARGE_INTEGER liDriverVersion;
+    DWORD dwVendorId;
+    DWORD dwDeviceId;
+    DWORD dwSubSysId;
+    DWORD dwRevision;
+    GUID guidDeviceIdentifier;
+    DWORD dwWHQLLevel;
+};
+typedef DDDEVICEIDENTIFIER2* LPDDDEVICEIDENTIFIER2;
+
 inline const IID IID_IDirectDraw = {
     0x6C14DB80, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 inline const IID IID_IDirectDraw7 = {
@@ -374,6 +392,7 @@ public:
     virtual HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) = 0;
     virtual HRESULT FlipToGDISurface() = 0;
     virtual HRESULT GetAvailableVidMem(DDSCAPS2* caps, LPDWORD total, LPDWORD free) = 0;
+    virtual HRESULT GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, DWORD flags) = 0;
 
 protected:
     ~IDirectDraw7() = default;

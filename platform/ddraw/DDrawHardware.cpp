@@ -8,6 +8,7 @@
 #include "platform/ddraw/PixelFormats.h"
 #include "platform/ddraw/Presenter.h"
 #include "platform/win32/DebugOutput.h"
+#include "platform/win32/Module.h"
 
 namespace Platform
 {
@@ -42,9 +43,29 @@ const char* const kCallNames[] = {
     "ReleaseDC",
     "Restore",
     "SetHWnd",
+    "GetDeviceIdentifier",
+    "CreateTexture",
+    "CreateDevice",
+    "EnumZBufferFormats",
+    "GetCaps",
+    "EnumTextureFormats",
+    "BeginScene",
+    "EndScene",
+    "SetRenderTarget",
+    "Clear",
+    "SetViewport",
+    "SetRenderState",
+    "SetTextureStageState",
+    "SetTexture",
+    "DrawPrimitive",
 };
 static_assert(sizeof(kCallNames) / sizeof(kCallNames[0]) == static_cast<size_t>(DDrawCall::Count),
               "a name for every call");
+
+// Vertices beyond this many pixels off the target are clipped as geometry;
+// nearer ones are rasterised and cut by the scissor.
+constexpr float kGuardBand = 8192.0f;
+constexpr const char* kDeviceDescription = "Kestrova software 3D device";
 
 // The depth KESTROVA_DISPLAY_BPP asks for, or 0.
 int DepthFromEnvironment()
@@ -94,6 +115,10 @@ void DDrawHardware::Reset()
     }
     mLogging = false;
     mLog.clear();
+    mDirect3DAvailable = true;
+    mDeviceCaps = MakeDefaultDeviceCaps();
+    mTextureFormats = MakeDefaultTextureFormats();
+    mIdentifier = MakeDefaultDeviceIdentifier();
 }
 
 void DDrawHardware::SetDesktopSize(int width, int height)
@@ -276,7 +301,7 @@ void DDrawHardware::FreeVideoMemory(DWORD bytes)
     mVideoMemoryUsed = bytes < mVideoMemoryUsed ? mVideoMemoryUsed - bytes : 0;
 }
 
-void DDrawHardware::QueueFailure(DDrawCall call, HRESULT result, int times)
+void DDrawHardware::QueueFailure(DDrawCall call, HRESULT result, int times, int skip)
 {
     const size_t index = static_cast<size_t>(call);
     if (index >= mFailures.size() || times <= 0)
@@ -284,7 +309,7 @@ void DDrawHardware::QueueFailure(DDrawCall call, HRESULT result, int times)
         return;
     }
     const std::lock_guard<std::mutex> guard(mMutex);
-    mFailures[index].push_back({result, times});
+    mFailures[index].push_back({result, times, skip > 0 ? skip : 0});
 }
 
 bool DDrawHardware::TakeFailure(DDrawCall call, HRESULT* result)
@@ -298,6 +323,11 @@ bool DDrawHardware::TakeFailure(DDrawCall call, HRESULT* result)
     std::deque<QueuedFailure>& queue = mFailures[index];
     if (queue.empty())
     {
+        return false;
+    }
+    if (queue.front().skip > 0)
+    {
+        --queue.front().skip;
         return false;
     }
     *result = queue.front().result;
@@ -351,7 +381,8 @@ int DDrawHardware::CountCalls(DDrawCall call, IDirectDrawSurface* surface)
 
 DDrawLiveObjects DDrawHardware::GetLiveObjects()
 {
-    return {mLiveDirectDraws.load(), mLiveSurfaces.load(), mLiveClippers.load(), mLivePalettes.load()};
+    return {mLiveDirectDraws.load(), mLiveSurfaces.load(),  mLiveClippers.load(),
+            mLivePalettes.load(),    mLiveDirect3Ds.load(), mLiveDevices.load()};
 }
 
 void DDrawHardware::CountDirectDraw(int change)
@@ -372,6 +403,143 @@ void DDrawHardware::CountClipper(int change)
 void DDrawHardware::CountPalette(int change)
 {
     mLivePalettes += change;
+}
+
+void DDrawHardware::CountDirect3D(int change)
+{
+    mLiveDirect3Ds += change;
+}
+
+void DDrawHardware::CountDevice(int change)
+{
+    mLiveDevices += change;
+}
+
+void DDrawHardware::SetDirect3DAvailable(bool available)
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    mDirect3DAvailable = available;
+}
+
+bool DDrawHardware::IsDirect3DAvailable()
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    return mDirect3DAvailable;
+}
+
+void DDrawHardware::SetDeviceCaps(const D3DDEVICEDESC7& caps)
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    mDeviceCaps = caps;
+}
+
+D3DDEVICEDESC7 DDrawHardware::GetDeviceCaps()
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    return mDeviceCaps;
+}
+
+D3DDEVICEDESC7 DDrawHardware::MakeDefaultDeviceCaps()
+{
+    D3DPRIMCAPS primitives = {};
+    primitives.dwSize = sizeof(D3DPRIMCAPS);
+    primitives.dwMiscCaps = D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW;
+    primitives.dwShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_ALPHAGOURAUDBLEND;
+    primitives.dwTextureCaps =
+        D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_ALPHAPALETTE;
+    primitives.dwTextureFilterCaps = D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR |
+                                     D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                                     D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
+    primitives.dwTextureBlendCaps = D3DPTBLENDCAPS_MODULATE;
+    primitives.dwTextureAddressCaps =
+        D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_INDEPENDENTUV;
+    const DWORD blends = D3DPBLENDCAPS_ZERO | D3DPBLENDCAPS_ONE | D3DPBLENDCAPS_SRCCOLOR |
+                         D3DPBLENDCAPS_INVSRCCOLOR | D3DPBLENDCAPS_SRCALPHA | D3DPBLENDCAPS_INVSRCALPHA |
+                         D3DPBLENDCAPS_DESTALPHA | D3DPBLENDCAPS_INVDESTALPHA | D3DPBLENDCAPS_DESTCOLOR |
+                         D3DPBLENDCAPS_INVDESTCOLOR;
+    primitives.dwSrcBlendCaps = blends;
+    primitives.dwDestBlendCaps = blends;
+
+    D3DDEVICEDESC7 caps = {};
+    caps.dwDevCaps = D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_TEXTURESYSTEMMEMORY |
+                     D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_HWRASTERIZATION;
+    caps.dpcLineCaps = primitives;
+    caps.dpcTriCaps = primitives;
+    caps.dwDeviceRenderBitDepth = 0x00000100 | 0x00000400; // 32 and 16 bits
+    caps.dwMinTextureWidth = 1;
+    caps.dwMinTextureHeight = 1;
+    caps.dwMaxTextureWidth = 2048;
+    caps.dwMaxTextureHeight = 2048;
+    caps.dwMaxTextureRepeat = 2048;
+    caps.dwMaxTextureAspectRatio = 0;
+    caps.dvGuardBandLeft = -kGuardBand;
+    caps.dvGuardBandTop = -kGuardBand;
+    caps.dvGuardBandRight = kGuardBand;
+    caps.dvGuardBandBottom = kGuardBand;
+    caps.dwFVFCaps = 1;
+    caps.dwTextureOpCaps =
+        D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 | D3DTEXOPCAPS_MODULATE;
+    caps.wMaxTextureBlendStages = 1;
+    caps.wMaxSimultaneousTextures = 1;
+    caps.dvMaxVertexW = 1.0f;
+    caps.deviceGUID = IID_IDirect3DHALDevice;
+    return caps;
+}
+
+void DDrawHardware::SetTextureFormats(const std::vector<DDPIXELFORMAT>& formats)
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    mTextureFormats = formats;
+}
+
+std::vector<DDPIXELFORMAT> DDrawHardware::GetTextureFormats()
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    return mTextureFormats;
+}
+
+std::vector<DDPIXELFORMAT> DDrawHardware::MakeDefaultTextureFormats()
+{
+    return {MakeFormatA8R8G8B8(), MakeFormatA4R4G4B4(), MakeFormatR5G6B5(), MakeFormatPalette8()};
+}
+
+bool DDrawHardware::IsTextureFormatOffered(const DDPIXELFORMAT& format)
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    for (const DDPIXELFORMAT& offered : mTextureFormats)
+    {
+        if (SameFormat(offered, format))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DDrawHardware::SetDeviceIdentifier(const DDDEVICEIDENTIFIER2& identifier)
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    mIdentifier = identifier;
+}
+
+DDDEVICEIDENTIFIER2 DDrawHardware::GetDeviceIdentifier()
+{
+    const std::lock_guard<std::mutex> guard(mMutex);
+    return mIdentifier;
+}
+
+DDDEVICEIDENTIFIER2 DDrawHardware::MakeDefaultDeviceIdentifier()
+{
+    DDDEVICEIDENTIFIER2 identifier = {};
+    // The driver is this program: its date is the date of the pixel rules.
+    GetModuleFileNameA(nullptr, identifier.szDriver, sizeof(identifier.szDriver));
+    snprintf(identifier.szDescription, sizeof(identifier.szDescription), "%s", kDeviceDescription);
+    identifier.liDriverVersion.QuadPart = 1;
+    // Changed whenever the device's pixels change, so stored 3D verdicts
+    // are made again.
+    identifier.guidDeviceIdentifier = {
+        0x4B52D3D7, 0x0001, 0x4E01, {0x9A, 0x3C, 0x5E, 0x71, 0x0D, 0x2B, 0x83, 0x01}};
+    return identifier;
 }
 
 DDrawHardware& GetDDrawHardware()

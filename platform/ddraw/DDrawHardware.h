@@ -19,6 +19,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/d3d/D3D.h"
 #include "platform/ddraw/DDraw.h"
 
 namespace Platform
@@ -53,6 +54,24 @@ enum class DDrawCall
     ReleaseDC,
     Restore,
     SetHWnd,
+    GetDeviceIdentifier,
+    // A CreateSurface of a texture: its failures are taken before those of
+    // CreateSurface; the log records it as CreateSurface.
+    CreateTexture,
+    // The Direct3D object and its device.
+    CreateDevice,
+    EnumZBufferFormats,
+    GetCaps,
+    EnumTextureFormats,
+    BeginScene,
+    EndScene,
+    SetRenderTarget,
+    Clear,
+    SetViewport,
+    SetRenderState,
+    SetTextureStageState,
+    SetTexture,
+    DrawPrimitive,
     Count
 };
 
@@ -79,6 +98,8 @@ struct DDrawLiveObjects
     int surfaces;
     int clippers;
     int palettes;
+    int direct3Ds;
+    int devices;
 };
 
 class DDrawHardware
@@ -128,8 +149,9 @@ public:
     bool AllocateVideoMemory(DWORD bytes);
     void FreeVideoMemory(DWORD bytes);
 
-    // The next `times` calls of this kind fail with `result` and do nothing.
-    void QueueFailure(DDrawCall call, HRESULT result, int times = 1);
+    // After `skip` calls of this kind have run, the next `times` fail with
+    // `result` and do nothing.
+    void QueueFailure(DDrawCall call, HRESULT result, int times = 1, int skip = 0);
     // Takes the next queued failure of this kind: true and the result, or
     // false when the call is to run.
     bool TakeFailure(DDrawCall call, HRESULT* result);
@@ -146,6 +168,31 @@ public:
     void CountSurface(int change);
     void CountClipper(int change);
     void CountPalette(int change);
+    void CountDirect3D(int change);
+    void CountDevice(int change);
+
+    // false: the DirectDraw object knows no Direct3D (QueryInterface for
+    // IID_IDirect3D7 gives E_NOINTERFACE), as on a machine without 3D.
+    void SetDirect3DAvailable(bool available);
+    bool IsDirect3DAvailable();
+
+    // What the device's GetCaps reports; Reset brings back the device's own.
+    void SetDeviceCaps(const D3DDEVICEDESC7& caps);
+    D3DDEVICEDESC7 GetDeviceCaps();
+    static D3DDEVICEDESC7 MakeDefaultDeviceCaps();
+
+    // The texture formats the device offers, in the order EnumTextureFormats
+    // reports them; textures can only be made in these.
+    void SetTextureFormats(const std::vector<DDPIXELFORMAT>& formats);
+    std::vector<DDPIXELFORMAT> GetTextureFormats();
+    static std::vector<DDPIXELFORMAT> MakeDefaultTextureFormats();
+    bool IsTextureFormatOffered(const DDPIXELFORMAT& format);
+
+    // What GetDeviceIdentifier reports. The default names the program file
+    // as the driver, with a fixed adapter identifier.
+    void SetDeviceIdentifier(const DDDEVICEIDENTIFIER2& identifier);
+    DDDEVICEIDENTIFIER2 GetDeviceIdentifier();
+    static DDDEVICEIDENTIFIER2 MakeDefaultDeviceIdentifier();
 
 private:
     struct ScanLineAnswer
@@ -157,6 +204,7 @@ private:
     {
         HRESULT result;
         int times;
+        int skip;
     };
 
     std::mutex mMutex;
@@ -173,11 +221,17 @@ private:
     std::array<std::deque<QueuedFailure>, static_cast<size_t>(DDrawCall::Count)> mFailures;
     bool mLogging = false;
     std::vector<DDrawCallRecord> mLog;
+    bool mDirect3DAvailable = true;
+    D3DDEVICEDESC7 mDeviceCaps = MakeDefaultDeviceCaps();
+    std::vector<DDPIXELFORMAT> mTextureFormats = MakeDefaultTextureFormats();
+    DDDEVICEIDENTIFIER2 mIdentifier = MakeDefaultDeviceIdentifier();
 
     std::atomic<int> mLiveDirectDraws{0};
     std::atomic<int> mLiveSurfaces{0};
     std::atomic<int> mLiveClippers{0};
     std::atomic<int> mLivePalettes{0};
+    std::atomic<int> mLiveDirect3Ds{0};
+    std::atomic<int> mLiveDevices{0};
 };
 
 DDrawHardware& GetDDrawHardware();

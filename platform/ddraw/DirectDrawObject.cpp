@@ -467,4 +467,20 @@ HRESULT DirectDrawObject::GetAvailableVidMem(DDSCAPS2* caps, LPDWORD total, LPDW
     return result;
 }
 
+HRESULT DirectDrawObject::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, DWORD /*flags*/)
+{
+    if (identifier == nullptr)
+    {
+        return DDERR_INVALIDPARAMS;
+    }
+    HRESULT result = DD_OK;
+    if (Fails(DDrawCall::GetDeviceIdentifier, &result))
+    {
+        return result;
+    }
+    *identifier = GetDDrawHardware().GetDeviceIdentifier();
+    LogCall(DDrawCall::GetDeviceIdentifier, result);
+    return result;
+}
+
 } // namespace Platform

@@ -46,6 +46,7 @@ public:
     HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) override;
     HRESULT FlipToGDISurface() override;
     HRESULT GetAvailableVidMem(DDSCAPS2* caps, LPDWORD total, LPDWORD free) override;
+    HRESULT GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, DWORD flags) override;
 
 private:
     DirectDrawObject();

@@ -60,6 +60,21 @@ DDPIXELFORMAT MakeFormatPalette8()
     return format;
 }
 
+bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b)
+{
+    constexpr DWORD kinds = DDPF_RGB | DDPF_ALPHAPIXELS | DDPF_PALETTEINDEXED8;
+    if ((a.dwFlags & kinds) != (b.dwFlags & kinds) || a.dwRGBBitCount != b.dwRGBBitCount)
+    {
+        return false;
+    }
+    if ((a.dwFlags & DDPF_PALETTEINDEXED8) != 0)
+    {
+        return true;
+    }
+    return a.dwRBitMask == b.dwRBitMask && a.dwGBitMask == b.dwGBitMask && a.dwBBitMask == b.dwBBitMask &&
+           ((a.dwFlags & DDPF_ALPHAPIXELS) == 0 || a.dwRGBAlphaBitMask == b.dwRGBAlphaBitMask);
+}
+
 bool MakeFormatForDepth(int depth, DDPIXELFORMAT& format)
 {
     switch (depth)

@@ -24,6 +24,9 @@ bool MakeFormatForDepth(int depth, DDPIXELFORMAT& format);
 // masks inside the pixel, or palettised 8 bits.
 bool IsSupportedFormat(const DDPIXELFORMAT& format);
 
+// The same kind of pixel: kind flags, bit count and the masks that count.
+bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b);
+
 // Bytes per pixel, 1 to 4.
 int BytesPerPixel(const DDPIXELFORMAT& format);
 
