@@ -65,6 +65,8 @@ class ScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A machine without Direct3D: asking for 3D takes the fallback road.
+        mHardware->SetDirect3DAvailable(false);
         Platform::ResetMessageQueue();
         mApp = std::make_unique<ScreenApp>();
         mWidget = std::make_unique<Tern::LoggingWidget>("w", nullptr, 0, 0, 100, 100);
