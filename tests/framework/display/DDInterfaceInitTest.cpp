@@ -254,10 +254,12 @@ TEST_F(DisplayInit, MissingOrFailingEntryPointsGiveCreateFailureAfterThe3DTest)
 
 TEST_F(DisplayInit, ThreeDWithoutADeviceFailsInitAndIsNeverSwitchedOnByTheTest)
 {
-    // The stored choice asks for 3D: the display reports why it cannot.
+    // The stored choice asks for 3D on a machine without it: the display
+    // reports why it cannot.
+    Platform::GetDDrawHardware().SetDirect3DAvailable(false);
     Display().mIs3D = true;
     EXPECT_EQ(DDInterface::RESULT_3D_FAIL, InitWindowed());
-    EXPECT_EQ("3D init error: no Direct3D device on this system", Display().mErrorText);
+    EXPECT_EQ("3D init error: QueryInterface IID_IDirect3D7: DSERR_NOINTERFACE", Display().mErrorText);
     EXPECT_FALSE(Display().mInitialized);
     EXPECT_NE(nullptr, Display().GetScreenImage());
     EXPECT_FALSE(Display().Redraw(nullptr));
