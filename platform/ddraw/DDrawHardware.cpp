@@ -549,6 +549,26 @@ DDrawHardware& GetDDrawHardware()
     return *hardware;
 }
 
+void LogDDrawCall(DDrawCall call, HRESULT result, IDirectDrawSurface* surface, DWORD flags)
+{
+    DDrawCallRecord record = {};
+    record.call = call;
+    record.surface = surface;
+    record.flags = flags;
+    record.result = result;
+    GetDDrawHardware().Log(record);
+}
+
+bool FailsAsQueued(DDrawCall call, HRESULT* result)
+{
+    if (!GetDDrawHardware().TakeFailure(call, result))
+    {
+        return false;
+    }
+    LogDDrawCall(call, *result);
+    return true;
+}
+
 ScopedDDrawHardware::ScopedDDrawHardware()
 {
     GetDDrawHardware().Reset();

@@ -236,6 +236,11 @@ private:
 
 DDrawHardware& GetDDrawHardware();
 
+// Logs a call of the hardware's objects; surface: the one called, or null.
+void LogDDrawCall(DDrawCall call, HRESULT result, IDirectDrawSurface* surface = nullptr, DWORD flags = 0);
+// The call fails as queued: true, with the failure logged.
+bool FailsAsQueued(DDrawCall call, HRESULT* result);
+
 // Resets the hardware for the life of the object and again afterwards, so a
 // test's settings never leak into the next test.
 class ScopedDDrawHardware

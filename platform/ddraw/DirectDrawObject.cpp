@@ -1,5 +1,6 @@
 #include "platform/ddraw/DirectDrawObject.h"
 
+#include "platform/d3d/Direct3DObject.h"
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/ddraw/DirectDrawClipperObject.h"
 #include "platform/ddraw/DirectDrawDevice.h"
@@ -17,28 +18,8 @@ namespace
 
 constexpr DWORD kMaxModeSide = 4096;
 
-std::atomic<DirectDrawQueryHook> gQueryHook{nullptr};
-
-void LogCall(DDrawCall call, HRESULT result, IDirectDrawSurface* surface = nullptr, DWORD flags = 0)
-{
-    DDrawCallRecord record = {};
-    record.call = call;
-    record.surface = surface;
-    record.flags = flags;
-    record.result = result;
-    GetDDrawHardware().Log(record);
-}
-
-// The call fails as queued: true, with the result logged.
-bool Fails(DDrawCall call, HRESULT* result)
-{
-    if (!GetDDrawHardware().TakeFailure(call, result))
-    {
-        return false;
-    }
-    LogCall(call, *result);
-    return true;
-}
+// The Direct3D side answers unless a test puts another hook in.
+std::atomic<DirectDrawQueryHook> gQueryHook{&QueryDirect3D};
 
 // Both descriptions begin alike, and either size a caller may have been
 // built with is accepted; only the newer one carries the second caps word.
@@ -116,7 +97,7 @@ HRESULT DirectDrawObject::QueryInterface(REFIID iid, void** object)
     }
     *object = nullptr;
     HRESULT result = S_OK;
-    if (Fails(DDrawCall::QueryInterface, &result))
+    if (FailsAsQueued(DDrawCall::QueryInterface, &result))
     {
         return result;
     }
@@ -135,7 +116,7 @@ HRESULT DirectDrawObject::QueryInterface(REFIID iid, void** object)
         const DirectDrawQueryHook hook = gQueryHook.load();
         result = hook != nullptr ? hook(AsDirectDraw7(), iid, object) : E_NOINTERFACE;
     }
-    LogCall(DDrawCall::QueryInterface, result);
+    LogDDrawCall(DDrawCall::QueryInterface, result);
     return result;
 }
 
@@ -157,7 +138,7 @@ ULONG DirectDrawObject::Release()
 HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags)
 {
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::SetCooperativeLevel, &result))
+    if (FailsAsQueued(DDrawCall::SetCooperativeLevel, &result))
     {
         return result;
     }
@@ -194,7 +175,7 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags)
             GetFullScreenWindow().ExclusiveEnded(previous);
         }
     }
-    LogCall(DDrawCall::SetCooperativeLevel, result, nullptr, flags);
+    LogDDrawCall(DDrawCall::SetCooperativeLevel, result, nullptr, flags);
     return result;
 }
 
@@ -211,7 +192,7 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitCou
 HRESULT DirectDrawObject::ChangeMode(DWORD width, DWORD height, DWORD bitCount)
 {
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::SetDisplayMode, &result))
+    if (FailsAsQueued(DDrawCall::SetDisplayMode, &result))
     {
         return result;
     }
@@ -241,7 +222,7 @@ HRESULT DirectDrawObject::ChangeMode(DWORD width, DWORD height, DWORD bitCount)
             mDevice->mModeFormat = format;
         }
     }
-    LogCall(DDrawCall::SetDisplayMode, result, nullptr, bitCount);
+    LogDDrawCall(DDrawCall::SetDisplayMode, result, nullptr, bitCount);
     return result;
 }
 
@@ -279,7 +260,13 @@ HRESULT DirectDrawObject::MakeSurface(const SurfaceRequest& request, IUnknown* o
                                       IDirectDrawSurface** surface, IDirectDrawSurface7** surface7)
 {
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::CreateSurface, &result))
+    const bool texture = (request.flags & DDSD_CAPS) != 0 && (request.caps & DDSCAPS_TEXTURE) != 0;
+    if (texture && GetDDrawHardware().TakeFailure(DDrawCall::CreateTexture, &result))
+    {
+        LogDDrawCall(DDrawCall::CreateSurface, result, nullptr, request.caps);
+        return result;
+    }
+    if (FailsAsQueued(DDrawCall::CreateSurface, &result))
     {
         return result;
     }
@@ -308,7 +295,8 @@ HRESULT DirectDrawObject::MakeSurface(const SurfaceRequest& request, IUnknown* o
             *surface7 = made->AsSurface7();
         }
     }
-    LogCall(DDrawCall::CreateSurface, result, made != nullptr ? made->AsSurface() : nullptr, request.caps);
+    LogDDrawCall(DDrawCall::CreateSurface, result, made != nullptr ? made->AsSurface() : nullptr,
+                 request.caps);
     return result;
 }
 
@@ -320,7 +308,7 @@ HRESULT DirectDrawObject::CreateClipper(DWORD flags, IDirectDrawClipper** clippe
     }
     *clipper = nullptr;
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::CreateClipper, &result))
+    if (FailsAsQueued(DDrawCall::CreateClipper, &result))
     {
         return result;
     }
@@ -336,7 +324,7 @@ HRESULT DirectDrawObject::CreateClipper(DWORD flags, IDirectDrawClipper** clippe
     {
         *clipper = DirectDrawClipperObject::Create();
     }
-    LogCall(DDrawCall::CreateClipper, result);
+    LogDDrawCall(DDrawCall::CreateClipper, result);
     return result;
 }
 
@@ -349,7 +337,7 @@ HRESULT DirectDrawObject::CreatePalette(DWORD flags, LPPALETTEENTRY entries, IDi
     }
     *palette = nullptr;
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::CreatePalette, &result))
+    if (FailsAsQueued(DDrawCall::CreatePalette, &result))
     {
         return result;
     }
@@ -368,9 +356,9 @@ HRESULT DirectDrawObject::CreatePalette(DWORD flags, LPPALETTEENTRY entries, IDi
     }
     else
     {
-        *palette = DirectDrawPaletteObject::Create(entries);
+        *palette = DirectDrawPaletteObject::Create(entries, (flags & DDPCAPS_ALPHA) != 0);
     }
-    LogCall(DDrawCall::CreatePalette, result, nullptr, flags);
+    LogDDrawCall(DDrawCall::CreatePalette, result, nullptr, flags);
     return result;
 }
 
@@ -381,12 +369,12 @@ HRESULT DirectDrawObject::GetMonitorFrequency(LPDWORD frequency)
         return DDERR_INVALIDPARAMS;
     }
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::GetMonitorFrequency, &result))
+    if (FailsAsQueued(DDrawCall::GetMonitorFrequency, &result))
     {
         return result;
     }
     *frequency = GetDDrawHardware().GetMonitorFrequency();
-    LogCall(DDrawCall::GetMonitorFrequency, result);
+    LogDDrawCall(DDrawCall::GetMonitorFrequency, result);
     return result;
 }
 
@@ -397,32 +385,32 @@ HRESULT DirectDrawObject::GetScanLine(LPDWORD scanLine)
         return DDERR_INVALIDPARAMS;
     }
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::GetScanLine, &result))
+    if (FailsAsQueued(DDrawCall::GetScanLine, &result))
     {
         return result;
     }
     *scanLine = 0;
     result = GetDDrawHardware().ReadScanLine(scanLine);
-    LogCall(DDrawCall::GetScanLine, result, nullptr, *scanLine);
+    LogDDrawCall(DDrawCall::GetScanLine, result, nullptr, *scanLine);
     return result;
 }
 
 HRESULT DirectDrawObject::WaitForVerticalBlank(DWORD flags, HANDLE)
 {
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::WaitForVerticalBlank, &result))
+    if (FailsAsQueued(DDrawCall::WaitForVerticalBlank, &result))
     {
         return result;
     }
     result = GetDDrawHardware().WaitVerticalBlank();
-    LogCall(DDrawCall::WaitForVerticalBlank, result, nullptr, flags);
+    LogDDrawCall(DDrawCall::WaitForVerticalBlank, result, nullptr, flags);
     return result;
 }
 
 HRESULT DirectDrawObject::FlipToGDISurface()
 {
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::FlipToGDISurface, &result))
+    if (FailsAsQueued(DDrawCall::FlipToGDISurface, &result))
     {
         return result;
     }
@@ -435,7 +423,7 @@ HRESULT DirectDrawObject::FlipToGDISurface()
             shown = GetVirtualScreen().IsPrimaryLocked(mDevice->mPrimary);
         }
     }
-    LogCall(DDrawCall::FlipToGDISurface, result);
+    LogDDrawCall(DDrawCall::FlipToGDISurface, result);
     if (shown)
     {
         GetVirtualScreen().NoteChanged();
@@ -450,7 +438,7 @@ HRESULT DirectDrawObject::GetAvailableVidMem(DDSCAPS2* caps, LPDWORD total, LPDW
         return DDERR_INVALIDPARAMS;
     }
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::GetAvailableVidMem, &result))
+    if (FailsAsQueued(DDrawCall::GetAvailableVidMem, &result))
     {
         return result;
     }
@@ -463,7 +451,7 @@ HRESULT DirectDrawObject::GetAvailableVidMem(DDSCAPS2* caps, LPDWORD total, LPDW
     {
         *free = hardware.GetVideoMemoryFree();
     }
-    LogCall(DDrawCall::GetAvailableVidMem, result);
+    LogDDrawCall(DDrawCall::GetAvailableVidMem, result);
     return result;
 }
 
@@ -474,12 +462,12 @@ HRESULT DirectDrawObject::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, 
         return DDERR_INVALIDPARAMS;
     }
     HRESULT result = DD_OK;
-    if (Fails(DDrawCall::GetDeviceIdentifier, &result))
+    if (FailsAsQueued(DDrawCall::GetDeviceIdentifier, &result))
     {
         return result;
     }
     *identifier = GetDDrawHardware().GetDeviceIdentifier();
-    LogCall(DDrawCall::GetDeviceIdentifier, result);
+    LogDDrawCall(DDrawCall::GetDeviceIdentifier, result);
     return result;
 }
 

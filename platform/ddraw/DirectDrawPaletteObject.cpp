@@ -8,9 +8,9 @@
 namespace Platform
 {
 
-DirectDrawPaletteObject* DirectDrawPaletteObject::Create(const PALETTEENTRY* entries)
+DirectDrawPaletteObject* DirectDrawPaletteObject::Create(const PALETTEENTRY* entries, bool alpha)
 {
-    return new DirectDrawPaletteObject(entries);
+    return new DirectDrawPaletteObject(entries, alpha);
 }
 
 DirectDrawPaletteObject* DirectDrawPaletteObject::FromInterface(IDirectDrawPalette* palette)
@@ -18,7 +18,8 @@ DirectDrawPaletteObject* DirectDrawPaletteObject::FromInterface(IDirectDrawPalet
     return dynamic_cast<DirectDrawPaletteObject*>(palette);
 }
 
-DirectDrawPaletteObject::DirectDrawPaletteObject(const PALETTEENTRY* entries) : mEntries()
+DirectDrawPaletteObject::DirectDrawPaletteObject(const PALETTEENTRY* entries, bool alpha)
+    : mEntries(), mAlpha(alpha)
 {
     if (entries != nullptr)
     {
@@ -68,6 +69,16 @@ HRESULT DirectDrawPaletteObject::SetEntries(DWORD flags, DWORD start, DWORD coun
     const std::lock_guard<std::mutex> guard(GetSurfaceMemoryLock());
     memcpy(&mEntries[start], entries, count * sizeof(PALETTEENTRY));
     return DD_OK;
+}
+
+const PALETTEENTRY* DirectDrawPaletteObject::GetEntriesLocked() const
+{
+    return mEntries;
+}
+
+bool DirectDrawPaletteObject::HasAlpha() const
+{
+    return mAlpha;
 }
 
 } // namespace Platform

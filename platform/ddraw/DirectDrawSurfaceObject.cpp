@@ -207,7 +207,9 @@ HRESULT DirectDrawSurfaceObject::Create(const std::shared_ptr<DirectDrawDevice>&
     SurfaceRequest sized = request;
     if ((request.flags & DDSD_PIXELFORMAT) != 0)
     {
-        if (!IsSupportedFormat(request.format))
+        // Textures come only in the formats the 3D device offers.
+        if (!IsSupportedFormat(request.format) ||
+            ((asked & DDSCAPS_TEXTURE) != 0 && !hardware.IsTextureFormatOffered(request.format)))
         {
             return DDERR_INVALIDPIXELFORMAT;
         }
@@ -1014,6 +1016,16 @@ BltSurface DirectDrawSurfaceObject::GetPixelsLocked() const
 const DDPIXELFORMAT& DirectDrawSurfaceObject::GetFormatLocked() const
 {
     return mFormat;
+}
+
+DWORD DirectDrawSurfaceObject::GetCapsLocked() const
+{
+    return mCaps;
+}
+
+DirectDrawPaletteObject* DirectDrawSurfaceObject::GetPaletteLocked() const
+{
+    return mPalette;
 }
 
 RECT DirectDrawSurfaceObject::WholeOr(const RECT* rect) const

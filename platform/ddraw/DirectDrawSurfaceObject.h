@@ -89,6 +89,11 @@ public:
     HWND GetPresentWindowLocked() const;
     BltSurface GetPixelsLocked() const;
     const DDPIXELFORMAT& GetFormatLocked() const;
+    DWORD GetCapsLocked() const;
+    // Null when none is attached.
+    DirectDrawPaletteObject* GetPaletteLocked() const;
+    // The pixels are on screen: this is the device's primary.
+    bool IsShownLocked() const;
     // Swaps the first flip back in front (the GDI surface).
     void ShowGDISurfaceLocked();
 
@@ -114,8 +119,6 @@ private:
     HRESULT UnlockMemory();
     // The rectangle, or the whole surface for null.
     RECT WholeOr(const RECT* rect) const;
-    // The pixels are on screen: this is the device's primary.
-    bool IsShownLocked() const;
     void Log(DDrawCall call, HRESULT result, const RECT* dest = nullptr, IDirectDrawSurface* source = nullptr,
              const RECT* sourceRect = nullptr, DWORD flags = 0);
 

@@ -1,0 +1,14 @@
+#include "platform/d3d/DeviceCalls.h"
+
+#include "platform/ddraw/DirectDrawSurfaceObject.h"
+
+namespace Platform
+{
+
+void LogDeviceCall(DDrawCall call, HRESULT result, IDirectDrawSurface7* surface, DWORD flags)
+{
+    DirectDrawSurfaceObject* const ours = DirectDrawSurfaceObject::FromInterface(surface);
+    LogDDrawCall(call, result, ours != nullptr ? ours->AsSurface() : nullptr, flags);
+}
+
+} // namespace Platform

@@ -1,0 +1,465 @@
+#pragma once
+// The span fillers of the rasteriser: one template instantiated per target
+// format x texture format x filter x blend x colour source, and the pixel
+// steps it is made of. Kinds named Generic read the state at run time, so
+// one instantiation per target covers every rare combination.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/d3d/PixelMath.h"
+#include "platform/d3d/SoftRaster.h"
+
+namespace Platform
+{
+
+// What one triangle's spans need: attribute planes and steps.
+struct SpanJob
+{
+    const RasterState* state;
+    // Planes: value(x, y) = base + dx * (x - originX) + dy * (y - originY).
+    double originX;
+    double originY;
+    // Texture coordinates in texels (less half a texel when bilinear).
+    double u;
+    double dudx;
+    double dudy;
+    double v;
+    double dvdx;
+    double dvdy;
+    int32_t uStep;
+    int32_t vStep;
+    // Vertex colour channels a, r, g, b, 0 to 255.
+    double color[4];
+    double colorDx[4];
+    double colorDy[4];
+    // The colour of a flat triangle, 0xAARRGGBB.
+    uint32_t flatColor;
+};
+
+typedef void (*SpanFunc)(const SpanJob& job, int y, int x0, int x1);
+
+// A texel coordinate in 16.16, saturated so any input stays defined.
+inline uint32_t ToFixed(double texels)
+{
+    const double scaled = std::floor(texels * 65536.0 + 0.5);
+    const double limited = std::clamp(scaled, -2147483648.0, 2147483647.0);
+    return static_cast<uint32_t>(static_cast<int32_t>(limited));
+}
+
+inline int AddressTexel(int i, int size, bool wrap)
+{
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(size))
+    {
+        return i;
+    }
+    if (wrap)
+    {
+        const int r = i % size;
+        return r < 0 ? r + size : r;
+    }
+    return i < 0 ? 0 : size - 1;
+}
+
+template <TexKind X> inline uint32_t FetchTexel(const RasterTexture& t, int x, int y)
+{
+    const uint8_t* const row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+    if constexpr (X == TexKind::A8888)
+    {
+        return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+    else if constexpr (X == TexKind::A4444)
+    {
+        return Expand4444(reinterpret_cast<const uint16_t*>(row)[x]);
+    }
+    else if constexpr (X == TexKind::R565)
+    {
+        return Expand565(reinterpret_cast<const uint16_t*>(row)[x]);
+    }
+    else if constexpr (X == TexKind::P8)
+    {
+        return t.palette[row[x]];
+    }
+    else if constexpr (X == TexKind::Generic)
+    {
+        switch (t.kind)
+        {
+        case TexKind::A8888:
+            return FetchTexel<TexKind::A8888>(t, x, y);
+        case TexKind::A4444:
+            return FetchTexel<TexKind::A4444>(t, x, y);
+        case TexKind::R565:
+            return FetchTexel<TexKind::R565>(t, x, y);
+        case TexKind::P8:
+            return FetchTexel<TexKind::P8>(t, x, y);
+        default:
+            return 0xFFFFFFFFu;
+        }
+    }
+    else
+    {
+        return 0xFFFFFFFFu;
+    }
+}
+
+// Two channels of a texel 32 bits apart, so weighted sums cannot carry
+// into each other.
+inline uint64_t SpreadLow(uint32_t t)
+{
+    return (t & 0xFFu) | (static_cast<uint64_t>(t & 0xFF0000u) << 16);
+}
+
+inline uint64_t SpreadHigh(uint32_t t)
+{
+    return ((t >> 8) & 0xFFu) | (static_cast<uint64_t>(t >> 24) << 32);
+}
+
+template <TexKind X, FilterKind F> inline uint32_t SampleTexel(const RasterState& s, int32_t u, int32_t v)
+{
+    if constexpr (X == TexKind::None)
+    {
+        return 0xFFFFFFFFu;
+    }
+    else
+    {
+        const RasterTexture& t = s.texture;
+        if constexpr (X == TexKind::Generic)
+        {
+            if (t.kind == TexKind::None)
+            {
+                return 0xFFFFFFFFu;
+            }
+        }
+        const bool linear = F == FilterKind::Linear || (F == FilterKind::Generic && s.linear);
+        if (!linear)
+        {
+            const int x = AddressTexel(u >> 16, t.width, s.wrapU);
+            const int y = AddressTexel(v >> 16, t.height, s.wrapV);
+            return FetchTexel<X>(t, x, y);
+        }
+        const int ui = u >> 16;
+        const int vi = v >> 16;
+        const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
+        const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFFu;
+        const int x0 = AddressTexel(ui, t.width, s.wrapU);
+        const int x1 = AddressTexel(ui + 1, t.width, s.wrapU);
+        const int y0 = AddressTexel(vi, t.height, s.wrapV);
+        const int y1 = AddressTexel(vi + 1, t.height, s.wrapV);
+        const uint32_t t00 = FetchTexel<X>(t, x0, y0);
+        const uint32_t t10 = FetchTexel<X>(t, x1, y0);
+        const uint32_t t01 = FetchTexel<X>(t, x0, y1);
+        const uint32_t t11 = FetchTexel<X>(t, x1, y1);
+        const uint64_t w00 = (256 - fu) * (256 - fv);
+        const uint64_t w10 = fu * (256 - fv);
+        const uint64_t w01 = (256 - fu) * fv;
+        const uint64_t w11 = fu * fv;
+        constexpr uint64_t half = 0x0000800000008000ull;
+        const uint64_t low = (SpreadLow(t00) * w00 + SpreadLow(t10) * w10 + SpreadLow(t01) * w01 +
+                              SpreadLow(t11) * w11 + half) >>
+                             16;
+        const uint64_t high = (SpreadHigh(t00) * w00 + SpreadHigh(t10) * w10 + SpreadHigh(t01) * w01 +
+                               SpreadHigh(t11) * w11 + half) >>
+                              16;
+        return static_cast<uint32_t>((low & 0xFFu) | ((low >> 16) & 0xFF0000u) | ((high & 0xFFu) << 8) |
+                                     ((high >> 8) & 0xFF000000u));
+    }
+}
+
+inline uint32_t ModulateColor(uint32_t a, uint32_t b)
+{
+    return (Modulate8(a >> 24, b >> 24) << 24) | (Modulate8((a >> 16) & 0xFF, (b >> 16) & 0xFF) << 16) |
+           (Modulate8((a >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) | Modulate8(a & 0xFF, b & 0xFF);
+}
+
+inline uint32_t PickSource(ColorSource source, uint32_t texel, uint32_t diffuse, uint32_t product)
+{
+    switch (source)
+    {
+    case ColorSource::Texel:
+        return texel;
+    case ColorSource::Diffuse:
+        return diffuse;
+    default:
+        return product;
+    }
+}
+
+template <CombineKind C> inline uint32_t CombineColor(const RasterState& s, uint32_t texel, uint32_t diffuse)
+{
+    if constexpr (C == CombineKind::Texel)
+    {
+        return texel;
+    }
+    else if constexpr (C == CombineKind::Generic)
+    {
+        const uint32_t product = ModulateColor(texel, diffuse);
+        return (PickSource(s.colorSource, texel, diffuse, product) & 0x00FFFFFFu) |
+               (PickSource(s.alphaSource, texel, diffuse, product) & 0xFF000000u);
+    }
+    else
+    {
+        return ModulateColor(texel, diffuse);
+    }
+}
+
+template <TargetKind T> inline int TargetBytes(TargetKind runtime)
+{
+    if constexpr (T == TargetKind::X8888)
+    {
+        return 4;
+    }
+    else if constexpr (T == TargetKind::R565 || T == TargetKind::R555)
+    {
+        return 2;
+    }
+    else if constexpr (T == TargetKind::R888)
+    {
+        return 3;
+    }
+    else
+    {
+        return runtime == TargetKind::X8888 ? 4 : runtime == TargetKind::R888 ? 3 : 2;
+    }
+}
+
+// The pixel as 0xFFRRGGBB; 16-bit fields repeat their top bits below.
+template <TargetKind T> inline uint32_t ReadTarget(TargetKind runtime, const uint8_t* p)
+{
+    if constexpr (T == TargetKind::X8888)
+    {
+        return *reinterpret_cast<const uint32_t*>(p) | 0xFF000000u;
+    }
+    else if constexpr (T == TargetKind::R565)
+    {
+        return Expand565(*reinterpret_cast<const uint16_t*>(p));
+    }
+    else if constexpr (T == TargetKind::R555)
+    {
+        return Expand555(*reinterpret_cast<const uint16_t*>(p));
+    }
+    else if constexpr (T == TargetKind::R888)
+    {
+        return 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+    }
+    else
+    {
+        switch (runtime)
+        {
+        case TargetKind::X8888:
+            return ReadTarget<TargetKind::X8888>(runtime, p);
+        case TargetKind::R565:
+            return ReadTarget<TargetKind::R565>(runtime, p);
+        case TargetKind::R555:
+            return ReadTarget<TargetKind::R555>(runtime, p);
+        default:
+            return ReadTarget<TargetKind::R888>(runtime, p);
+        }
+    }
+}
+
+template <TargetKind T> inline void WriteTarget(TargetKind runtime, uint8_t* p, uint32_t c)
+{
+    if constexpr (T == TargetKind::X8888)
+    {
+        *reinterpret_cast<uint32_t*>(p) = c | 0xFF000000u;
+    }
+    else if constexpr (T == TargetKind::R565)
+    {
+        *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(Pack565(c));
+    }
+    else if constexpr (T == TargetKind::R555)
+    {
+        *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(Pack555(c));
+    }
+    else if constexpr (T == TargetKind::R888)
+    {
+        p[0] = static_cast<uint8_t>(c);
+        p[1] = static_cast<uint8_t>(c >> 8);
+        p[2] = static_cast<uint8_t>(c >> 16);
+    }
+    else
+    {
+        switch (runtime)
+        {
+        case TargetKind::X8888:
+            WriteTarget<TargetKind::X8888>(runtime, p, c);
+            break;
+        case TargetKind::R565:
+            WriteTarget<TargetKind::R565>(runtime, p, c);
+            break;
+        case TargetKind::R555:
+            WriteTarget<TargetKind::R555>(runtime, p, c);
+            break;
+        default:
+            WriteTarget<TargetKind::R888>(runtime, p, c);
+            break;
+        }
+    }
+}
+
+// One blend factor for one channel; targets carry no alpha, so their
+// alpha reads as 255.
+inline uint32_t BlendFactor(DWORD factor, uint32_t s, uint32_t d, uint32_t sa)
+{
+    switch (factor)
+    {
+    case D3DBLEND_ZERO:
+    case D3DBLEND_INVDESTALPHA:
+    case D3DBLEND_SRCALPHASAT:
+        return 0;
+    case D3DBLEND_SRCCOLOR:
+        return s;
+    case D3DBLEND_INVSRCCOLOR:
+        return 255 - s;
+    case D3DBLEND_SRCALPHA:
+        return sa;
+    case D3DBLEND_INVSRCALPHA:
+        return 255 - sa;
+    case D3DBLEND_DESTCOLOR:
+        return d;
+    case D3DBLEND_INVDESTCOLOR:
+        return 255 - d;
+    default:
+        return 255;
+    }
+}
+
+template <TargetKind T, BlendKind B> inline void BlendPixel(const RasterState& s, uint8_t* p, uint32_t src)
+{
+    const TargetKind runtime = s.target.kind;
+    if constexpr (B == BlendKind::Off)
+    {
+        WriteTarget<T>(runtime, p, src);
+    }
+    else if constexpr (B == BlendKind::Alpha)
+    {
+        const uint32_t a = src >> 24;
+        if (a == 0)
+        {
+            return;
+        }
+        if (a == 255)
+        {
+            WriteTarget<T>(runtime, p, src);
+            return;
+        }
+        const uint32_t d = ReadTarget<T>(runtime, p);
+        const uint32_t ia = 255 - a;
+        const uint32_t r = Div255(((src >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia + 127);
+        const uint32_t g = Div255(((src >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 127);
+        const uint32_t b = Div255((src & 0xFF) * a + (d & 0xFF) * ia + 127);
+        WriteTarget<T>(runtime, p, (r << 16) | (g << 8) | b);
+    }
+    else if constexpr (B == BlendKind::AlphaAdd)
+    {
+        const uint32_t a = src >> 24;
+        if (a == 0)
+        {
+            return;
+        }
+        const uint32_t d = ReadTarget<T>(runtime, p);
+        const uint32_t r = std::min(255u, Div255(((src >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * 255 + 127));
+        const uint32_t g = std::min(255u, Div255(((src >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * 255 + 127));
+        const uint32_t b = std::min(255u, Div255((src & 0xFF) * a + (d & 0xFF) * 255 + 127));
+        WriteTarget<T>(runtime, p, (r << 16) | (g << 8) | b);
+    }
+    else if constexpr (B == BlendKind::Add)
+    {
+        const uint32_t d = ReadTarget<T>(runtime, p);
+        const uint32_t r = std::min(255u, ((src >> 16) & 0xFF) + ((d >> 16) & 0xFF));
+        const uint32_t g = std::min(255u, ((src >> 8) & 0xFF) + ((d >> 8) & 0xFF));
+        const uint32_t b = std::min(255u, (src & 0xFF) + (d & 0xFF));
+        WriteTarget<T>(runtime, p, (r << 16) | (g << 8) | b);
+    }
+    else
+    {
+        if (!s.blend)
+        {
+            WriteTarget<T>(runtime, p, src);
+            return;
+        }
+        const uint32_t d = ReadTarget<T>(runtime, p);
+        const uint32_t sa = src >> 24;
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+        {
+            const uint32_t sc = (src >> shift) & 0xFF;
+            const uint32_t dc = (d >> shift) & 0xFF;
+            const uint32_t sum =
+                sc * BlendFactor(s.srcBlend, sc, dc, sa) + dc * BlendFactor(s.destBlend, sc, dc, sa);
+            out |= std::min(255u, Div255(sum + 127)) << shift;
+        }
+        WriteTarget<T>(runtime, p, out);
+    }
+}
+
+// The vertex colour at the span's first pixel and its step, 8.16 per
+// channel; both ends are clamped so the steps stay inside 0 to 255.
+inline void SpanColors(const SpanJob& job, int y, int x0, int x1, int32_t* start, int32_t* step)
+{
+    const double fy = y - job.originY;
+    const double first = x0 - job.originX;
+    const double last = (x1 - 1) - job.originX;
+    const int count = x1 - x0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const double base = job.color[i] + job.colorDy[i] * fy;
+        const double a = std::clamp((base + job.colorDx[i] * first) * 65536.0 + 32768.0, 0.0, 16777215.0);
+        const double b = std::clamp((base + job.colorDx[i] * last) * 65536.0 + 32768.0, 0.0, 16777215.0);
+        start[i] = static_cast<int32_t>(a);
+        step[i] = count > 1 ? (static_cast<int32_t>(b) - start[i]) / (count - 1) : 0;
+    }
+}
+
+template <TargetKind T, TexKind X, FilterKind F, BlendKind B, CombineKind C>
+void FillSpan(const SpanJob& job, int y, int x0, int x1)
+{
+    const RasterState& s = *job.state;
+    const int bytes = TargetBytes<T>(s.target.kind);
+    uint8_t* p =
+        s.target.pixels + static_cast<ptrdiff_t>(y) * s.target.pitch + static_cast<ptrdiff_t>(x0) * bytes;
+    uint32_t u = 0;
+    uint32_t v = 0;
+    uint32_t du = 0;
+    uint32_t dv = 0;
+    if constexpr (X != TexKind::None)
+    {
+        const double fx = x0 - job.originX;
+        const double fy = y - job.originY;
+        u = ToFixed(job.u + job.dudx * fx + job.dudy * fy);
+        v = ToFixed(job.v + job.dvdx * fx + job.dvdy * fy);
+        du = static_cast<uint32_t>(job.uStep);
+        dv = static_cast<uint32_t>(job.vStep);
+    }
+    constexpr bool gouraud = C == CombineKind::ModulateGouraud || C == CombineKind::Generic;
+    int32_t color[4] = {};
+    int32_t colorStep[4] = {};
+    if constexpr (gouraud)
+    {
+        SpanColors(job, y, x0, x1, color, colorStep);
+    }
+    for (int x = x0; x < x1; ++x)
+    {
+        const uint32_t texel = SampleTexel<X, F>(s, static_cast<int32_t>(u), static_cast<int32_t>(v));
+        uint32_t diffuse = job.flatColor;
+        if constexpr (gouraud)
+        {
+            diffuse = (static_cast<uint32_t>(color[0] >> 16) << 24) |
+                      (static_cast<uint32_t>(color[1] >> 16) << 16) |
+                      (static_cast<uint32_t>(color[2] >> 16) << 8) | static_cast<uint32_t>(color[3] >> 16);
+            for (int i = 0; i < 4; ++i)
+            {
+                color[i] += colorStep[i];
+            }
+        }
+        BlendPixel<T, B>(s, p, CombineColor<C>(s, texel, diffuse));
+        p += bytes;
+        u += du;
+        v += dv;
+    }
+}
+
+} // namespace Platform
