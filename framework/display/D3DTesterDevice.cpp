@@ -6,8 +6,10 @@
 #include "framework/app/PathUtils.h"
 #include "framework/app/StringUtils.h"
 #include "framework/app/TernAppBase.h"
+#include "framework/display/D3DInterface.h"
 #include "framework/display/D3DTester.h"
 #include "framework/display/DXErrorName.h"
+#include "framework/display/TextureFormat.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win32/FileHandle.h"
 #include "platform/win32/Library.h"
@@ -23,12 +25,6 @@ namespace
 const DWORD kTargetSize = 100;
 const DWORD kTextureSize = 64;
 
-// The format classes the enumeration reports.
-const uint32_t kFormat8888 = 1;
-const uint32_t kFormat4444 = 2;
-const uint32_t kFormat565 = 4;
-const uint32_t kFormatPalette8 = 8;
-
 DDSURFACEDESC2 ZeroDesc()
 {
     DDSURFACEDESC2 desc;
@@ -37,50 +33,11 @@ DDSURFACEDESC2 ZeroDesc()
     return desc;
 }
 
-bool HasMasks(const DDPIXELFORMAT& format, DWORD flags, DWORD bits, DWORD alpha, DWORD red, DWORD green,
-              DWORD blue)
-{
-    return format.dwFlags == flags && format.dwRGBBitCount == bits && format.dwRGBAlphaBitMask == alpha &&
-           format.dwRBitMask == red && format.dwGBitMask == green && format.dwBBitMask == blue;
-}
-
-uint32_t ClassifyFormat(const DDPIXELFORMAT& format)
-{
-    if (HasMasks(format, DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF))
-    {
-        return kFormat8888;
-    }
-    if (HasMasks(format, DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0xF000, 0x0F00, 0x00F0, 0x000F))
-    {
-        return kFormat4444;
-    }
-    if (HasMasks(format, DDPF_RGB, 16, 0, 0xF800, 0x07E0, 0x001F))
-    {
-        return kFormat565;
-    }
-    if (format.dwFlags == (DDPF_RGB | DDPF_PALETTEINDEXED8) && format.dwRGBBitCount == 8)
-    {
-        return kFormatPalette8;
-    }
-    return 0;
-}
-
-void FillTextureFormat(DDPIXELFORMAT& format, bool use8888)
-{
-    format.dwSize = sizeof(format);
-    format.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-    format.dwRGBBitCount = use8888 ? 32 : 16;
-    format.dwRGBAlphaBitMask = use8888 ? 0xFF000000 : 0xF000;
-    format.dwRBitMask = use8888 ? 0x00FF0000 : 0x0F00;
-    format.dwGBitMask = use8888 ? 0x0000FF00 : 0x00F0;
-    format.dwBBitMask = use8888 ? 0x000000FF : 0x000F;
-}
-
 } // namespace
 
 HRESULT TestTextureFormatsCallback(DDPIXELFORMAT* format, LPVOID context)
 {
-    *static_cast<uint32_t*>(context) |= ClassifyFormat(*format);
+    *static_cast<uint32_t*>(context) |= D3DInterface::ClassifyPixelFormat(*format);
     return D3DENUMRET_OK;
 }
 
@@ -166,7 +123,8 @@ bool D3DTester::TestDevice(HWND window, IDirectDraw7* dd)
         texture.dwHeight = kTextureSize;
         texture.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
         texture.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
-        FillTextureFormat(texture.ddpfPixelFormat, gTest8888Textures);
+        D3DInterface::FillPixelFormat(gTest8888Textures ? TextureFormat_A8R8G8B8 : TextureFormat_A4R4G4B4,
+                                      &texture.ddpfPixelFormat);
         ThrowDXError(mDD->CreateSurface(&texture, &mTextureSurface1, nullptr),
                      "CreateSurface (TextureSurface1)");
         ThrowDXError(mDD->CreateSurface(&texture, &mTextureSurface2, nullptr),
@@ -240,13 +198,13 @@ bool D3DTester::CheckTextureFormats()
 {
     uint32_t formats = 0;
     ThrowDXError(mD3DDevice->EnumTextureFormats(TestTextureFormatsCallback, &formats), "EnumTextureFormats");
-    if ((formats & kFormat8888) != 0)
+    if ((formats & TextureFormat_A8R8G8B8) != 0)
     {
         gTest8888Textures = true;
         return true;
     }
     Warn("A8R8G8B8 texture format not supported.");
-    if ((formats & kFormat4444) == 0)
+    if ((formats & TextureFormat_A4R4G4B4) == 0)
     {
         return Fail("A4R4G4B4 and A8R8G8B8 texture formats not supported.");
     }

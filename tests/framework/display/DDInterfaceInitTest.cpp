@@ -262,7 +262,7 @@ TEST_F(DisplayInit, ThreeDWithoutADeviceFailsInitAndIsNeverSwitchedOnByTheTest)
         "DXError - QueryInterface IID_IDirect3D7: " + Tern::DXErrorName(E_NOINTERFACE);
     Display().mIs3D = true;
     EXPECT_EQ(DDInterface::RESULT_3D_FAIL, InitWindowed());
-    EXPECT_EQ("3D init error: no Direct3D device on this system", Display().mErrorText);
+    EXPECT_EQ("3D init error: QueryInterface IID_IDirect3D7: DSERR_NOINTERFACE", Display().mErrorText);
     EXPECT_FALSE(Display().mInitialized);
     EXPECT_NE(nullptr, Display().GetScreenImage());
     EXPECT_FALSE(Display().Redraw(nullptr));
