@@ -68,12 +68,23 @@ protected:
     // An application started as the engine starts it, with 3D stored as on.
     StartupApp& Start3D()
     {
-        mApp = std::make_unique<StartupApp>("KestrovaShell3DTest");
+        if (mApp == nullptr)
+        {
+            mApp = std::make_unique<StartupApp>("KestrovaShell3DTest");
+        }
         mApp->mForce3DTest = true;
         EXPECT_TRUE(mApp->RegistryWriteBoolean("Is3D", true));
         mApp->Init();
         EXPECT_NE(nullptr, mApp->mDDInterface);
         return *mApp;
+    }
+
+    // The same in full screen.
+    StartupApp& StartFullScreen3D()
+    {
+        mApp = std::make_unique<StartupApp>("KestrovaShell3DTest");
+        EXPECT_TRUE(mApp->RegistryWriteInteger("ScreenMode", 1));
+        return Start3D();
     }
 
     // A half-transparent picture drawn on the screen: the renderer's road.
@@ -178,6 +189,30 @@ TEST_F(Shell3DTest, AFailedRenderTargetDrawsNothingAndAsksAtExit)
         }
         gD3DRenderTargetFailed = false;
     }
+}
+
+// In full screen a message box hands the screen to the system as in 2D; the
+// device goes at shutdown, and a draw that still comes then does nothing.
+TEST_F(Shell3DTest, FullScreenThreeDTakesThePopupRoadAndReleasesTheDeviceAtShutdown)
+{
+    StartupApp& app = StartFullScreen3D();
+    ASSERT_FALSE(app.mIsWindowedNow);
+    ASSERT_TRUE(app.mDDInterface->mIs3D);
+    mHardware->ClearCallLog();
+    mBoxes.QueueAnswer(IDOK);
+    EXPECT_EQ(IDOK, app.ShowMessageBox("Carry on?", "Question", MB_OK));
+    EXPECT_EQ(1, mHardware->CountCalls(DDrawCall::FlipToGDISurface));
+    EXPECT_FALSE(app.mSystemPopupShown);
+    DrawPicture();
+    EXPECT_GT(mHardware->CountCalls(DDrawCall::DrawPrimitive), 0);
+    EXPECT_TRUE(app.mDDInterface->Redraw(nullptr));
+
+    app.Shutdown();
+    EXPECT_EQ(0, mHardware->GetLiveObjects().devices);
+    mHardware->ClearCallLog();
+    DrawPicture();
+    EXPECT_EQ(0, mHardware->CountCalls(DDrawCall::DrawPrimitive));
+    EXPECT_EQ(0, mHardware->CountCalls(DDrawCall::SetRenderTarget));
 }
 
 } // namespace
