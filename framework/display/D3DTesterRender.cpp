@@ -2,6 +2,7 @@
 // tester's render target and read back. A wrong colour fails Direct3D; an
 // uneven but correct one, or a wrong clipped edge, only warns.
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/display/D3DTester.h"
@@ -221,12 +222,15 @@ void D3DTester::CopyPrimary()
         shifts[i] = tops[i] - GetHighestBit(masks[i]);
     }
 
+    // Never read past the target, whatever size the image was given.
+    const int32_t height = std::min(mResultImage.mHeight, int32_t(desc.dwHeight));
+    const int32_t width = std::min(mResultImage.mWidth, int32_t(desc.dwWidth));
     const uint8_t* const rows = static_cast<const uint8_t*>(desc.lpSurface);
-    for (int32_t y = 0; y < mResultImage.mHeight; ++y)
+    for (int32_t y = 0; y < height; ++y)
     {
         const uint8_t* const row = rows + ptrdiff_t(y) * ptrdiff_t(desc.lPitch);
         uint32_t* const out = mResultImage.mBits.get() + size_t(y) * size_t(mResultImage.mWidth);
-        for (int32_t x = 0; x < mResultImage.mWidth; ++x)
+        for (int32_t x = 0; x < width; ++x)
         {
             uint32_t pixel;
             if (bits == 32)

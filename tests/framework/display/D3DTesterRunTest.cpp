@@ -6,6 +6,7 @@
 #include "framework/display/DXErrorName.h"
 #include "platform/d3d/Direct3DObject.h"
 #include "platform/ddraw/ComObject.h"
+#include "platform/ddraw/DirectDrawEntryPoints.h"
 #include "platform/ddraw/DirectDrawObject.h"
 #include "platform/ddraw/PixelFormats.h"
 #include "tests/framework/display/D3DTesterTestSupport.h"
@@ -314,6 +315,33 @@ TEST_F(D3DTesterRun, AFailedCallNamesItsOperation)
         EXPECT_EQ("DXError - " + c.operation + ": " + name, tester.mFailureReason);
         EXPECT_LE(mHardware->CountCalls(DDrawCall::BeginScene), mHardware->CountCalls(DDrawCall::EndScene));
         EXPECT_TRUE(tester.mFirstRun);
+    }
+}
+
+// Without the display's DirectDraw object the test makes its own, when the
+// library offers the entry point.
+TEST_F(D3DTesterRun, WithoutADirectDrawObjectTheTestMakesItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        LPDIRECTDRAWCREATEEX createEx;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"the library's entry point", DirectDrawCreateEx, ""},
+        {"no entry point", nullptr, "No DirectDrawCreateEx"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TesterTest::StoreDword("Version", 0);
+        const Platform::ScopedDirectDrawEntryPoints entries({DirectDrawCreate, c.createEx});
+        mTester = std::make_unique<Tern::D3DTester>();
+        mTester->SetVideoMemoryLimits(6, 14);
+        mTester->Run(nullptr, nullptr);
+        EXPECT_EQ(c.failure, mTester->mFailureReason);
+        EXPECT_EQ(1, mHardware->GetLiveObjects().directDraws) << "only the fixture's own is left";
     }
 }
 
