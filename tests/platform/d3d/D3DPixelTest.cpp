@@ -340,3 +340,64 @@ TEST_F(D3DPixelTest, VertexColoursAreInterpolatedAcrossTheTriangle)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace D3DTest;
+
+TEST_F(D3DPixelTest, UprightQuadStripsDrawExactlyLikeTheirTwoTriangles)
+{
+    struct Case
+    {
+        const char* name;
+        float x;
+        float y;
+        float w;
+        float h;
+        DWORD filter;
+        D3DCOLOR color;
+    };
+    const Case cases[] = {
+        {"whole pixels, point", 3, 2, 9, 7, D3DTFG_POINT, 0xFFFFFFFF},
+        {"fractions, bilinear", 2.3f, 1.8f, 10.45f, 8.2f, D3DTFG_LINEAR, 0xC0FF8040},
+        {"past the edge", -3.7f, -2.2f, 30, 30, D3DTFG_LINEAR, 0x80FFFFFF},
+    };
+    MakeDevice(20, 16, Platform::MakeFormatX8R8G8B8());
+    Ref<IDirectDrawSurface7> texture(MakeTexture(5, 3, Platform::MakeFormatA8R8G8B8(),
+                                                 [](int x, int y) {
+                                                     return 0x80000000u |
+                                                            static_cast<uint32_t>(x * 50) << 16 |
+                                                            static_cast<uint32_t>(y * 90) << 8 | 0x33;
+                                                 }));
+    ASSERT_EQ(D3D_OK, mDevice->SetTexture(0, texture.Get()));
+    ASSERT_EQ(D3D_OK, mDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE));
+    ASSERT_EQ(D3D_OK, mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(D3D_OK, mDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, c.filter));
+        const std::vector<D3DTLVERTEX> strip = Quad(c.x, c.y, c.w, c.h, c.color, 1.3f, 0.9f);
+        const std::vector<D3DTLVERTEX> list = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+        std::vector<uint32_t> drawn[2];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            Begin();
+            SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+            Draw(pass == 0 ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST, pass == 0 ? strip : list);
+            ASSERT_EQ(D3D_OK, mDevice->EndScene());
+            for (int y = 0; y < 16; ++y)
+            {
+                for (int x = 0; x < 20; ++x)
+                {
+                    drawn[pass].push_back(Pixel(x, y));
+                }
+            }
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+        EXPECT_NE(kBlack, drawn[0][20 * 5 + 6]) << "the quad was drawn";
+    }
+    ASSERT_EQ(D3D_OK, mDevice->SetTexture(0, nullptr));
+}
+
+} // namespace
