@@ -382,12 +382,7 @@ KRV_PIXEL_STEP void BlendPixel(const RasterState& s, uint8_t* p, uint32_t src)
             WriteTarget<T>(runtime, p, src);
             return;
         }
-        const uint32_t d = ReadTarget<T>(runtime, p);
-        const uint32_t ia = 255 - a;
-        const uint32_t r = Div255(((src >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia + 127);
-        const uint32_t g = Div255(((src >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 127);
-        const uint32_t b = Div255((src & 0xFF) * a + (d & 0xFF) * ia + 127);
-        WriteTarget<T>(runtime, p, (r << 16) | (g << 8) | b);
+        WriteTarget<T>(runtime, p, BlendAlpha(src, ReadTarget<T>(runtime, p), a));
     }
     else if constexpr (B == BlendKind::AlphaAdd)
     {
@@ -502,7 +497,9 @@ inline void InsidePart(const RasterTexture& t, bool linear, uint32_t u, uint32_t
 template <TargetKind T, TexKind X, FilterKind F, BlendKind B, CombineKind C>
 void FillSpan(const SpanJob& job, int y, int x0, int x1)
 {
-    const RasterState& s = *job.state;
+    // A copy no pixel store can alias, so its fields stay in registers.
+    const RasterState s = *job.state;
+    const uint32_t flatColor = job.flatColor;
     const int bytes = TargetBytes<T>(s.target.kind);
     uint8_t* p =
         s.target.pixels + static_cast<ptrdiff_t>(y) * s.target.pitch + static_cast<ptrdiff_t>(x0) * bytes;
@@ -532,7 +529,7 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
         {
             const uint32_t texel =
                 SampleTexel<X, F, Inside>(s, static_cast<int32_t>(u), static_cast<int32_t>(v));
-            uint32_t diffuse = job.flatColor;
+            uint32_t diffuse = flatColor;
             if constexpr (gouraud)
             {
                 diffuse = (static_cast<uint32_t>(color[0] >> 16) << 24) |

@@ -23,6 +23,27 @@ TEST(D3DPixelMathTest, DivisionBy255IsExactOverEveryBlendSum)
     }
 }
 
+TEST(D3DPixelMathTest, AlphaBlendOfTwoChannelsAtOnceIsExactForEveryValue)
+{
+    for (uint32_t a = 0; a <= 255; ++a)
+    {
+        for (uint32_t s = 0; s <= 255; ++s)
+        {
+            for (uint32_t d = 0; d <= 255; ++d)
+            {
+                const uint32_t expected = (s * a + d * (255 - a) + 127) / 255;
+                const uint32_t green = ((255 - s) * a + (255 - d) * (255 - a) + 127) / 255;
+                // Red and blue share a multiply; green sits between them.
+                const uint32_t blended =
+                    Platform::BlendAlpha(s << 16 | (255 - s) << 8 | s, d << 16 | (255 - d) << 8 | d, a);
+                ASSERT_EQ(expected, blended >> 16) << a << " " << s << " " << d;
+                ASSERT_EQ(green, (blended >> 8) & 0xFF) << a << " " << s << " " << d;
+                ASSERT_EQ(expected, blended & 0xFF) << a << " " << s << " " << d;
+            }
+        }
+    }
+}
+
 class D3DPixelTest : public D3DFixture
 {
 protected:
