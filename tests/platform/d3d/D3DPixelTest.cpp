@@ -422,3 +422,98 @@ TEST_F(D3DPixelTest, UprightQuadStripsDrawExactlyLikeTheirTwoTriangles)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace D3DTest;
+
+// Wild vertices and states must never read or write outside the surfaces
+// (the sanitizers watch) nor touch pixels outside the viewport.
+TEST_F(D3DPixelTest, RandomPrimitivesAndStatesStayInsideTheViewport)
+{
+    uint32_t seed = 20261214;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto coordinate = [&next]() -> float
+    {
+        switch (next() % 6)
+        {
+        case 0:
+            return static_cast<float>(next() % 2000000) - 1.0e6f;
+        case 1:
+            return static_cast<float>(next() % 40) - 12.0f;
+        default:
+            return static_cast<float>(next() % 4000) / 100.0f - 8.0f;
+        }
+    };
+    const DDPIXELFORMAT textureFormats[] = {Platform::MakeFormatA8R8G8B8(), Platform::MakeFormatA4R4G4B4(),
+                                            Platform::MakeFormatR5G6B5(), Platform::MakeFormatPalette8()};
+    const D3DPRIMITIVETYPE types[] = {D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN,
+                                      D3DPT_LINESTRIP};
+    for (const DDPIXELFORMAT& target : {Platform::MakeFormatX8R8G8B8(), Platform::MakeFormatR5G6B5()})
+    {
+        MakeDevice(24, 20, target);
+        Ref<IDirectDrawSurface7> textures[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            *textures[i].Out() =
+                MakeTexture(static_cast<int>(1 + next() % 9), static_cast<int>(1 + next() % 9),
+                            textureFormats[i], [&next](int, int) { return next(); });
+        }
+        ASSERT_EQ(D3D_OK, mDevice->BeginScene());
+        ASSERT_EQ(D3D_OK, mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0));
+        D3DVIEWPORT7 viewport = {3, 2, 15, 14, 0.0f, 1.0f};
+        ASSERT_EQ(D3D_OK, mDevice->SetViewport(&viewport));
+        for (int round = 0; round < 400; ++round)
+        {
+            mDevice->SetTexture(0, next() % 5 == 0 ? nullptr : textures[next() % 4].Get());
+            mDevice->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, next() % 2);
+            mDevice->SetRenderState(D3DRENDERSTATE_SRCBLEND, 1 + next() % 11);
+            mDevice->SetRenderState(D3DRENDERSTATE_DESTBLEND, 1 + next() % 11);
+            mDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, 1 + next() % 3);
+            mDevice->SetRenderState(D3DRENDERSTATE_SHADEMODE, 1 + next() % 2);
+            mDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, 1 + next() % 2);
+            mDevice->SetTextureStageState(0, D3DTSS_ADDRESS, 1 + next() % 4);
+            mDevice->SetTextureStageState(0, D3DTSS_COLOROP, 1 + next() % 4);
+            mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, 1 + next() % 4);
+            std::vector<D3DTLVERTEX> vertices(1 + next() % 7);
+            for (D3DTLVERTEX& v : vertices)
+            {
+                v = Vertex(coordinate(), coordinate(), coordinate(), coordinate(), next() | next() << 24);
+            }
+            ASSERT_EQ(D3D_OK, mDevice->DrawPrimitive(types[next() % 4], D3DFVF_TLVERTEX, vertices.data(),
+                                                     static_cast<DWORD>(vertices.size()), 0));
+        }
+        ASSERT_EQ(D3D_OK, mDevice->SetTexture(0, nullptr));
+        ASSERT_EQ(D3D_OK, mDevice->EndScene());
+        const uint32_t background = target.dwRGBBitCount == 32 ? 0xFF123456u : Platform::Pack565(0xFF123456u);
+        int changed = 0;
+        for (int y = 0; y < 20; ++y)
+        {
+            for (int x = 0; x < 24; ++x)
+            {
+                if (x < 3 || x >= 18 || y < 2 || y >= 16)
+                {
+                    ASSERT_EQ(background, Pixel(x, y)) << x << "," << y;
+                }
+                else
+                {
+                    changed += Pixel(x, y) != background ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(changed, 100) << "the primitives drew";
+        for (Ref<IDirectDrawSurface7>& texture : textures)
+        {
+            texture.Reset();
+        }
+        mDevice.Reset();
+        mTarget.Reset();
+    }
+}
+
+} // namespace
