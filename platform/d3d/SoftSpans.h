@@ -121,16 +121,11 @@ template <TexKind X> KRV_PIXEL_STEP uint32_t FetchTexel(const RasterTexture& t, 
     }
 }
 
-// Two channels of a texel 32 bits apart, so weighted sums cannot carry
-// into each other.
-KRV_PIXEL_STEP uint64_t SpreadLow(uint32_t t)
+// Two 16-bit lanes moved 32 bits apart, so weighted sums cannot carry into
+// each other.
+KRV_PIXEL_STEP uint64_t WidenLanes(uint32_t lanes)
 {
-    return (t & 0xFFu) | (static_cast<uint64_t>(t & 0xFF0000u) << 16);
-}
-
-KRV_PIXEL_STEP uint64_t SpreadHigh(uint32_t t)
-{
-    return ((t >> 8) & 0xFFu) | (static_cast<uint64_t>(t >> 24) << 32);
+    return (lanes & 0xFFFFu) | (static_cast<uint64_t>(lanes >> 16) << 32);
 }
 
 // Inside: the caller knows every texel read lies in the texture, so no
@@ -186,19 +181,21 @@ KRV_PIXEL_STEP uint32_t SampleTexel(const RasterState& s, int32_t u, int32_t v)
             t01 = FetchTexel<X>(t, x0, y1);
             t11 = FetchTexel<X>(t, x1, y1);
         }
-        const uint64_t w00 = (256 - fu) * (256 - fv);
-        const uint64_t w10 = fu * (256 - fv);
-        const uint64_t w01 = (256 - fu) * fv;
-        const uint64_t w11 = fu * fv;
+        // Across each row first, two channels 16 bits apart (no rounding
+        // yet: at most 255 * 256), then down, two channels 32 bits apart:
+        // the sum of texel x weight over the four, rounded once.
+        const uint32_t iu = 256 - fu;
+        const uint32_t topRB = (t00 & 0xFF00FFu) * iu + (t10 & 0xFF00FFu) * fu;
+        const uint32_t topAG = ((t00 >> 8) & 0xFF00FFu) * iu + ((t10 >> 8) & 0xFF00FFu) * fu;
+        const uint32_t bottomRB = (t01 & 0xFF00FFu) * iu + (t11 & 0xFF00FFu) * fu;
+        const uint32_t bottomAG = ((t01 >> 8) & 0xFF00FFu) * iu + ((t11 >> 8) & 0xFF00FFu) * fu;
+        const uint64_t iv = 256 - fv;
         constexpr uint64_t half = 0x0000800000008000ull;
-        const uint64_t low = (SpreadLow(t00) * w00 + SpreadLow(t10) * w10 + SpreadLow(t01) * w01 +
-                              SpreadLow(t11) * w11 + half) >>
-                             16;
-        const uint64_t high = (SpreadHigh(t00) * w00 + SpreadHigh(t10) * w10 + SpreadHigh(t01) * w01 +
-                               SpreadHigh(t11) * w11 + half) >>
-                              16;
-        return static_cast<uint32_t>((low & 0xFFu) | ((low >> 16) & 0xFF0000u) | ((high & 0xFFu) << 8) |
-                                     ((high >> 8) & 0xFF000000u));
+        const uint64_t rb = (WidenLanes(topRB) * iv + WidenLanes(bottomRB) * fv + half) >> 16;
+        const uint64_t ag = (WidenLanes(topAG) * iv + WidenLanes(bottomAG) * fv + half) >> 16;
+        // Each result now sits in the low byte of its 32-bit half.
+        return static_cast<uint32_t>((rb & 0xFFu) | ((rb >> 16) & 0xFF0000u) | ((ag & 0xFFu) << 8) |
+                                     ((ag >> 8) & 0xFF000000u));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/d3d/PixelMath.h"
+#include "platform/d3d/SoftSpans.h"
 #include "platform/ddraw/PixelFormats.h"
 #include "tests/platform/d3d/D3DTestSupport.h"
 
@@ -41,6 +42,53 @@ TEST(D3DPixelMathTest, AlphaBlendOfTwoChannelsAtOnceIsExactForEveryValue)
                 ASSERT_EQ(expected, blended & 0xFF) << a << " " << s << " " << d;
             }
         }
+    }
+}
+
+TEST(D3DPixelMathTest, BilinearSamplesWeighEveryChannelOfTheFourTexels)
+{
+    uint32_t seed = 77;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    uint32_t texels[3 * 3];
+    for (uint32_t& t : texels)
+    {
+        t = next();
+    }
+    Platform::RasterState state = {};
+    state.texture = {reinterpret_cast<const uint8_t*>(texels), 12, 3, 3, Platform::TexKind::A8888, nullptr};
+    state.linear = true;
+    for (int i = 0; i < 2000; ++i)
+    {
+        // Anywhere a bilinear read stays inside the 3 x 3 texels.
+        const int32_t u = static_cast<int32_t>(next() % (2 << 16));
+        const int32_t v = static_cast<int32_t>(next() % (2 << 16));
+        const uint32_t fu = (u >> 8) & 0xFF;
+        const uint32_t fv = (v >> 8) & 0xFF;
+        const int x = u >> 16;
+        const int y = v >> 16;
+        const uint32_t four[4] = {texels[y * 3 + x], texels[y * 3 + x + 1], texels[(y + 1) * 3 + x],
+                                  texels[(y + 1) * 3 + x + 1]};
+        const uint32_t weights[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
+        uint32_t expected = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            uint32_t sum = 32768;
+            for (int k = 0; k < 4; ++k)
+            {
+                sum += ((four[k] >> shift) & 0xFF) * weights[k];
+            }
+            expected |= (sum >> 16) << shift;
+        }
+        using Platform::FilterKind;
+        using Platform::TexKind;
+        ASSERT_EQ(expected, (Platform::SampleTexel<TexKind::A8888, FilterKind::Linear, true>(state, u, v)))
+            << i;
+        ASSERT_EQ(expected, (Platform::SampleTexel<TexKind::A8888, FilterKind::Linear, false>(state, u, v)))
+            << i;
     }
 }
 
