@@ -2,6 +2,7 @@
 // path and the textures of the images.
 
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "framework/display/TextureUpload.h"
 #include "platform/ddraw/PixelFormats.h"
@@ -452,6 +453,27 @@ TEST_F(RendererTextures, ImagesLeaveTheRendererWhenTheyDie)
     // The device still holds the last texture set, as Direct3D does.
     D3D().Cleanup();
     EXPECT_EQ(surfaces, GetDDrawHardware().GetLiveObjects().surfaces);
+}
+
+TEST_F(RendererTextures, AnotherThreadMayDestroyImagesWhileTheScreenIsDrawn)
+{
+    StartIn3D();
+    std::vector<std::unique_ptr<MemoryImage>> doomed;
+    for (int i = 0; i < 20; ++i)
+    {
+        doomed.push_back(std::make_unique<MemoryImage>(mApp.get()));
+        doomed.back()->SetBits(std::vector<uint32_t>(16 * 16, 0xFF00FF00u).data(), 16, 16);
+        Draw(doomed.back().get());
+    }
+    MemoryImage* kept = MakeImage(16, 16, Opaque);
+    std::thread loader([&] { doomed.clear(); });
+    for (int i = 0; i < 50; ++i)
+    {
+        Draw(kept);
+    }
+    loader.join();
+    EXPECT_EQ(1u, D3D().mImages.size());
+    EXPECT_EQ(1u, D3D().mImages.count(kept));
 }
 
 } // namespace
