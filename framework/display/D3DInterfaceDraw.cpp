@@ -3,6 +3,7 @@
 
 #include "framework/display/D3DInterface.h"
 #include "framework/display/ImageTextures.h"
+#include "framework/display/TriangleBatch.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Point.h"
@@ -13,8 +14,6 @@ namespace Tern
 
 namespace
 {
-
-constexpr int kBatchTriangles = 100;
 
 TLVertex MakeVertex(float x, float y, uint32_t color)
 {
@@ -211,25 +210,9 @@ void D3DInterface::DrawUntexturedTriangles(const TexturedVertex* triangles, int 
     {
         return;
     }
-    TLVertex batch[kBatchTriangles * 3];
-    int collected = 0;
-    for (int t = 0; t < count; ++t)
-    {
-        for (int i = 0; i < 3; ++i)
-        {
-            const TexturedVertex& v = triangles[t * 3 + i];
-            batch[collected * 3 + i] =
-                MakeVertex(offsetX + v.x, offsetY + v.y, v.color != 0 ? v.color : color);
-        }
-        ++collected;
-        if (collected == kBatchTriangles || t == count - 1)
-        {
-            CheckDXError(mD3DDevice->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, batch,
-                                                   DWORD(collected * 3), 0),
-                         "DrawPrimitive (TriList)");
-            collected = 0;
-        }
-    }
+    DrawTriangleBatches(mD3DDevice, triangles, count,
+                        [&](const TexturedVertex& v)
+                        { return MakeVertex(offsetX + v.x, offsetY + v.y, v.color != 0 ? v.color : color); });
 }
 
 void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode mode)

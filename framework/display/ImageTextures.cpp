@@ -213,7 +213,8 @@ void ImageTextures::CreateTextures(MemoryImage* image, IDirect3DDevice7* device,
 
 void ImageTextures::Refresh(MemoryImage* image, IDirect3DDevice7* device, IDirectDraw7* directDraw)
 {
-    if (mFormat == TextureFormat_None || image->mWidth != mWidth || image->mHeight != mHeight ||
+    // An upload that failed is tried again too.
+    if (mFormat == TextureFormat_None || !mComplete || image->mWidth != mWidth || image->mHeight != mHeight ||
         image->mChangeCount != mChangeCount || image->mTextureFlags != mImageFlags)
     {
         CreateTextures(image, device, directDraw);

@@ -5,6 +5,7 @@
 
 #include "framework/display/D3DInterface.h"
 #include "framework/display/ImageTextures.h"
+#include "framework/display/TriangleBatch.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/Rect.h"
 #include "framework/rasteriser/TexturedVertex.h"
@@ -14,8 +15,6 @@ namespace Tern
 
 namespace
 {
-
-constexpr int kBatchTriangles = 100;
 
 TLVertex MakeVertex(float x, float y, uint32_t color, float u, float v)
 {
@@ -177,23 +176,7 @@ void ImageTextures::DrawTriangleList(IDirect3DDevice7* device, const TexturedVer
     if (mExtentU <= 1.0f && mExtentV <= 1.0f)
     {
         SetPieceTexture(device, mPieces[0].mTexture);
-        TLVertex batch[kBatchTriangles * 3];
-        int collected = 0;
-        for (int t = 0; t < count; ++t)
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                batch[collected * 3 + i] = toVertex(triangles[t * 3 + i]);
-            }
-            ++collected;
-            if (collected == kBatchTriangles || t == count - 1)
-            {
-                D3DInterface::CheckDXError(device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, batch,
-                                                                 DWORD(collected * 3), 0),
-                                           "DrawPrimitive (TriList)");
-                collected = 0;
-            }
-        }
+        DrawTriangleBatches(device, triangles, count, toVertex);
         return;
     }
 

@@ -137,7 +137,7 @@ TEST_F(ScreenTest, EverySuccessfulRestartHandsTheNewScreenImageOver)
         bool flagAfter;
     };
     const Case cases[] = {
-        // There is no Direct3D device: turning it on falls back to 2D.
+        // On a machine without Direct3D turning it on falls back to 2D.
         {"turning 3D on falls back to 2D", false, true, true, true, 2, false},
         {"turning 3D off", true, false, true, true, 1, false},
         {"only the flag without a restart", false, true, false, true, 0, true},
@@ -151,6 +151,7 @@ TEST_F(ScreenTest, EverySuccessfulRestartHandsTheNewScreenImageOver)
             TearDown();
             SetUp();
         }
+        Platform::GetDDrawHardware().SetDirect3DAvailable(false);
         StartDisplay();
         mApp->mDDInterface->mIs3D = c.flagBefore;
         Tern::DDImage* const before = ScreenImage();
@@ -184,6 +185,8 @@ TEST_F(ScreenTest, EverySuccessfulRestartHandsTheNewScreenImageOver)
 
 TEST_F(ScreenTest, ShiftF8TogglesTo3DAndReportsTheFallback)
 {
+    // A machine without Direct3D.
+    Platform::GetDDrawHardware().SetDirect3DAvailable(false);
     StartDisplay();
     mApp->mWidgetManager->mKeyDown[VK_SHIFT] = true;
     EXPECT_TRUE(mApp->HandleDebugKey(VK_F8));
