@@ -151,7 +151,6 @@ TEST_F(ScreenTest, EverySuccessfulRestartHandsTheNewScreenImageOver)
             TearDown();
             SetUp();
         }
-        Platform::GetDDrawHardware().SetDirect3DAvailable(false);
         StartDisplay();
         mApp->mDDInterface->mIs3D = c.flagBefore;
         Tern::DDImage* const before = ScreenImage();
@@ -185,8 +184,6 @@ TEST_F(ScreenTest, EverySuccessfulRestartHandsTheNewScreenImageOver)
 
 TEST_F(ScreenTest, ShiftF8TogglesTo3DAndReportsTheFallback)
 {
-    // A machine without Direct3D.
-    Platform::GetDDrawHardware().SetDirect3DAvailable(false);
     StartDisplay();
     mApp->mWidgetManager->mKeyDown[VK_SHIFT] = true;
     EXPECT_TRUE(mApp->HandleDebugKey(VK_F8));

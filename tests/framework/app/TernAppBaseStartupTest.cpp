@@ -156,8 +156,6 @@ TEST_F(StartupTest, TheMainWindowIsPlacedInsideTheWorkArea)
 // start fail; the display comes up again without 3D and must be fully usable.
 TEST_F(StartupTest, AStoredThreeDChoiceStillStartsWithAScreenImageAndTheUpdateTimer)
 {
-    Platform::ScopedDDrawHardware hardware;
-    Platform::GetDDrawHardware().SetDirect3DAvailable(false);
     for (const bool stored3D : {false, true})
     {
         Platform::ScopedDDrawHardware hardware;
