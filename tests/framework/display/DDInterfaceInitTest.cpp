@@ -293,6 +293,26 @@ TEST_F(DisplayInit, ThreeDWithoutADeviceFailsInitAndIsNeverSwitchedOnByTheTest)
     EXPECT_EQ(1, mApp->mFirstRunHooks);
 }
 
+// Starting in 3D twice over, with the 3D test run, and cleaning up leaves
+// nothing of DirectDraw or Direct3D alive.
+TEST_F(DisplayInit, ThreeDStartsAndTheTestLeaveNoObjectAfterCleanup)
+{
+    mApp->mForce3DTest = true;
+    Display().mIs3D = true;
+    ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
+    ASSERT_NE(nullptr, Display().mD3DTester);
+    EXPECT_EQ("", Display().mD3DTester->mFailureReason);
+    ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
+    EXPECT_TRUE(Display().mIs3D);
+    EXPECT_EQ(1, mHardware->GetLiveObjects().devices);
+    Display().Cleanup();
+    const Platform::DDrawLiveObjects live = mHardware->GetLiveObjects();
+    EXPECT_EQ(0, live.directDraws);
+    EXPECT_EQ(0, live.surfaces);
+    EXPECT_EQ(0, live.direct3Ds);
+    EXPECT_EQ(0, live.devices);
+}
+
 TEST_F(DisplayInit, VideoMemoryDrawingIsRefusedUnder3DAndWithoutVideoMemory)
 {
     ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
