@@ -257,8 +257,10 @@ Seeds SoundFileSeeds()
     return {
         ".snd" + BigEndian({24, 6, 2, 8000, 1}) + samples,
         ".snd" + BigEndian({28, 0xFFFFFFFF, 1, 22050, 2}) + "note" + samples,
-        Riff(Format(1, 8000, 8) + std::string("dep \x10\0\0\0\x06\0snd.au", 16) + time + Chunk("data", samples)),
-        Riff(Format(2, 44100, 16) + std::string("dep \x0F\0\0\0\x05\0a.ogg", 15) + time + Chunk("data", samples)),
+        Riff(Format(1, 8000, 8) + std::string("dep \x10\0\0\0\x06\0snd.au", 16) + time +
+             Chunk("data", samples)),
+        Riff(Format(2, 44100, 16) + std::string("dep \x0F\0\0\0\x05\0a.ogg", 15) + time +
+             Chunk("data", samples)),
     };
 }
 
@@ -561,6 +563,16 @@ Seeds CrashMessageSeeds()
     return {bare, message.Encode()};
 }
 
+Seeds CardListSeeds()
+{
+    return {
+        "  Radeon 9\n",
+        "GeForce\r\nvoodoo\r\n\r\n",
+        std::string("Acme Pixel Pusher\0pixel\n   \n", 28),
+        std::string(4100, ' ') + "ati \n",
+    };
+}
+
 struct Target
 {
     const char* name;
@@ -594,6 +606,7 @@ const Target kTargets[] = {
     {"httpreply", HTTPReplySeeds},
     {"crashmessage", CrashMessageSeeds},
     {"soundfile", SoundFileSeeds},
+    {"cardlist", CardListSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

@@ -17,49 +17,29 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/MedianRate.h"
+#include "bench/common/TriangleScenes.h"
 #include "framework/rasteriser/RasterizeTriangles.h"
 
 namespace
 {
 
-const int kDestSize = 1024; // holds the rotated 800 x 600 quad whole
-const int kQuadW = 800;
-const int kQuadH = 600;
-const double kAngle = 30.0 * 3.14159265358979323846 / 180.0;
-const int kTexSize = 512;
-const int kSpriteCount = 10000;
-const int kSpriteSize = 16;
+using BenchScenes::kQuadH;
+using BenchScenes::kQuadW;
+using BenchScenes::kSpriteCount;
+using BenchScenes::kSpriteSize;
+const int kDestSize = BenchScenes::kQuadTargetSize;
+const double kAngle = BenchScenes::kQuadAngle;
+const int kTexSize = BenchScenes::kQuadTexSize;
 const int kSpriteDestW = 800;
 const int kSpriteDestH = 600;
 int gRuns = 7;
 double gRunSeconds = 0.15;
 const char* gOnly = nullptr; // run only scenes whose name contains this
 
-using Clock = std::chrono::steady_clock;
-
-// Runs `draw` in timed runs of a calibrated number of repetitions and returns
-// the median repetitions per second. `reset` runs before each run, untimed.
 double MedianRate(const std::function<void()>& draw, const std::function<void()>& reset)
 {
-    reset();
-    const Clock::time_point t0 = Clock::now();
-    draw();
-    const double once = std::chrono::duration<double>(Clock::now() - t0).count();
-    const int reps = std::max(1, int(gRunSeconds / std::max(once, 1e-7)));
-    std::vector<double> rates;
-    for (int run = 0; run < gRuns; ++run)
-    {
-        reset();
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < reps; ++i)
-        {
-            draw();
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        rates.push_back(reps / seconds);
-    }
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
+    return BenchScenes::MedianRate(draw, reset, gRuns, gRunSeconds);
 }
 
 // ---- scene geometry --------------------------------------------------------
@@ -93,16 +73,12 @@ std::vector<uint32_t> MakeTexture(uint32_t alpha)
     {
         for (int x = 0; x < kTexSize; ++x)
         {
-            const uint32_t r = uint32_t(x * 255 / kTexSize);
-            const uint32_t g = uint32_t(y * 255 / kTexSize);
-            const uint32_t b = uint32_t(((x / 32) ^ (y / 32)) & 1 ? 0xE0 : 0x30);
-            texels[size_t(y) * kTexSize + x] = alpha << 24 | r << 16 | g << 8 | b;
+            texels[size_t(y) * kTexSize + x] = BenchScenes::QuadTexel(x, y, alpha);
         }
     }
     return texels;
 }
 
-// Mixed opaque and transparent texels: a disc with a transparent ring.
 std::vector<uint32_t> MakeSpriteTexture()
 {
     std::vector<uint32_t> texels(size_t(kSpriteSize) * kSpriteSize);
@@ -110,12 +86,7 @@ std::vector<uint32_t> MakeSpriteTexture()
     {
         for (int x = 0; x < kSpriteSize; ++x)
         {
-            const int dx = 2 * x - 15;
-            const int dy = 2 * y - 15;
-            const int d = dx * dx + dy * dy;
-            const uint32_t alpha = d < 120 ? 0xFF : (d < 180 ? 0x00 : (d < 230 ? 0xFF : 0x00));
-            texels[size_t(y) * kSpriteSize + x] =
-                alpha << 24 | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x80;
+            texels[size_t(y) * kSpriteSize + x] = BenchScenes::SpriteTexel(x, y);
         }
     }
     return texels;

@@ -440,6 +440,8 @@ public:
     void RemoveImageTextures(MemoryImage* image) override;
     bool Is3DAccelerated() override;
     bool CopyTexturesToBits(MemoryImage* image) override;
+    bool TexturesHoldPicture(const MemoryImage* image) override;
+    Renderer3D* Get3DRenderer() override;
     const uint8_t* GetSaturationTable() override;
     const int* GetRedClampTable() override;
     const int* GetGreenClampTable() override;

@@ -43,6 +43,17 @@ bool TernAppBase::DisplayCopyTexturesToBits(MemoryImage* image)
     return mDDInterface != nullptr && mDDInterface->mD3DInterface->CopyTexturesToBits(image);
 }
 
+bool TernAppBase::TexturesHoldPicture(const MemoryImage* image)
+{
+    return mDDInterface != nullptr && mDDInterface->mD3DInterface != nullptr &&
+           mDDInterface->mD3DInterface->TexturesHoldPicture(image);
+}
+
+Renderer3D* TernAppBase::Get3DRenderer()
+{
+    return mDDInterface != nullptr ? mDDInterface->mD3DInterface : nullptr;
+}
+
 bool TernAppBase::DisplayTextureMemory(const MemoryImage* image, TextureMemory* memory) const
 {
     return mDDInterface != nullptr && mDDInterface->mD3DInterface != nullptr &&

@@ -117,7 +117,7 @@ bool MakeDumpFolder()
 bool HasPicture(MemoryImage* image)
 {
     if (image->mBits != nullptr || image->mColorTable != nullptr || image->mNativeAlphaData != nullptr ||
-        image->mImageTextures != nullptr)
+        (image->mApp != nullptr && image->mApp->TexturesHoldPicture(image)))
     {
         return true;
     }

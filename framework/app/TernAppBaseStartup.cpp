@@ -11,6 +11,7 @@
 #include "framework/app/RandomGenerator.h"
 #include "framework/app/TernAppBase.h"
 #include "framework/app/WidgetManager.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/win32/Clock.h"
@@ -461,6 +462,11 @@ void TernAppBase::CreateMainWindow()
     ReleaseScreenImage();
     DDInterface::Result result = mDDInterface->Init(mMainWindow, mIsWindowedNow);
     RecordDisplayState();
+    // A choice stored before a fresh 3D verdict was made without it.
+    if (mDDInterface->mD3DTester != nullptr && mDDInterface->mD3DTester->mStoredChoiceStale)
+    {
+        RegistryEraseValue("Is3D");
+    }
 
     if (mIsWindowedNow)
     {

@@ -52,6 +52,16 @@ bool BasicImageServices::CopyTexturesToBits(MemoryImage*)
     return false;
 }
 
+bool BasicImageServices::TexturesHoldPicture(const MemoryImage*)
+{
+    return false;
+}
+
+Renderer3D* BasicImageServices::Get3DRenderer()
+{
+    return nullptr;
+}
+
 const uint8_t* BasicImageServices::GetSaturationTable()
 {
     return DefaultSaturationTable();

@@ -357,7 +357,7 @@ void DDImage::ReleaseSurface()
     {
         return;
     }
-    if (mColorTable == nullptr && mBits == nullptr && mImageTextures == nullptr)
+    if (mColorTable == nullptr && mBits == nullptr && (mApp == nullptr || !mApp->TexturesHoldPicture(this)))
     {
         // The surface is the only copy; one that cannot be read stays.
         if (GetBits() == nullptr)

@@ -8,6 +8,7 @@ namespace Tern
 class CritSect;
 class MemoryImage;
 class NativeDisplay;
+class Renderer3D;
 
 // What memory images need of the application and its display: the pixel
 // format, the display lock, the set of live images, the 3D texture store and
@@ -33,6 +34,13 @@ public:
     // Copies the image's texture contents back into its (already made)
     // pixels; false when it has no textures or they cannot be read.
     virtual bool CopyTexturesToBits(MemoryImage* image) = 0;
+    // The image's 3D textures hold its whole current picture, so its own
+    // copies may be freed. False when it has none, they failed to be made or
+    // filled, or the picture changed since.
+    virtual bool TexturesHoldPicture(const MemoryImage* image) = 0;
+    // The renderer that draws the screen while the display is in 3D; null
+    // when there is none.
+    virtual Renderer3D* Get3DRenderer() = 0;
 
     // 512 entries, entry i = min(i, 255): saturating sums of two channels.
     virtual const uint8_t* GetSaturationTable() = 0;

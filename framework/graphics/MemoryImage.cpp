@@ -243,7 +243,7 @@ uint32_t* MemoryImage::GetBits()
         return mBits;
     }
 
-    if (mImageTextures == nullptr || mApp == nullptr || !mApp->CopyTexturesToBits(this))
+    if (mApp == nullptr || !mApp->TexturesHoldPicture(this) || !mApp->CopyTexturesToBits(this))
     {
         std::memset(mBits, 0, count * sizeof(uint32_t));
     }
@@ -409,7 +409,7 @@ bool MemoryImage::DiscardBits()
     mDiscardRequested = true;
     if (mApp != nullptr && mApp->Is3DAccelerated())
     {
-        if (mImageTextures != nullptr)
+        if (mApp->TexturesHoldPicture(this))
         {
             const bool hadPalette = mColorTable != nullptr;
             FreeBits();
@@ -434,7 +434,7 @@ bool MemoryImage::DiscardBits()
     }
     GetNativeAlpha(display);
     FreeBits();
-    if (mImageTextures != nullptr && mColorTable != nullptr)
+    if (mColorTable != nullptr && mApp->TexturesHoldPicture(this))
     {
         // The 256-word native form is useless without the indices, so the
         // textures become the only copy.

@@ -1,7 +1,9 @@
 #include "framework/graphics/SurfaceDraw.h"
 
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/ImageServices.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/Renderer3D.h"
 #include "framework/graphics/SurfaceWriters.h"
 
 namespace Tern
@@ -168,10 +170,81 @@ bool IsPlainSurfacePicture(Image* source, DrawMode mode, const Color& color)
            color == Color::White && !picture->mHasAlpha;
 }
 
-// The screen under 3D belongs to Direct3D; the software paths may not lock it.
-bool DrawIn3D(DDImage&, const Call&)
+// How much of a BlitF at (x, y) the clip lets through, along one axis.
+float VisibleSpan(float start, int length, int clipStart, int clipLength)
 {
-    return false;
+    const float end = start + float(length);
+    const float clipEnd = float(clipStart) + float(clipLength);
+    const float visible =
+        (end < clipEnd ? end : clipEnd) - (start > float(clipStart) ? start : float(clipStart));
+    return visible > 0.0f ? visible : 0.0f;
+}
+
+// The screen under 3D belongs to the renderer; the software paths may not
+// lock it. The picture must be a memory image for the renderer to take it.
+bool DrawIn3D(DDImage& image, const Call& c)
+{
+    Renderer3D* const renderer = image.mApp != nullptr ? image.mApp->Get3DRenderer() : nullptr;
+    if (renderer == nullptr)
+    {
+        return false;
+    }
+    MemoryImage* const picture = dynamic_cast<MemoryImage*>(c.source);
+    switch (c.op)
+    {
+    case Op::FillPolygon:
+        renderer->FillPolygon(c.points, c.pointCount, &c.clip, c.color, c.mode, c.x, c.y);
+        break;
+    case Op::FillRect:
+        renderer->FillRect(c.rect, c.color, c.mode);
+        break;
+    case Op::DrawLine:
+        renderer->DrawLine(c.startX, c.startY, c.endX, c.endY, c.color, c.mode);
+        break;
+    case Op::Blit:
+        renderer->Blit(picture, float(c.x), float(c.y), c.srcRect, c.color, c.mode, false);
+        break;
+    case Op::BlitMirrored:
+        renderer->BlitMirrored(picture, float(c.x), float(c.y), c.srcRect, c.color, c.mode, false);
+        break;
+    case Op::BlitF:
+    {
+        // Wholly inside the clip it needs no clipping; partly inside, the
+        // clip cuts it; outside, nothing.
+        const float width = VisibleSpan(c.fx, c.srcRect.mWidth, c.clip.mX, c.clip.mWidth);
+        const float height = VisibleSpan(c.fy, c.srcRect.mHeight, c.clip.mY, c.clip.mHeight);
+        if (width == float(c.srcRect.mWidth) && height == float(c.srcRect.mHeight))
+        {
+            renderer->Blit(picture, c.fx, c.fy, c.srcRect, c.color, c.mode, true);
+        }
+        else if (width > 0.0f && height > 0.0f)
+        {
+            renderer->BlitF(picture, c.fx, c.fy, c.srcRect, &c.clip, c.color, c.mode);
+        }
+        break;
+    }
+    case Op::BlitRotated:
+        renderer->BlitRotated(picture, c.fx, c.fy, c.srcRect, &c.clip, c.color, c.mode, c.angle, c.centerX,
+                              c.centerY);
+        break;
+    case Op::BlitStretchedFast:
+    case Op::BlitStretchedSmooth:
+    case Op::BlitStretchedMirrored:
+        renderer->BlitStretched(picture, c.rect, c.srcRect, &c.clip, c.color, c.mode, c.fastStretch,
+                                c.op == Op::BlitStretchedMirrored);
+        break;
+    case Op::BlitWithMatrix:
+        renderer->BlitWithMatrix(picture, &c.clip, c.color, c.mode, c.srcRect, *c.matrix, c.blend, c.fx, c.fy,
+                                 true);
+        break;
+    case Op::BlitTriangles:
+        renderer->BlitTriangles(c.vertices, c.triangleCount, c.color, c.mode, picture, c.offsetX, c.offsetY,
+                                c.blend);
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -7,6 +7,10 @@ namespace Platform
 
 void LogDeviceCall(DDrawCall call, HRESULT result, IDirectDrawSurface7* surface, DWORD flags)
 {
+    if (!GetDDrawHardware().IsCallLogging())
+    {
+        return;
+    }
     DirectDrawSurfaceObject* const ours = DirectDrawSurfaceObject::FromInterface(surface);
     LogDDrawCall(call, result, ours != nullptr ? ours->AsSurface() : nullptr, flags);
 }

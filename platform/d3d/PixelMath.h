@@ -20,6 +20,20 @@ inline uint32_t Modulate8(uint32_t a, uint32_t b)
     return Div255(a * b + 127);
 }
 
+// (s * a + d * (255 - a) + 127) / 255 for red, green and blue of two
+// colours (alpha of the result 0). Red and blue go through one multiply 32
+// bits apart; their sums stay below 66299, where x * 0x8081 >> 23 is x / 255.
+inline uint32_t BlendAlpha(uint32_t src, uint32_t dst, uint32_t a)
+{
+    const uint32_t ia = 255 - a;
+    const uint64_t sourceRB = (src & 0xFFu) | (static_cast<uint64_t>(src & 0xFF0000u) << 16);
+    const uint64_t destRB = (dst & 0xFFu) | (static_cast<uint64_t>(dst & 0xFF0000u) << 16);
+    const uint64_t sumRB = sourceRB * a + destRB * ia + 0x0000007F0000007Full;
+    const uint64_t rb = (sumRB * 0x8081u) >> 23;
+    const uint32_t g = Div255(((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * ia + 127);
+    return (static_cast<uint32_t>(rb >> 16) & 0xFF0000u) | (g << 8) | (static_cast<uint32_t>(rb) & 0xFFu);
+}
+
 // 16-bit pixels to 0xAARRGGBB by repeating each field's top bits below it.
 inline uint32_t Expand565(uint32_t p)
 {

@@ -184,6 +184,59 @@ public:
 
     void Line(const D3DTLVERTEX& a, const D3DTLVERTEX& b);
 
+    // A four-vertex strip that is an upright rectangle with texture
+    // coordinates following its sides (every picture the renderer blits)
+    // is filled row by row in one pass; its two triangles would cover the
+    // very same pixels. False when the strip is not such a rectangle.
+    bool Rectangle(const D3DTLVERTEX* v)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            if (!IsFinite(v[i]) || v[i].color != v[0].color)
+            {
+                return false;
+            }
+        }
+        if (v[0].sx != v[1].sx || v[2].sx != v[3].sx || v[0].sy != v[2].sy || v[1].sy != v[3].sy ||
+            v[0].tu != v[1].tu || v[2].tu != v[3].tu || v[0].tv != v[2].tv || v[1].tv != v[3].tv)
+        {
+            return false;
+        }
+        const Vertex a = MakeVertex(v[0]);
+        const Vertex b = MakeVertex(v[1]);
+        const Vertex c = MakeVertex(v[2]);
+        if (!Inside(a) || !Inside(b) || !Inside(c))
+        {
+            return false;
+        }
+        const int64_t X[3] = {std::lrint(a.x * 256.0f), std::lrint(b.x * 256.0f), std::lrint(c.x * 256.0f)};
+        const int64_t Y[3] = {std::lrint(a.y * 256.0f), std::lrint(b.y * 256.0f), std::lrint(c.y * 256.0f)};
+        // Both triangles of the strip turn the same way as the first.
+        const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+        if (area == 0 || (mState.cull == D3DCULL_CCW && area < 0) || (mState.cull == D3DCULL_CW && area > 0))
+        {
+            return true;
+        }
+        SpanJob job;
+        const SpanFunc span = Prepare(a, b, c, X, Y, area, mState.flatShade, PackColor(a.color), job);
+        const int left =
+            static_cast<int>(std::max<int64_t>(CeilDiv(std::min(X[0], X[2]), 256), mState.clipLeft));
+        const int right =
+            static_cast<int>(std::min<int64_t>(CeilDiv(std::max(X[0], X[2]), 256), mState.clipRight));
+        const int top =
+            static_cast<int>(std::max<int64_t>(CeilDiv(std::min(Y[0], Y[1]), 256), mState.clipTop));
+        const int bottom =
+            static_cast<int>(std::min<int64_t>(CeilDiv(std::max(Y[0], Y[1]), 256), mState.clipBottom));
+        if (left < right)
+        {
+            for (int y = top; y < bottom; ++y)
+            {
+                span(job, y, left, right);
+            }
+        }
+        return true;
+    }
+
 private:
     static bool Inside(const Vertex& v) { return std::fabs(v.x) <= kGuard && std::fabs(v.y) <= kGuard; }
 
@@ -280,25 +333,10 @@ private:
         }
     };
 
-    static int64_t FloorDiv(int64_t a, int64_t b)
+    // The attribute planes of a triangle and the span filler it needs.
+    SpanFunc Prepare(const Vertex& a, const Vertex& b, const Vertex& c, const int64_t* X, const int64_t* Y,
+                     int64_t area, bool flatShade, uint32_t flat, SpanJob& job)
     {
-        const int64_t q = a / b;
-        return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-    }
-
-    static int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
-
-    void SetUp(const Vertex& a, const Vertex& b, const Vertex& c, bool flatShade, uint32_t flat)
-    {
-        const int64_t X[3] = {std::lrint(a.x * 256.0f), std::lrint(b.x * 256.0f), std::lrint(c.x * 256.0f)};
-        const int64_t Y[3] = {std::lrint(a.y * 256.0f), std::lrint(b.y * 256.0f), std::lrint(c.y * 256.0f)};
-        const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-        if (area == 0 || (mState.cull == D3DCULL_CCW && area < 0) || (mState.cull == D3DCULL_CW && area > 0))
-        {
-            return;
-        }
-
-        SpanJob job;
         job.state = &mState;
         const double x0 = X[0] / 256.0;
         const double y0 = Y[0] / 256.0;
@@ -357,6 +395,21 @@ private:
             }
         }
 
+        return span;
+    }
+
+    void SetUp(const Vertex& a, const Vertex& b, const Vertex& c, bool flatShade, uint32_t flat)
+    {
+        const int64_t X[3] = {std::lrint(a.x * 256.0f), std::lrint(b.x * 256.0f), std::lrint(c.x * 256.0f)};
+        const int64_t Y[3] = {std::lrint(a.y * 256.0f), std::lrint(b.y * 256.0f), std::lrint(c.y * 256.0f)};
+        const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+        if (area == 0 || (mState.cull == D3DCULL_CCW && area < 0) || (mState.cull == D3DCULL_CW && area > 0))
+        {
+            return;
+        }
+
+        SpanJob job;
+        const SpanFunc span = Prepare(a, b, c, X, Y, area, flatShade, flat, job);
         // Vertices top to bottom.
         int order[3] = {0, 1, 2};
         std::sort(order, order + 3, [&](int i, int j) { return Y[i] < Y[j]; });
@@ -526,12 +579,14 @@ bool ClassifyTarget(const DDPIXELFORMAT& format, TargetKind* kind)
         *kind = TargetKind::R888;
         return true;
     }
-    if (SameFormat(format, MakeFormatR5G6B5()))
+    static const DDPIXELFORMAT format565 = MakeFormatR5G6B5();
+    static const DDPIXELFORMAT format555 = MakeFormatX1R5G5B5();
+    if (SameFormat(format, format565))
     {
         *kind = TargetKind::R565;
         return true;
     }
-    if (SameFormat(format, MakeFormatX1R5G5B5()))
+    if (SameFormat(format, format555))
     {
         *kind = TargetKind::R555;
         return true;
@@ -541,7 +596,7 @@ bool ClassifyTarget(const DDPIXELFORMAT& format, TargetKind* kind)
 
 bool ClassifyTexture(const DDPIXELFORMAT& format, TexKind* kind)
 {
-    const std::pair<DDPIXELFORMAT, TexKind> known[] = {
+    static const std::pair<DDPIXELFORMAT, TexKind> known[] = {
         {MakeFormatA8R8G8B8(), TexKind::A8888},
         {MakeFormatA4R4G4B4(), TexKind::A4444},
         {MakeFormatR5G6B5(), TexKind::R565},
@@ -574,6 +629,10 @@ void RasterDraw(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERT
         }
         break;
     case D3DPT_TRIANGLESTRIP:
+        if (count == 4 && raster.Rectangle(v))
+        {
+            break;
+        }
         // Every second triangle turns the other way round; swapping its
         // first two vertices keeps the strip's winding.
         for (DWORD i = 0; i + 2 < count; ++i)

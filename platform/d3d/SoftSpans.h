@@ -42,15 +42,31 @@ struct SpanJob
 
 typedef void (*SpanFunc)(const SpanJob& job, int y, int x0, int x1);
 
-// A texel coordinate in 16.16, saturated so any input stays defined.
-inline uint32_t ToFixed(double texels)
+// The per-pixel steps must melt into the span loops.
+#define KRV_PIXEL_STEP [[gnu::always_inline]] inline
+
+inline int64_t FloorDiv(int64_t a, int64_t b)
 {
-    const double scaled = std::floor(texels * 65536.0 + 0.5);
-    const double limited = std::clamp(scaled, -2147483648.0, 2147483647.0);
-    return static_cast<uint32_t>(static_cast<int32_t>(limited));
+    const int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-inline int AddressTexel(int i, int size, bool wrap)
+inline int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return -FloorDiv(-a, b);
+}
+
+// A texel coordinate in 16.16, rounded to nearest and saturated so any
+// input stays defined.
+KRV_PIXEL_STEP uint32_t ToFixed(double texels)
+{
+    const double scaled = std::clamp(texels * 65536.0 + 0.5, -2147483648.0, 2147483647.0);
+    int64_t whole = static_cast<int64_t>(scaled);
+    whole -= static_cast<double>(whole) > scaled ? 1 : 0;
+    return static_cast<uint32_t>(static_cast<int32_t>(whole));
+}
+
+KRV_PIXEL_STEP int AddressTexel(int i, int size, bool wrap)
 {
     if (static_cast<unsigned>(i) < static_cast<unsigned>(size))
     {
@@ -64,7 +80,7 @@ inline int AddressTexel(int i, int size, bool wrap)
     return i < 0 ? 0 : size - 1;
 }
 
-template <TexKind X> inline uint32_t FetchTexel(const RasterTexture& t, int x, int y)
+template <TexKind X> KRV_PIXEL_STEP uint32_t FetchTexel(const RasterTexture& t, int x, int y)
 {
     const uint8_t* const row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
     if constexpr (X == TexKind::A8888)
@@ -105,19 +121,17 @@ template <TexKind X> inline uint32_t FetchTexel(const RasterTexture& t, int x, i
     }
 }
 
-// Two channels of a texel 32 bits apart, so weighted sums cannot carry
-// into each other.
-inline uint64_t SpreadLow(uint32_t t)
+// Two 16-bit lanes moved 32 bits apart, so weighted sums cannot carry into
+// each other.
+KRV_PIXEL_STEP uint64_t WidenLanes(uint32_t lanes)
 {
-    return (t & 0xFFu) | (static_cast<uint64_t>(t & 0xFF0000u) << 16);
+    return (lanes & 0xFFFFu) | (static_cast<uint64_t>(lanes >> 16) << 32);
 }
 
-inline uint64_t SpreadHigh(uint32_t t)
-{
-    return ((t >> 8) & 0xFFu) | (static_cast<uint64_t>(t >> 24) << 32);
-}
-
-template <TexKind X, FilterKind F> inline uint32_t SampleTexel(const RasterState& s, int32_t u, int32_t v)
+// Inside: the caller knows every texel read lies in the texture, so no
+// addressing is needed.
+template <TexKind X, FilterKind F, bool Inside = false>
+KRV_PIXEL_STEP uint32_t SampleTexel(const RasterState& s, int32_t u, int32_t v)
 {
     if constexpr (X == TexKind::None)
     {
@@ -136,6 +150,10 @@ template <TexKind X, FilterKind F> inline uint32_t SampleTexel(const RasterState
         const bool linear = F == FilterKind::Linear || (F == FilterKind::Generic && s.linear);
         if (!linear)
         {
+            if constexpr (Inside)
+            {
+                return FetchTexel<X>(t, u >> 16, v >> 16);
+            }
             const int x = AddressTexel(u >> 16, t.width, s.wrapU);
             const int y = AddressTexel(v >> 16, t.height, s.wrapV);
             return FetchTexel<X>(t, x, y);
@@ -144,37 +162,50 @@ template <TexKind X, FilterKind F> inline uint32_t SampleTexel(const RasterState
         const int vi = v >> 16;
         const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
         const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFFu;
-        const int x0 = AddressTexel(ui, t.width, s.wrapU);
-        const int x1 = AddressTexel(ui + 1, t.width, s.wrapU);
-        const int y0 = AddressTexel(vi, t.height, s.wrapV);
-        const int y1 = AddressTexel(vi + 1, t.height, s.wrapV);
-        const uint32_t t00 = FetchTexel<X>(t, x0, y0);
-        const uint32_t t10 = FetchTexel<X>(t, x1, y0);
-        const uint32_t t01 = FetchTexel<X>(t, x0, y1);
-        const uint32_t t11 = FetchTexel<X>(t, x1, y1);
-        const uint64_t w00 = (256 - fu) * (256 - fv);
-        const uint64_t w10 = fu * (256 - fv);
-        const uint64_t w01 = (256 - fu) * fv;
-        const uint64_t w11 = fu * fv;
+        uint32_t t00, t10, t01, t11;
+        if constexpr (Inside)
+        {
+            t00 = FetchTexel<X>(t, ui, vi);
+            t10 = FetchTexel<X>(t, ui + 1, vi);
+            t01 = FetchTexel<X>(t, ui, vi + 1);
+            t11 = FetchTexel<X>(t, ui + 1, vi + 1);
+        }
+        else
+        {
+            const int x0 = AddressTexel(ui, t.width, s.wrapU);
+            const int x1 = AddressTexel(ui + 1, t.width, s.wrapU);
+            const int y0 = AddressTexel(vi, t.height, s.wrapV);
+            const int y1 = AddressTexel(vi + 1, t.height, s.wrapV);
+            t00 = FetchTexel<X>(t, x0, y0);
+            t10 = FetchTexel<X>(t, x1, y0);
+            t01 = FetchTexel<X>(t, x0, y1);
+            t11 = FetchTexel<X>(t, x1, y1);
+        }
+        // Across each row first, two channels 16 bits apart (no rounding
+        // yet: at most 255 * 256), then down, two channels 32 bits apart:
+        // the sum of texel x weight over the four, rounded once.
+        const uint32_t iu = 256 - fu;
+        const uint32_t topRB = (t00 & 0xFF00FFu) * iu + (t10 & 0xFF00FFu) * fu;
+        const uint32_t topAG = ((t00 >> 8) & 0xFF00FFu) * iu + ((t10 >> 8) & 0xFF00FFu) * fu;
+        const uint32_t bottomRB = (t01 & 0xFF00FFu) * iu + (t11 & 0xFF00FFu) * fu;
+        const uint32_t bottomAG = ((t01 >> 8) & 0xFF00FFu) * iu + ((t11 >> 8) & 0xFF00FFu) * fu;
+        const uint64_t iv = 256 - fv;
         constexpr uint64_t half = 0x0000800000008000ull;
-        const uint64_t low = (SpreadLow(t00) * w00 + SpreadLow(t10) * w10 + SpreadLow(t01) * w01 +
-                              SpreadLow(t11) * w11 + half) >>
-                             16;
-        const uint64_t high = (SpreadHigh(t00) * w00 + SpreadHigh(t10) * w10 + SpreadHigh(t01) * w01 +
-                               SpreadHigh(t11) * w11 + half) >>
-                              16;
-        return static_cast<uint32_t>((low & 0xFFu) | ((low >> 16) & 0xFF0000u) | ((high & 0xFFu) << 8) |
-                                     ((high >> 8) & 0xFF000000u));
+        const uint64_t rb = (WidenLanes(topRB) * iv + WidenLanes(bottomRB) * fv + half) >> 16;
+        const uint64_t ag = (WidenLanes(topAG) * iv + WidenLanes(bottomAG) * fv + half) >> 16;
+        // Each result now sits in the low byte of its 32-bit half.
+        return static_cast<uint32_t>((rb & 0xFFu) | ((rb >> 16) & 0xFF0000u) | ((ag & 0xFFu) << 8) |
+                                     ((ag >> 8) & 0xFF000000u));
     }
 }
 
-inline uint32_t ModulateColor(uint32_t a, uint32_t b)
+KRV_PIXEL_STEP uint32_t ModulateColor(uint32_t a, uint32_t b)
 {
     return (Modulate8(a >> 24, b >> 24) << 24) | (Modulate8((a >> 16) & 0xFF, (b >> 16) & 0xFF) << 16) |
            (Modulate8((a >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) | Modulate8(a & 0xFF, b & 0xFF);
 }
 
-inline uint32_t PickSource(ColorSource source, uint32_t texel, uint32_t diffuse, uint32_t product)
+KRV_PIXEL_STEP uint32_t PickSource(ColorSource source, uint32_t texel, uint32_t diffuse, uint32_t product)
 {
     switch (source)
     {
@@ -187,7 +218,8 @@ inline uint32_t PickSource(ColorSource source, uint32_t texel, uint32_t diffuse,
     }
 }
 
-template <CombineKind C> inline uint32_t CombineColor(const RasterState& s, uint32_t texel, uint32_t diffuse)
+template <CombineKind C>
+KRV_PIXEL_STEP uint32_t CombineColor(const RasterState& s, uint32_t texel, uint32_t diffuse)
 {
     if constexpr (C == CombineKind::Texel)
     {
@@ -205,7 +237,7 @@ template <CombineKind C> inline uint32_t CombineColor(const RasterState& s, uint
     }
 }
 
-template <TargetKind T> inline int TargetBytes(TargetKind runtime)
+template <TargetKind T> KRV_PIXEL_STEP int TargetBytes(TargetKind runtime)
 {
     if constexpr (T == TargetKind::X8888)
     {
@@ -226,7 +258,7 @@ template <TargetKind T> inline int TargetBytes(TargetKind runtime)
 }
 
 // The pixel as 0xFFRRGGBB; 16-bit fields repeat their top bits below.
-template <TargetKind T> inline uint32_t ReadTarget(TargetKind runtime, const uint8_t* p)
+template <TargetKind T> KRV_PIXEL_STEP uint32_t ReadTarget(TargetKind runtime, const uint8_t* p)
 {
     if constexpr (T == TargetKind::X8888)
     {
@@ -260,7 +292,7 @@ template <TargetKind T> inline uint32_t ReadTarget(TargetKind runtime, const uin
     }
 }
 
-template <TargetKind T> inline void WriteTarget(TargetKind runtime, uint8_t* p, uint32_t c)
+template <TargetKind T> KRV_PIXEL_STEP void WriteTarget(TargetKind runtime, uint8_t* p, uint32_t c)
 {
     if constexpr (T == TargetKind::X8888)
     {
@@ -302,7 +334,7 @@ template <TargetKind T> inline void WriteTarget(TargetKind runtime, uint8_t* p, 
 
 // One blend factor for one channel; targets carry no alpha, so their
 // alpha reads as 255.
-inline uint32_t BlendFactor(DWORD factor, uint32_t s, uint32_t d, uint32_t sa)
+KRV_PIXEL_STEP uint32_t BlendFactor(DWORD factor, uint32_t s, uint32_t d, uint32_t sa)
 {
     switch (factor)
     {
@@ -327,7 +359,8 @@ inline uint32_t BlendFactor(DWORD factor, uint32_t s, uint32_t d, uint32_t sa)
     }
 }
 
-template <TargetKind T, BlendKind B> inline void BlendPixel(const RasterState& s, uint8_t* p, uint32_t src)
+template <TargetKind T, BlendKind B>
+KRV_PIXEL_STEP void BlendPixel(const RasterState& s, uint8_t* p, uint32_t src)
 {
     const TargetKind runtime = s.target.kind;
     if constexpr (B == BlendKind::Off)
@@ -346,12 +379,7 @@ template <TargetKind T, BlendKind B> inline void BlendPixel(const RasterState& s
             WriteTarget<T>(runtime, p, src);
             return;
         }
-        const uint32_t d = ReadTarget<T>(runtime, p);
-        const uint32_t ia = 255 - a;
-        const uint32_t r = Div255(((src >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia + 127);
-        const uint32_t g = Div255(((src >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 127);
-        const uint32_t b = Div255((src & 0xFF) * a + (d & 0xFF) * ia + 127);
-        WriteTarget<T>(runtime, p, (r << 16) | (g << 8) | b);
+        WriteTarget<T>(runtime, p, BlendAlpha(src, ReadTarget<T>(runtime, p), a));
     }
     else if constexpr (B == BlendKind::AlphaAdd)
     {
@@ -414,10 +442,61 @@ inline void SpanColors(const SpanJob& job, int y, int x0, int x1, int32_t* start
     }
 }
 
+// Narrows [*first, *end) to the steps k at which c0 + d * k stays within
+// 0 to hi.
+inline void NarrowInside(int64_t c0, int64_t d, int64_t hi, int64_t* first, int64_t* end)
+{
+    if (d == 0)
+    {
+        if (c0 < 0 || c0 > hi)
+        {
+            *end = *first;
+        }
+    }
+    else if (d > 0)
+    {
+        *first = std::max(*first, CeilDiv(-c0, d));
+        *end = std::min(*end, FloorDiv(hi - c0, d) + 1);
+    }
+    else
+    {
+        *first = std::max(*first, CeilDiv(c0 - hi, -d));
+        *end = std::min(*end, FloorDiv(c0, -d) + 1);
+    }
+}
+
+// The pixels [*first, *end) of a span of `count` whose texel reads all lie
+// in the texture; bilinear reads one texel further right and down.
+inline void InsidePart(const RasterTexture& t, bool linear, uint32_t u, uint32_t du, uint32_t v, uint32_t dv,
+                       int count, int* first, int* end)
+{
+    const int64_t reach = linear ? 1 : 0;
+    // Most spans lie wholly inside: their two ends tell without dividing.
+    const int64_t u0 = static_cast<int32_t>(u);
+    const int64_t v0 = static_cast<int32_t>(v);
+    const int64_t u1 = u0 + static_cast<int64_t>(static_cast<int32_t>(du)) * (count - 1);
+    const int64_t v1 = v0 + static_cast<int64_t>(static_cast<int32_t>(dv)) * (count - 1);
+    if (std::min(u0, u1) >= 0 && std::min(v0, v1) >= 0 && (std::max(u0, u1) >> 16) + reach < t.width &&
+        (std::max(v0, v1) >> 16) + reach < t.height)
+    {
+        *first = 0;
+        *end = count;
+        return;
+    }
+    int64_t a = 0;
+    int64_t b = count;
+    NarrowInside(static_cast<int32_t>(u), static_cast<int32_t>(du), ((t.width - reach) << 16) - 1, &a, &b);
+    NarrowInside(static_cast<int32_t>(v), static_cast<int32_t>(dv), ((t.height - reach) << 16) - 1, &a, &b);
+    *first = static_cast<int>(a);
+    *end = static_cast<int>(std::max(a, b));
+}
+
 template <TargetKind T, TexKind X, FilterKind F, BlendKind B, CombineKind C>
 void FillSpan(const SpanJob& job, int y, int x0, int x1)
 {
-    const RasterState& s = *job.state;
+    // A copy no pixel store can alias, so its fields stay in registers.
+    const RasterState s = *job.state;
+    const uint32_t flatColor = job.flatColor;
     const int bytes = TargetBytes<T>(s.target.kind);
     uint8_t* p =
         s.target.pixels + static_cast<ptrdiff_t>(y) * s.target.pitch + static_cast<ptrdiff_t>(x0) * bytes;
@@ -441,25 +520,46 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
     {
         SpanColors(job, y, x0, x1, color, colorStep);
     }
-    for (int x = x0; x < x1; ++x)
+    auto run = [&]<bool Inside>(int count)
     {
-        const uint32_t texel = SampleTexel<X, F>(s, static_cast<int32_t>(u), static_cast<int32_t>(v));
-        uint32_t diffuse = job.flatColor;
-        if constexpr (gouraud)
+        for (; count > 0; --count)
         {
-            diffuse = (static_cast<uint32_t>(color[0] >> 16) << 24) |
-                      (static_cast<uint32_t>(color[1] >> 16) << 16) |
-                      (static_cast<uint32_t>(color[2] >> 16) << 8) | static_cast<uint32_t>(color[3] >> 16);
-            for (int i = 0; i < 4; ++i)
+            const uint32_t texel =
+                SampleTexel<X, F, Inside>(s, static_cast<int32_t>(u), static_cast<int32_t>(v));
+            uint32_t diffuse = flatColor;
+            if constexpr (gouraud)
             {
-                color[i] += colorStep[i];
+                diffuse = (static_cast<uint32_t>(color[0] >> 16) << 24) |
+                          (static_cast<uint32_t>(color[1] >> 16) << 16) |
+                          (static_cast<uint32_t>(color[2] >> 16) << 8) |
+                          static_cast<uint32_t>(color[3] >> 16);
+                for (int i = 0; i < 4; ++i)
+                {
+                    color[i] += colorStep[i];
+                }
             }
+            BlendPixel<T, B>(s, p, CombineColor<C>(s, texel, diffuse));
+            p += bytes;
+            u += du;
+            v += dv;
         }
-        BlendPixel<T, B>(s, p, CombineColor<C>(s, texel, diffuse));
-        p += bytes;
-        u += du;
-        v += dv;
+    };
+    const int count = x1 - x0;
+    if constexpr (X != TexKind::None && X != TexKind::Generic && F != FilterKind::Generic)
+    {
+        // Addressing only where the span runs off the texture.
+        int first = 0;
+        int end = 0;
+        InsidePart(s.texture, F == FilterKind::Linear, u, du, v, dv, count, &first, &end);
+        if (first < end)
+        {
+            run.template operator()<false>(first);
+            run.template operator()<true>(end - first);
+            run.template operator()<false>(count - end);
+            return;
+        }
     }
+    run.template operator()<false>(count);
 }
 
 } // namespace Platform

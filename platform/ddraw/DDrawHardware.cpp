@@ -113,6 +113,7 @@ void DDrawHardware::Reset()
     {
         queue.clear();
     }
+    mQueuedFailures = 0;
     mLogging = false;
     mLog.clear();
     mDirect3DAvailable = true;
@@ -310,12 +311,13 @@ void DDrawHardware::QueueFailure(DDrawCall call, HRESULT result, int times, int 
     }
     const std::lock_guard<std::mutex> guard(mMutex);
     mFailures[index].push_back({result, times, skip > 0 ? skip : 0});
+    ++mQueuedFailures;
 }
 
 bool DDrawHardware::TakeFailure(DDrawCall call, HRESULT* result)
 {
     const size_t index = static_cast<size_t>(call);
-    if (index >= mFailures.size())
+    if (index >= mFailures.size() || mQueuedFailures.load() == 0)
     {
         return false;
     }
@@ -334,6 +336,7 @@ bool DDrawHardware::TakeFailure(DDrawCall call, HRESULT* result)
     if (--queue.front().times == 0)
     {
         queue.pop_front();
+        --mQueuedFailures;
     }
     return true;
 }
@@ -344,8 +347,17 @@ void DDrawHardware::SetCallLogging(bool on)
     mLogging = on;
 }
 
+bool DDrawHardware::IsCallLogging() const
+{
+    return mLogging.load();
+}
+
 void DDrawHardware::Log(const DDrawCallRecord& record)
 {
+    if (!mLogging.load())
+    {
+        return;
+    }
     const std::lock_guard<std::mutex> guard(mMutex);
     if (mLogging)
     {

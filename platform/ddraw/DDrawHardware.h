@@ -157,6 +157,7 @@ public:
     bool TakeFailure(DDrawCall call, HRESULT* result);
 
     void SetCallLogging(bool on);
+    bool IsCallLogging() const;
     void Log(const DDrawCallRecord& record);
     std::vector<DDrawCallRecord> GetCallLog();
     void ClearCallLog();
@@ -219,7 +220,9 @@ private:
     DWORD mVideoMemoryTotal = kDefaultVideoMemory;
     DWORD mVideoMemoryUsed = 0;
     std::array<std::deque<QueuedFailure>, static_cast<size_t>(DDrawCall::Count)> mFailures;
-    bool mLogging = false;
+    // Read without the mutex, so calls pay nothing when no test listens.
+    std::atomic<bool> mLogging{false};
+    std::atomic<int> mQueuedFailures{0};
     std::vector<DDrawCallRecord> mLog;
     bool mDirect3DAvailable = true;
     D3DDEVICEDESC7 mDeviceCaps = MakeDefaultDeviceCaps();

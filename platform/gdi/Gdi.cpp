@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ddraw/DDrawHardware.h"
 #include "platform/gdi/GdiState.h"
 #include "platform/gdi/TextLayout.h"
 
@@ -121,6 +122,18 @@ int MulDiv(int number, int numerator, int denominator)
 
 int GetDeviceCaps(HDC dc, int index)
 {
+    // A window's or the screen's context describes the desktop. Read before
+    // the lock: the desktop may ask the presenter.
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    const bool asksDesktop = index == HORZRES || index == VERTRES || index == BITSPIXEL;
+    if (asksDesktop)
+    {
+        Platform::GetDDrawHardware().GetDesktopSize(&desktopWidth, &desktopHeight);
+    }
+    const int desktopBits =
+        asksDesktop ? int(Platform::GetDDrawHardware().GetDesktopFormat().dwRGBBitCount) : 0;
+
     GdiState& state = GdiState::Get();
     Lock lock(state.Mutex());
     const DeviceContext* const context = state.FindContext(dc);
@@ -134,11 +147,11 @@ int GetDeviceCaps(HDC dc, int index)
     case LOGPIXELSY:
         return SCREEN_DPI;
     case BITSPIXEL:
-        return context->IsMeasuring() ? 32 : context->Pixels().BitCount();
+        return context->IsMeasuring() ? desktopBits : context->Pixels().BitCount();
     case HORZRES:
-        return context->IsMeasuring() ? 0 : context->Pixels().Width();
+        return context->IsMeasuring() ? desktopWidth : context->Pixels().Width();
     case VERTRES:
-        return context->IsMeasuring() ? 0 : context->Pixels().Height();
+        return context->IsMeasuring() ? desktopHeight : context->Pixels().Height();
     default:
         return 0;
     }

@@ -126,8 +126,9 @@ constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 // or the result does not fit an int.
 int MulDiv(int number, int numerator, int denominator);
 
-// Every context reports a 96-dpi, 32-bit device; the size is the surface's
-// (0 for a measuring context).
+// Every context reports 96 dpi. A surface's context reports the surface's
+// size and depth; a window's, the screen's or a measuring context the
+// desktop's (the display hardware's, so 32 bits for a 24-bit X screen).
 int GetDeviceCaps(HDC dc, int index);
 
 // Any window (or none) gives a measuring context; ReleaseDC frees it.

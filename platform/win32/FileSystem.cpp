@@ -13,6 +13,7 @@
 
 #include "platform/win32/PathLookup.h"
 #include "platform/win32/internal/ErrnoToWin32.h"
+#include "platform/win32/internal/FileTimes.h"
 
 namespace
 {
@@ -84,27 +85,6 @@ bool MatchesMask(const std::string& mask, const std::string& name)
     return false;
 }
 
-FILETIME ToFileTime(const timespec& time)
-{
-    // Seconds from 1601 to 1970.
-    const int64_t epochOffset = 11644473600LL;
-    const int64_t ticksPerSecond = 10000000LL;
-    // Dates no FILETIME can hold are clamped rather than overflowed.
-    const int64_t unixSeconds = std::min<int64_t>(int64_t(time.tv_sec), INT64_MAX - epochOffset);
-    const int64_t seconds = unixSeconds + epochOffset;
-    uint64_t ticks = 0;
-    if (seconds >= 0)
-    {
-        const uint64_t limit = (UINT64_MAX - ticksPerSecond) / ticksPerSecond;
-        const uint64_t whole = std::min<uint64_t>(uint64_t(seconds), limit);
-        ticks = whole * ticksPerSecond + uint64_t(time.tv_nsec / 100);
-    }
-    FILETIME result;
-    result.dwLowDateTime = DWORD(ticks & 0xFFFFFFFFu);
-    result.dwHighDateTime = DWORD(ticks >> 32);
-    return result;
-}
-
 bool IsDotName(const std::string& name)
 {
     return name == "." || name == "..";
@@ -154,9 +134,9 @@ void FillFindData(const std::string& path, const std::string& name, const struct
 {
     memset(&data, 0, sizeof(data));
     data.dwFileAttributes = AttributesOf(path, name, info);
-    data.ftCreationTime = ToFileTime(info.st_ctim);
-    data.ftLastAccessTime = ToFileTime(info.st_atim);
-    data.ftLastWriteTime = ToFileTime(info.st_mtim);
+    data.ftCreationTime = Platform::ToFileTime(info.st_ctim);
+    data.ftLastAccessTime = Platform::ToFileTime(info.st_atim);
+    data.ftLastWriteTime = Platform::ToFileTime(info.st_mtim);
     if (S_ISREG(info.st_mode) && info.st_size > 0)
     {
         const uint64_t size = uint64_t(info.st_size);

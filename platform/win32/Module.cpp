@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -37,6 +38,23 @@ bool ReadProgramPath(std::string& path)
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+// Where the system's shared libraries live; tests point it elsewhere.
+const char kSystemDirectory[] = "/usr/lib";
+std::mutex gSystemDirectoryMutex;
+std::string gSystemDirectory = kSystemDirectory;
+
+// Copies path with its NUL when it fits: its length. Else nothing is written
+// and the result is the size needed, NUL included.
+DWORD CopyPathOut(const std::string& path, LPSTR buffer, DWORD size)
+{
+    if (buffer == nullptr || path.size() >= size)
+    {
+        return static_cast<DWORD>(path.size() + 1);
+    }
+    memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
 }
 
 bool ReadWorkingDirectory(std::string& path)
@@ -111,13 +129,29 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
     {
         return 0;
     }
-    if (buffer == nullptr || path.size() >= size)
-    {
-        return static_cast<DWORD>(path.size() + 1);
-    }
-    memcpy(buffer, path.c_str(), path.size() + 1);
-    return static_cast<DWORD>(path.size());
+    return CopyPathOut(path, buffer, size);
 }
+
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size)
+{
+    std::string path;
+    {
+        const std::lock_guard<std::mutex> guard(gSystemDirectoryMutex);
+        path = gSystemDirectory;
+    }
+    return CopyPathOut(path, buffer, size);
+}
+
+namespace Platform
+{
+
+void SetSystemDirectory(const std::string& path)
+{
+    const std::lock_guard<std::mutex> guard(gSystemDirectoryMutex);
+    gSystemDirectory = path.empty() ? kSystemDirectory : path;
+}
+
+} // namespace Platform
 
 BOOL SetCurrentDirectoryA(LPCSTR path)
 {

@@ -1,5 +1,7 @@
 #pragma once
-// The program's own file name and the working directory.
+// The program's own file name, the working directory and the system folder.
+
+#include <string>
 
 #include "platform/win32/Win32Types.h"
 
@@ -21,3 +23,15 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 
 // Accepts '\' as well as '/' between folders.
 BOOL SetCurrentDirectoryA(LPCSTR path);
+
+// The folder of the system's shared libraries ("/usr/lib"), answered as
+// GetCurrentDirectoryA answers.
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
+
+namespace Platform
+{
+
+// What GetSystemDirectoryA answers; empty goes back to the default.
+void SetSystemDirectory(const std::string& path);
+
+} // namespace Platform

@@ -324,7 +324,10 @@ HANDLE CreateMutexA(void*, BOOL, LPCSTR name)
     return created;
 }
 
-BOOL CloseHandle(HANDLE handle)
+namespace Platform
+{
+
+bool CloseMutexHandle(HANDLE handle)
 {
     NamedMutex* const mutex = static_cast<NamedMutex*>(handle);
     HandleTable& table = Handles();
@@ -332,8 +335,7 @@ BOOL CloseHandle(HANDLE handle)
         const std::lock_guard<std::mutex> guard(table.lock);
         if (table.handles.erase(mutex) == 0)
         {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
+            return false;
         }
     }
     if (mutex->noticeFd >= 0)
@@ -348,8 +350,10 @@ BOOL CloseHandle(HANDLE handle)
         close(mutex->lockFd);
     }
     delete mutex;
-    return TRUE;
+    return true;
 }
+
+} // namespace Platform
 
 UINT RegisterWindowMessageA(LPCSTR name)
 {

@@ -10,6 +10,7 @@
 // last error; such a handle holds nothing. The holder also listens for
 // notices on a local datagram socket named after the user and the mutex.
 
+#include "platform/win32/Handle.h"
 #include "platform/win32/Win32Types.h"
 
 // attributes is ignored; the lock is taken whenever it is free, whatever
@@ -18,9 +19,7 @@
 // (and a last error) only when no lock file can be made.
 HANDLE CreateMutexA(void* attributes, BOOL initialOwner, LPCSTR name);
 
-// Closes a handle from CreateMutexA; closing the holder's handle frees the
-// lock. FALSE and ERROR_INVALID_HANDLE for anything else.
-BOOL CloseHandle(HANDLE handle);
+// CloseHandle (Handle.h) on the holder's handle frees the lock.
 
 // The same name, compared without case, always gives the same id, from 0xC000
 // up. 0 for a null or empty name.

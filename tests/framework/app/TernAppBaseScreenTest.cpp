@@ -65,6 +65,8 @@ class ScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A machine without Direct3D: asking for 3D takes the fallback road.
+        mHardware->SetDirect3DAvailable(false);
         Platform::ResetMessageQueue();
         mApp = std::make_unique<ScreenApp>();
         mWidget = std::make_unique<Tern::LoggingWidget>("w", nullptr, 0, 0, 100, 100);
@@ -135,7 +137,7 @@ TEST_F(ScreenTest, EverySuccessfulRestartHandsTheNewScreenImageOver)
         bool flagAfter;
     };
     const Case cases[] = {
-        // There is no Direct3D device: turning it on falls back to 2D.
+        // On a machine without Direct3D turning it on falls back to 2D.
         {"turning 3D on falls back to 2D", false, true, true, true, 2, false},
         {"turning 3D off", true, false, true, true, 1, false},
         {"only the flag without a restart", false, true, false, true, 0, true},

@@ -11,6 +11,7 @@
 #include "framework/app/WidgetManager.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
+#include "platform/ddraw/DDrawHardware.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/SystemInfo.h"
@@ -151,12 +152,14 @@ TEST_F(StartupTest, TheMainWindowIsPlacedInsideTheWorkArea)
     }
 }
 
-// No 3D device exists, so a stored "Is3D" makes the first display start
-// fail; the display comes up again without 3D and must be fully usable.
+// On a machine without Direct3D a stored "Is3D" makes the first display
+// start fail; the display comes up again without 3D and must be fully usable.
 TEST_F(StartupTest, AStoredThreeDChoiceStillStartsWithAScreenImageAndTheUpdateTimer)
 {
     for (const bool stored3D : {false, true})
     {
+        Platform::ScopedDDrawHardware hardware;
+        hardware->SetDirect3DAvailable(false);
         Platform::ScopedFakeClock clock;
         Platform::ResetMessageQueue();
         StartupApp app("KestrovaStartup3DTest");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/display/D3DTester.h"
+#include "framework/display/DXErrorName.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/ddraw/DirectDrawEntryPoints.h"
 #include "tests/framework/display/DDInterfaceTestSupport.h"
@@ -254,10 +255,14 @@ TEST_F(DisplayInit, MissingOrFailingEntryPointsGiveCreateFailureAfterThe3DTest)
 
 TEST_F(DisplayInit, ThreeDWithoutADeviceFailsInitAndIsNeverSwitchedOnByTheTest)
 {
-    // The stored choice asks for 3D: the display reports why it cannot.
+    // A machine without Direct3D; the stored choice asks for 3D: the display
+    // reports why it cannot.
+    mHardware->SetDirect3DAvailable(false);
+    const std::string kNoDirect3D =
+        "DXError - QueryInterface IID_IDirect3D7: " + Tern::DXErrorName(E_NOINTERFACE);
     Display().mIs3D = true;
     EXPECT_EQ(DDInterface::RESULT_3D_FAIL, InitWindowed());
-    EXPECT_EQ("3D init error: no Direct3D device on this system", Display().mErrorText);
+    EXPECT_EQ("3D init error: QueryInterface IID_IDirect3D7: DSERR_NOINTERFACE", Display().mErrorText);
     EXPECT_FALSE(Display().mInitialized);
     EXPECT_NE(nullptr, Display().GetScreenImage());
     EXPECT_FALSE(Display().Redraw(nullptr));
@@ -272,11 +277,40 @@ TEST_F(DisplayInit, ThreeDWithoutADeviceFailsInitAndIsNeverSwitchedOnByTheTest)
     ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
     const Tern::D3DTester* const tester = Display().mD3DTester;
     ASSERT_NE(nullptr, tester);
-    EXPECT_FALSE(tester->mFailureReason.empty());
+    EXPECT_EQ(kNoDirect3D, tester->mFailureReason);
     EXPECT_FALSE(Display().mIs3D);
+    EXPECT_EQ(1, mApp->mFirstRunHooks) << "a verdict reached afresh";
     ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
     EXPECT_EQ(tester, Display().mD3DTester) << "the test runs once per display";
-    EXPECT_EQ(0, mApp->mFirstRunHooks);
+    EXPECT_EQ(1, mApp->mFirstRunHooks);
+
+    // The next display takes the stored verdict: not a first run.
+    DestroyDisplay();
+    ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
+    ASSERT_NE(nullptr, Display().mD3DTester);
+    EXPECT_EQ(kNoDirect3D, Display().mD3DTester->mFailureReason);
+    EXPECT_FALSE(Display().mD3DTester->mFirstRun);
+    EXPECT_EQ(1, mApp->mFirstRunHooks);
+}
+
+// Starting in 3D twice over, with the 3D test run, and cleaning up leaves
+// nothing of DirectDraw or Direct3D alive.
+TEST_F(DisplayInit, ThreeDStartsAndTheTestLeaveNoObjectAfterCleanup)
+{
+    mApp->mForce3DTest = true;
+    Display().mIs3D = true;
+    ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
+    ASSERT_NE(nullptr, Display().mD3DTester);
+    EXPECT_EQ("", Display().mD3DTester->mFailureReason);
+    ASSERT_EQ(DDInterface::RESULT_OK, InitWindowed());
+    EXPECT_TRUE(Display().mIs3D);
+    EXPECT_EQ(1, mHardware->GetLiveObjects().devices);
+    Display().Cleanup();
+    const Platform::DDrawLiveObjects live = mHardware->GetLiveObjects();
+    EXPECT_EQ(0, live.directDraws);
+    EXPECT_EQ(0, live.surfaces);
+    EXPECT_EQ(0, live.direct3Ds);
+    EXPECT_EQ(0, live.devices);
 }
 
 TEST_F(DisplayInit, VideoMemoryDrawingIsRefusedUnder3DAndWithoutVideoMemory)

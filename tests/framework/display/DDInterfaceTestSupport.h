@@ -1,7 +1,8 @@
 #pragma once
 // What the display tests share: a fresh DirectDraw hardware, a memory
-// presenter with a 1024 x 768 desktop, a fake clock, an application, a
-// window, and pixel access to the display's surfaces in their own format.
+// presenter with a 1024 x 768 desktop, a fake clock, a registry, an
+// application, a window, and pixel access to the display's surfaces in their
+// own format.
 
 #include <cstring>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "platform/win32/Window.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/HeadlessDisplay.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace DisplayTest
 {
@@ -218,6 +221,9 @@ protected:
         return px < 2 || py < 2 || px >= 14 || py >= 14 || (px == 8 && py == 8);
     }
 
+    // The 3D test keeps its verdict in a registry of the test's own.
+    TempDir mStore;
+    ScopedEnv mStoreEnv{"KESTROVA_REGISTRY", mStore.Str().c_str()};
     Platform::ScopedDDrawHardware mHardware;
     Platform::ScopedMemoryPresenter mPresenter;
     Platform::ScopedFakeClock mClock;

@@ -53,6 +53,12 @@ public:
     {
         return mCopyTextures ? mCopyTextures(image) : false;
     }
+    // Whether "the textures" hold the picture: any record does unless told.
+    bool mTexturesHoldPicture = true;
+    bool TexturesHoldPicture(const MemoryImage* image) override
+    {
+        return image->mImageTextures != nullptr && mTexturesHoldPicture;
+    }
 };
 
 } // namespace Tern

@@ -213,5 +213,30 @@ TEST(MemoryImageNativeTest, ThreeDimensionalDataIsTheLastSourceOfPixels)
     image.mImageTextures = nullptr;
 }
 
+TEST(MemoryImageNativeTest, TexturesThatDoNotHoldThePictureNeverReplaceIt)
+{
+    // A record whose textures failed to be made or filled, in 3D and in 2D.
+    for (bool is3D : {true, false})
+    {
+        FakeImageServices services;
+        services.mIs3D = is3D;
+        services.mTexturesHoldPicture = false;
+        MemoryImage image(&services);
+        FillImage(image, 2, 1, 0xFF112233u);
+        ASSERT_TRUE(image.Palletize());
+        int marker = 0;
+        image.mImageTextures = reinterpret_cast<ImageTextures*>(&marker);
+        image.DiscardBits();
+        EXPECT_NE(image.mColorTable, nullptr) << is3D;
+        services.mCopyTextures = [](MemoryImage*)
+        {
+            ADD_FAILURE() << "read back from textures that do not hold the picture";
+            return false;
+        };
+        EXPECT_EQ(PixelAt(image, 1, 0), 0xFF112233u) << is3D;
+        image.mImageTextures = nullptr;
+    }
+}
+
 } // namespace
 } // namespace Tern

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/d3d/PixelMath.h"
+#include "platform/d3d/SoftSpans.h"
 #include "platform/ddraw/PixelFormats.h"
 #include "tests/platform/d3d/D3DTestSupport.h"
 
@@ -20,6 +21,74 @@ TEST(D3DPixelMathTest, DivisionBy255IsExactOverEveryBlendSum)
     for (uint32_t x = 0; x <= 2u * 255u * 255u + 127u; ++x)
     {
         ASSERT_EQ(x / 255u, Platform::Div255(x)) << x;
+    }
+}
+
+TEST(D3DPixelMathTest, AlphaBlendOfTwoChannelsAtOnceIsExactForEveryValue)
+{
+    for (uint32_t a = 0; a <= 255; ++a)
+    {
+        for (uint32_t s = 0; s <= 255; ++s)
+        {
+            for (uint32_t d = 0; d <= 255; ++d)
+            {
+                const uint32_t expected = (s * a + d * (255 - a) + 127) / 255;
+                const uint32_t green = ((255 - s) * a + (255 - d) * (255 - a) + 127) / 255;
+                // Red and blue share a multiply; green sits between them.
+                const uint32_t blended =
+                    Platform::BlendAlpha(s << 16 | (255 - s) << 8 | s, d << 16 | (255 - d) << 8 | d, a);
+                ASSERT_EQ(expected, blended >> 16) << a << " " << s << " " << d;
+                ASSERT_EQ(green, (blended >> 8) & 0xFF) << a << " " << s << " " << d;
+                ASSERT_EQ(expected, blended & 0xFF) << a << " " << s << " " << d;
+            }
+        }
+    }
+}
+
+TEST(D3DPixelMathTest, BilinearSamplesWeighEveryChannelOfTheFourTexels)
+{
+    uint32_t seed = 77;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    uint32_t texels[3 * 3];
+    for (uint32_t& t : texels)
+    {
+        t = next();
+    }
+    Platform::RasterState state = {};
+    state.texture = {reinterpret_cast<const uint8_t*>(texels), 12, 3, 3, Platform::TexKind::A8888, nullptr};
+    state.linear = true;
+    for (int i = 0; i < 2000; ++i)
+    {
+        // Anywhere a bilinear read stays inside the 3 x 3 texels.
+        const int32_t u = static_cast<int32_t>(next() % (2 << 16));
+        const int32_t v = static_cast<int32_t>(next() % (2 << 16));
+        const uint32_t fu = (u >> 8) & 0xFF;
+        const uint32_t fv = (v >> 8) & 0xFF;
+        const int x = u >> 16;
+        const int y = v >> 16;
+        const uint32_t four[4] = {texels[y * 3 + x], texels[y * 3 + x + 1], texels[(y + 1) * 3 + x],
+                                  texels[(y + 1) * 3 + x + 1]};
+        const uint32_t weights[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
+        uint32_t expected = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            uint32_t sum = 32768;
+            for (int k = 0; k < 4; ++k)
+            {
+                sum += ((four[k] >> shift) & 0xFF) * weights[k];
+            }
+            expected |= (sum >> 16) << shift;
+        }
+        using Platform::FilterKind;
+        using Platform::TexKind;
+        ASSERT_EQ(expected, (Platform::SampleTexel<TexKind::A8888, FilterKind::Linear, true>(state, u, v)))
+            << i;
+        ASSERT_EQ(expected, (Platform::SampleTexel<TexKind::A8888, FilterKind::Linear, false>(state, u, v)))
+            << i;
     }
 }
 
@@ -336,6 +405,162 @@ TEST_F(D3DPixelTest, VertexColoursAreInterpolatedAcrossTheTriangle)
     for (int x = 0; x < 10; ++x)
     {
         EXPECT_EQ(static_cast<uint32_t>(25 * x), (Pixel(x, 0) >> 16) & 0xFF) << x;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace D3DTest;
+
+TEST_F(D3DPixelTest, UprightQuadStripsDrawExactlyLikeTheirTwoTriangles)
+{
+    struct Case
+    {
+        const char* name;
+        float x;
+        float y;
+        float w;
+        float h;
+        DWORD filter;
+        D3DCOLOR color;
+    };
+    const Case cases[] = {
+        {"whole pixels, point", 3, 2, 9, 7, D3DTFG_POINT, 0xFFFFFFFF},
+        {"fractions, bilinear", 2.3f, 1.8f, 10.45f, 8.2f, D3DTFG_LINEAR, 0xC0FF8040},
+        {"past the edge", -3.7f, -2.2f, 30, 30, D3DTFG_LINEAR, 0x80FFFFFF},
+    };
+    MakeDevice(20, 16, Platform::MakeFormatX8R8G8B8());
+    Ref<IDirectDrawSurface7> texture(MakeTexture(5, 3, Platform::MakeFormatA8R8G8B8(),
+                                                 [](int x, int y) {
+                                                     return 0x80000000u |
+                                                            static_cast<uint32_t>(x * 50) << 16 |
+                                                            static_cast<uint32_t>(y * 90) << 8 | 0x33;
+                                                 }));
+    ASSERT_EQ(D3D_OK, mDevice->SetTexture(0, texture.Get()));
+    ASSERT_EQ(D3D_OK, mDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE));
+    ASSERT_EQ(D3D_OK, mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(D3D_OK, mDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, c.filter));
+        const std::vector<D3DTLVERTEX> strip = Quad(c.x, c.y, c.w, c.h, c.color, 1.3f, 0.9f);
+        const std::vector<D3DTLVERTEX> list = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+        std::vector<uint32_t> drawn[2];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            Begin();
+            SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+            Draw(pass == 0 ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST, pass == 0 ? strip : list);
+            ASSERT_EQ(D3D_OK, mDevice->EndScene());
+            for (int y = 0; y < 16; ++y)
+            {
+                for (int x = 0; x < 20; ++x)
+                {
+                    drawn[pass].push_back(Pixel(x, y));
+                }
+            }
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+        EXPECT_NE(kBlack, drawn[0][20 * 5 + 6]) << "the quad was drawn";
+    }
+    ASSERT_EQ(D3D_OK, mDevice->SetTexture(0, nullptr));
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace D3DTest;
+
+// Wild vertices and states must never read or write outside the surfaces
+// (the sanitizers watch) nor touch pixels outside the viewport.
+TEST_F(D3DPixelTest, RandomPrimitivesAndStatesStayInsideTheViewport)
+{
+    uint32_t seed = 20261214;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto coordinate = [&next]() -> float
+    {
+        switch (next() % 6)
+        {
+        case 0:
+            return static_cast<float>(next() % 2000000) - 1.0e6f;
+        case 1:
+            return static_cast<float>(next() % 40) - 12.0f;
+        default:
+            return static_cast<float>(next() % 4000) / 100.0f - 8.0f;
+        }
+    };
+    const DDPIXELFORMAT textureFormats[] = {Platform::MakeFormatA8R8G8B8(), Platform::MakeFormatA4R4G4B4(),
+                                            Platform::MakeFormatR5G6B5(), Platform::MakeFormatPalette8()};
+    const D3DPRIMITIVETYPE types[] = {D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN,
+                                      D3DPT_LINESTRIP};
+    for (const DDPIXELFORMAT& target : {Platform::MakeFormatX8R8G8B8(), Platform::MakeFormatR5G6B5()})
+    {
+        MakeDevice(24, 20, target);
+        Ref<IDirectDrawSurface7> textures[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            *textures[i].Out() =
+                MakeTexture(static_cast<int>(1 + next() % 9), static_cast<int>(1 + next() % 9),
+                            textureFormats[i], [&next](int, int) { return next(); });
+        }
+        ASSERT_EQ(D3D_OK, mDevice->BeginScene());
+        ASSERT_EQ(D3D_OK, mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0));
+        D3DVIEWPORT7 viewport = {3, 2, 15, 14, 0.0f, 1.0f};
+        ASSERT_EQ(D3D_OK, mDevice->SetViewport(&viewport));
+        for (int round = 0; round < 400; ++round)
+        {
+            mDevice->SetTexture(0, next() % 5 == 0 ? nullptr : textures[next() % 4].Get());
+            mDevice->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, next() % 2);
+            mDevice->SetRenderState(D3DRENDERSTATE_SRCBLEND, 1 + next() % 11);
+            mDevice->SetRenderState(D3DRENDERSTATE_DESTBLEND, 1 + next() % 11);
+            mDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, 1 + next() % 3);
+            mDevice->SetRenderState(D3DRENDERSTATE_SHADEMODE, 1 + next() % 2);
+            mDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, 1 + next() % 2);
+            mDevice->SetTextureStageState(0, D3DTSS_ADDRESS, 1 + next() % 4);
+            mDevice->SetTextureStageState(0, D3DTSS_COLOROP, 1 + next() % 4);
+            mDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, 1 + next() % 4);
+            std::vector<D3DTLVERTEX> vertices(1 + next() % 7);
+            for (D3DTLVERTEX& v : vertices)
+            {
+                v = Vertex(coordinate(), coordinate(), coordinate(), coordinate(), next() | next() << 24);
+            }
+            ASSERT_EQ(D3D_OK, mDevice->DrawPrimitive(types[next() % 4], D3DFVF_TLVERTEX, vertices.data(),
+                                                     static_cast<DWORD>(vertices.size()), 0));
+        }
+        ASSERT_EQ(D3D_OK, mDevice->SetTexture(0, nullptr));
+        ASSERT_EQ(D3D_OK, mDevice->EndScene());
+        const uint32_t background = target.dwRGBBitCount == 32 ? 0xFF123456u : Platform::Pack565(0xFF123456u);
+        int changed = 0;
+        for (int y = 0; y < 20; ++y)
+        {
+            for (int x = 0; x < 24; ++x)
+            {
+                if (x < 3 || x >= 18 || y < 2 || y >= 16)
+                {
+                    ASSERT_EQ(background, Pixel(x, y)) << x << "," << y;
+                }
+                else
+                {
+                    changed += Pixel(x, y) != background ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(changed, 100) << "the primitives drew";
+        for (Ref<IDirectDrawSurface7>& texture : textures)
+        {
+            texture.Reset();
+        }
+        mDevice.Reset();
+        mTarget.Reset();
     }
 }
 
