@@ -19,6 +19,7 @@ targets+=(fontdescriptor)
 targets+=(httpreply)
 targets+=(crashmessage)
 targets+=(soundfile)
+targets+=(imgdiff)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.
