@@ -70,3 +70,13 @@ start_shell_demo() {
   pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
 }
+
+# True once the tree has the Direct3D device: from then on a 3D check that
+# finds 3D off fails rather than being skipped.
+tree_has_3d() {
+  [ -d "$(dirname "$E2E_LIB")/../../platform/d3d" ]
+}
+
+# What a test returns when all it could check passed but 3D was not there
+# to check: ctest shows it as skipped (SKIP_RETURN_CODE).
+E2E_SKIPPED=77
