@@ -2,10 +2,10 @@
 # The drawing demo with 3D off and on at 32 and 16 bits, through
 # scripts/screenshot_drawing_demo.sh: each pair passes imgdiff, the shots
 # show the scene, and every 3D run reports its verdict and state. With the
-# Direct3D device in the tree the verdict must be a pass, made afresh on a
-# fresh store, with 3D drawing on; a second run on the same store takes the
-# stored verdict. Without it, what can be checked is, and the test says it
-# was skipped.
+# real 3D test in the tree (see tree_has_3d) the verdict must be a pass,
+# made afresh on a fresh store, with 3D drawing on; a second run on the same
+# store takes the stored verdict. Before it, what can be checked is, and the
+# test says it was skipped.
 #   tests/e2e/drawing_demo_3d_e2e.sh <build folder> [screenshot folder]
 set -euo pipefail
 
@@ -43,7 +43,7 @@ for printed in "$shots"/drawing-888-3d.txt "$shots"/drawing-565-3d.txt; do
   grep -q "^3D drawing: " "$printed" || { echo "e2e: no 3D state in $printed" >&2; status=1; }
 done
 if ! tree_has_3d; then
-  echo "e2e: no Direct3D device in this tree: both shots of each pair were drawn in 2D" >&2
+  echo "e2e: the 3D test is still the stand-in: both shots of each pair were drawn in 2D" >&2
   [ "$status" -ne 0 ] || exit $E2E_SKIPPED
   exit "$status"
 fi
