@@ -6,9 +6,10 @@
 #      has faded in and stands still; a quick game played to its time-out;
 #      quit by the menu's button: "config" says 3D, and no run-time 3D
 #      error was stored.
-#   2. 3D turned off through "config" (byte 9 = 0) and the stored warning
-#      marked: the same again in 2D; the marked warning is still there, so
-#      the stored verdict was taken, not a new test run.
+#   2. 3D turned off through "config" (byte 9 = 0, the shell's "Is3D"
+#      dropped) and the stored warning marked: the same again in 2D; the
+#      marked warning is still there, so the stored verdict was taken, not a
+#      new test run.
 #   3. the awards pages of both runs pass imgdiff (at most 1% of the pixels
 #      more than 8 apart, no 4x4 block wholly beyond).
 # While the 3D test is the stand-in (see tree_has_3d) both runs draw in 2D:
@@ -29,8 +30,8 @@ neutral="790 590"
 marker="e2e stored verdict"
 
 # The awards page from the menu: its box (shown while none is won) closed
-# by a click on the first cell, the mouse then on no cell; shot once still,
-# then back to the menu.
+# by a click on the first cell, the mouse then on no cell and off the
+# window; shot once still, then back to the menu.
 awards_still() {
   local menus last
   menus=$(count "^mode 0 menu$")
@@ -43,6 +44,9 @@ awards_still() {
     wait_for "^award hover 0 0$" "$trace" 5 || xdotool key Return
   fi
   xdotool mousemove --window "$window" $neutral
+  sleep 0.3
+  # Then off the window: the cursor is no part of the page.
+  xdotool mousemove 0 0
   shoot_still "$1" 800x600+0+0 || fail "the awards page does not settle"
   last=$(grep "^award hover " "$trace" | tail -n 1)
   [ -z "$last" ] || [ "$last" = "award hover -1 -1" ] || fail "a cell is lit in the shot: $last"
@@ -82,7 +86,9 @@ run_3d() {
 }
 
 # What the first run stored, then 3D off through "config" and the stored
-# verdict marked.
+# verdict marked. The shell's own "Is3D", stored when the game turned 3D
+# on, would bring it back whatever "config" says: it goes, as it does when
+# the player turns 3D off.
 to_2d() {
   uses_3d_as "$registry" "$with3d" || fail "the first run did not draw as expected"
   if [ "$with3d" -eq 1 ]; then
@@ -94,6 +100,7 @@ to_2d() {
     sed -i "s/^value \"Warning\" sz .*/value \"Warning\" sz \"$marker%00\"/" "$registry"/*.reg
   fi
   set_config_byte "$registry" 9 00
+  sed -i '/^value "Is3D" /d' "$registry"/*.reg
 }
 
 # The second run, 3D off through "config".
