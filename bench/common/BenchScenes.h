@@ -52,16 +52,16 @@ inline std::vector<uint32_t> Premultiply(const uint32_t* pixels, size_t count)
     return out;
 }
 
-inline std::vector<uint32_t> MakeBackground()
+// Colour ramps over a picture of the given size, opaque.
+inline std::vector<uint32_t> MakeBackground(int width = kDestWidth, int height = kDestHeight)
 {
-    std::vector<uint32_t> pixels(size_t(kDestWidth) * kDestHeight);
-    for (int y = 0; y < kDestHeight; ++y)
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
     {
-        for (int x = 0; x < kDestWidth; ++x)
+        for (int x = 0; x < width; ++x)
         {
-            pixels[size_t(y) * kDestWidth + size_t(x)] = 0xFF000000u |
-                                                         (uint32_t(x * 255 / kDestWidth) << 16) |
-                                                         (0x40u << 8) | uint32_t(y * 255 / kDestHeight);
+            pixels[size_t(y) * size_t(width) + size_t(x)] =
+                0xFF000000u | (uint32_t(x * 255 / width) << 16) | (0x40u << 8) | uint32_t(y * 255 / height);
         }
     }
     return pixels;
@@ -74,17 +74,18 @@ enum SpriteKind
     Sprite_Alpha, // a translucent rim a few pixels wide
 };
 
-// A ball with transparent corners, as game sprites are.
-inline std::vector<uint32_t> MakeSprite(SpriteKind kind)
+// A ball with transparent corners, as game sprites are, size x size.
+inline std::vector<uint32_t> MakeSprite(SpriteKind kind, int size = kSprite)
 {
-    std::vector<uint32_t> pixels(size_t(kSprite) * kSprite);
-    const double centre = (kSprite - 1) / 2.0;
-    for (int y = 0; y < kSprite; ++y)
+    std::vector<uint32_t> pixels(size_t(size) * size_t(size));
+    const double centre = (size - 1) / 2.0;
+    const double rim = size >= 64 ? 6.0 : 2.0;
+    for (int y = 0; y < size; ++y)
     {
-        for (int x = 0; x < kSprite; ++x)
+        for (int x = 0; x < size; ++x)
         {
             const double d = std::sqrt((x - centre) * (x - centre) + (y - centre) * (y - centre));
-            double a = (centre - d) / 6.0;
+            double a = (centre - d) / rim;
             a = a < 0.0 ? 0.0 : (a > 1.0 ? 1.0 : a);
             uint32_t alpha = uint32_t(a * 255.0);
             if (kind == Sprite_Opaque)
@@ -95,8 +96,10 @@ inline std::vector<uint32_t> MakeSprite(SpriteKind kind)
             {
                 alpha = alpha >= 128 ? 255 : 0;
             }
-            pixels[size_t(y) * kSprite + size_t(x)] =
-                (alpha << 24) | (uint32_t(x) << 16) | (uint32_t(255 - y) << 8) | uint32_t((x + y) / 2);
+            const uint32_t u = uint32_t(x * 255 / (size - 1));
+            const uint32_t v = uint32_t(y * 255 / (size - 1));
+            pixels[size_t(y) * size_t(size) + size_t(x)] =
+                (alpha << 24) | (u << 16) | ((255 - v) << 8) | ((u + v) / 2);
         }
     }
     return pixels;

@@ -1,18 +1,30 @@
 // Throughput of the software Direct3D device on the renderer's scenes:
 // covered pixels or triangles per second, median of the runs, on a 32-bit
-// and a 16-bit render target. Run it pinned to one core of a release build:
-// see README.md.
+// and a 16-bit render target, each beside the surface image's software
+// drawing of the same scene; then a play frame through both paths, in ms.
+// Run it pinned to one core of a release build: see README.md.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "bench/common/BenchScenes.h"
 #include "bench/common/MedianRate.h"
+#include "bench/common/SurfaceImage.h"
 #include "bench/common/TriangleScenes.h"
+#include "framework/display/D3DInterface.h"
+#include "framework/display/DDInterface.h"
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/Matrix3.h"
+#include "framework/graphics/MemoryImage.h"
 #include "platform/d3d/D3D.h"
 #include "platform/ddraw/PixelFormats.h"
+#include "tests/support/HeadlessDisplay.h"
 
 namespace
 {
@@ -136,6 +148,28 @@ private:
     IDirect3DDevice7* mDevice = nullptr;
 };
 
+struct Place
+{
+    int x;
+    int y;
+};
+
+// count places in [0, width) x [0, height), the same every run.
+std::vector<Place> Places(int count, int width, int height)
+{
+    std::vector<Place> places;
+    uint32_t seed = 12345;
+    for (int i = 0; i < count; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const int x = int((seed >> 8) % uint32_t(width));
+        seed = seed * 1103515245u + 12345u;
+        const int y = int((seed >> 8) % uint32_t(height));
+        places.push_back({x, y});
+    }
+    return places;
+}
+
 D3DTLVERTEX Vertex(double x, double y, float u, float v, D3DCOLOR color)
 {
     return {float(x), float(y), 0.0f, 1.0f, color, 0, u, v};
@@ -200,13 +234,10 @@ double RunSprites(Bench& bench)
     device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
     device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
     std::vector<D3DTLVERTEX> sprites;
-    uint32_t seed = 12345;
-    for (int i = 0; i < kSpriteCount; ++i)
+    for (const Place& place : Places(kSpriteCount, 800 - kSpriteSize, 600 - kSpriteSize))
     {
-        seed = seed * 1103515245u + 12345u;
-        const double x = double((seed >> 8) % (800 - kSpriteSize)) - 0.5;
-        seed = seed * 1103515245u + 12345u;
-        const double y = double((seed >> 8) % (600 - kSpriteSize)) - 0.5;
+        const double x = place.x - 0.5;
+        const double y = place.y - 0.5;
         sprites.push_back(Vertex(x, y, 0, 0, 0xFFFFFFFF));
         sprites.push_back(Vertex(x, y + kSpriteSize, 0, 1, 0xFFFFFFFF));
         sprites.push_back(Vertex(x + kSpriteSize, y, 1, 0, 0xFFFFFFFF));
@@ -226,16 +257,312 @@ double RunSprites(Bench& bench)
     return rate * 2.0 * kSpriteCount;
 }
 
+// ---- The 2D path: 3D off, the surface image's software drawing ----
+
+// The headless display of one depth (32 = 888, 16 = 565), in 2D or with the
+// renderer drawing its screen through the device.
+class PathDisplay : public TestSupport::HeadlessDisplay
+{
+public:
+    PathDisplay(int depth, bool is3D) : HeadlessDisplay(depth), mReady(IsReady())
+    {
+        if (mReady && is3D)
+        {
+            // Started again as the shell does when 3D is switched on.
+            Tern::DDInterface* const display = Get();
+            display->mIs3D = true;
+            mReady = display->Init(display->mHWnd, true) == Tern::DDInterface::RESULT_OK &&
+                     display->mD3DInterface->mD3DDevice != nullptr;
+        }
+    }
+
+    bool Ready() const { return mReady; }
+
+    // An image over a new surface of the display's format, opaque by force,
+    // filled with one colour; null when the surface cannot be made.
+    std::unique_ptr<Tern::DDImage> MakeTarget(int width, int height, const Tern::Color& fill)
+    {
+        std::unique_ptr<Tern::DDImage> image = MakeSurfaceImage(*this, width, height);
+        if (image != nullptr)
+        {
+            image->FillRect(Tern::Rect(0, 0, width, height), fill, Tern::DrawMode::Normal);
+        }
+        return image;
+    }
+
+    // A picture of the application from its ARGB pixels.
+    std::unique_ptr<Tern::MemoryImage> MakePicture(const std::vector<uint32_t>& argb, int width, int height)
+    {
+        auto picture = std::make_unique<Tern::MemoryImage>(GetApp());
+        picture->SetBits(argb.data(), width, height);
+        return picture;
+    }
+
+private:
+    bool mReady;
+};
+
+std::vector<uint32_t> Pixels(int width, int height, const std::function<uint32_t(int x, int y)>& argb)
+{
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            pixels[size_t(y) * size_t(width) + size_t(x)] = argb(x, y);
+        }
+    }
+    return pixels;
+}
+
+// The figures of the scenes drawn in software; negative when not run.
+struct SoftwareFigures
+{
+    double quadPoint = -1;
+    double quadBilinear = -1;
+    double sprites = -1;
+};
+
+// The same scenes as the device's, drawn by a surface image of the target's
+// depth: the quad through the matrix blit, the sprites as plain blits.
+bool RunSoftware(int depth, SoftwareFigures* figures, bool quadPoint, bool quadBilinear, bool sprites)
+{
+    using namespace Tern;
+    PathDisplay display(depth, false);
+    std::unique_ptr<DDImage> target =
+        display.Ready() ? display.MakeTarget(kQuadTargetSize, kQuadTargetSize, Color(0x20, 0x30, 0x40))
+                        : nullptr;
+    if (target == nullptr)
+    {
+        return false;
+    }
+    const Rect all(0, 0, kQuadTargetSize, kQuadTargetSize);
+    auto quad = [&](uint32_t alpha, bool linear)
+    {
+        std::unique_ptr<MemoryImage> texture = display.MakePicture(
+            Pixels(kQuadTexSize, kQuadTexSize, [alpha](int x, int y) { return QuadTexel(x, y, alpha); }),
+            kQuadTexSize, kQuadTexSize);
+        // Scaled to 800 x 600 about the texture's middle, turned, centred.
+        Matrix3 matrix(true);
+        matrix.Scale(float(kQuadW) / kQuadTexSize, float(kQuadH) / kQuadTexSize);
+        matrix.Rotate(float(-kQuadAngle));
+        const float centre = kQuadTargetSize / 2.0f;
+        return Rate(
+                   [&]
+                   {
+                       target->BlitWithMatrix(texture.get(), centre, centre, matrix, all, Color::White,
+                                              DrawMode::Normal, Rect(0, 0, kQuadTexSize, kQuadTexSize),
+                                              linear);
+                   }) *
+               double(kQuadW) * kQuadH;
+    };
+    if (quadPoint)
+    {
+        figures->quadPoint = quad(0xFF, false);
+    }
+    if (quadBilinear)
+    {
+        figures->quadBilinear = quad(0x80, true);
+    }
+    if (sprites)
+    {
+        std::unique_ptr<MemoryImage> sprite =
+            display.MakePicture(Pixels(kSpriteSize, kSpriteSize, SpriteTexel), kSpriteSize, kSpriteSize);
+        const std::vector<Place> places = Places(kSpriteCount, 800 - kSpriteSize, 600 - kSpriteSize);
+        const Rect whole(0, 0, kSpriteSize, kSpriteSize);
+        figures->sprites =
+            Rate(
+                [&]
+                {
+                    for (const Place& place : places)
+                    {
+                        target->Blit(sprite.get(), place.x, place.y, whole, Color::White, DrawMode::Normal);
+                    }
+                }) *
+            2.0 * kSpriteCount;
+    }
+    return true;
+}
+
+// ---- The play frame ----
+
+const int kFrameW = 640; // the application's size
+const int kFrameH = 480;
+const int kFrameSprites = 100;
+const int kFrameRotated = 20;
+const int kFrameParticles = 300;
+const int kFrameGlyphs = 2000;
+const int kGlyphW = 10;
+const int kGlyphH = 14;
+
+// A glyph-like picture: a white ring with soft edges in alpha.
+uint32_t GlyphTexel(int x, int y)
+{
+    const double dx = (x - 4.5) / 4.0;
+    const double dy = (y - 6.5) / 6.0;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    double a = 1.0 - std::fabs(d - 0.75) * 4.0;
+    a = a < 0.0 ? 0.0 : (a > 1.0 ? 1.0 : a);
+    return uint32_t(a * 255.0) << 24 | 0xFFFFFFu;
+}
+
+// A soft dot for additive particles.
+uint32_t ParticleTexel(int x, int y)
+{
+    const double dx = x - 3.5;
+    const double dy = y - 3.5;
+    double a = 1.0 - std::sqrt(dx * dx + dy * dy) / 4.0;
+    a = a < 0.0 ? 0.0 : a;
+    return uint32_t(a * 255.0) << 24 | 0xFFC080u;
+}
+
+// One play frame's milliseconds through one path, and the frame it leaves
+// as opaque ARGB in `frame`; negative when the path cannot be brought up.
+double RunPlayFrame(int depth, bool is3D, std::vector<uint32_t>* frame)
+{
+    using namespace Tern;
+    PathDisplay display(depth, is3D);
+    if (!display.Ready())
+    {
+        return -1;
+    }
+    DDInterface* const shell = display.Get();
+    DDImage* const screen = shell->GetScreenImage();
+    std::unique_ptr<MemoryImage> background =
+        display.MakePicture(MakeBackground(kFrameW, kFrameH), kFrameW, kFrameH);
+    std::unique_ptr<MemoryImage> ball = display.MakePicture(MakeSprite(Sprite_Alpha, 64), 64, 64);
+    std::unique_ptr<MemoryImage> particle = display.MakePicture(Pixels(8, 8, ParticleTexel), 8, 8);
+    std::unique_ptr<MemoryImage> glyph =
+        display.MakePicture(Pixels(kGlyphW, kGlyphH, GlyphTexel), kGlyphW, kGlyphH);
+    const std::vector<Place> sprites = Places(kFrameSprites, kFrameW - 64, kFrameH - 64);
+    const std::vector<Place> rotated = Places(kFrameRotated, kFrameW - 64, kFrameH - 64);
+    const std::vector<Place> particles = Places(kFrameParticles, kFrameW - 8, kFrameH - 8);
+    const Rect all(0, 0, kFrameW, kFrameH);
+    const Color particleColor(255, 160, 64);
+    const Color textColor(255, 240, 200);
+    auto draw = [&]
+    {
+        screen->Blit(background.get(), 0, 0, all, Color::White, DrawMode::Normal);
+        for (const Place& place : sprites)
+        {
+            screen->Blit(ball.get(), place.x, place.y, Rect(0, 0, 64, 64), Color::White, DrawMode::Normal);
+        }
+        for (int i = 0; i < kFrameRotated; ++i)
+        {
+            screen->BlitRotated(ball.get(), float(rotated[size_t(i)].x), float(rotated[size_t(i)].y),
+                                Rect(0, 0, 64, 64), all, Color::White, DrawMode::Normal, 0.3 + 0.29 * i,
+                                32.0f, 32.0f);
+        }
+        for (const Place& place : particles)
+        {
+            screen->Blit(particle.get(), place.x, place.y, Rect(0, 0, 8, 8), particleColor,
+                         DrawMode::Additive);
+        }
+        const int perRow = kFrameW / kGlyphW - 2;
+        for (int i = 0; i < kFrameGlyphs; ++i)
+        {
+            screen->Blit(glyph.get(), kGlyphW * (1 + i % perRow), 4 + kGlyphH * (i / perRow),
+                         Rect(0, 0, kGlyphW, kGlyphH), textColor, DrawMode::Normal);
+        }
+        if (is3D)
+        {
+            shell->mD3DInterface->EndFrame();
+        }
+    };
+    const double ms = 1000.0 / Rate(draw);
+    frame->assign(size_t(kFrameW) * kFrameH, 0);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    if (SUCCEEDED(shell->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)))
+    {
+        const bool wide = desc.ddpfPixelFormat.dwRGBBitCount == 32;
+        for (int y = 0; y < kFrameH; ++y)
+        {
+            const uint8_t* row =
+                static_cast<const uint8_t*>(desc.lpSurface) + size_t(y) * size_t(desc.lPitch);
+            for (int x = 0; x < kFrameW; ++x)
+            {
+                uint32_t argb = 0;
+                if (wide)
+                {
+                    std::memcpy(&argb, row + size_t(x) * 4, 4);
+                }
+                else
+                {
+                    uint16_t p = 0;
+                    std::memcpy(&p, row + size_t(x) * 2, 2);
+                    const uint32_t r = (p >> 11) & 0x1F;
+                    const uint32_t g = (p >> 5) & 0x3F;
+                    const uint32_t b = p & 0x1F;
+                    argb = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+                }
+                (*frame)[size_t(y) * kFrameW + size_t(x)] = 0xFF000000u | argb;
+            }
+        }
+        shell->mDrawSurface->Unlock(nullptr);
+    }
+    return ms;
+}
+
+// The share of pixels whose channels differ by at most `tolerance`.
+double Agreement(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance)
+{
+    if (a.size() != b.size() || a.empty())
+    {
+        return 0;
+    }
+    size_t same = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        int worst = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+        }
+        same += worst <= tolerance ? 1 : 0;
+    }
+    return double(same) / double(a.size());
+}
+
 bool Wanted(const char* scene)
 {
     return gOnly == nullptr || std::strstr(scene, gOnly) != nullptr;
 }
 
-bool Report(const char* scene, const char* target, double figure, const char* unit, double floor)
+// The device's figure against its floor, beside the 2D path's figure of the
+// same scene and the ratio device / 2D (above 1: the device is faster).
+bool Report(const char* scene, const char* target, double figure, const char* unit, double floor,
+            double software)
 {
     const bool met = figure / 1e6 >= floor;
-    std::printf("%-30s %-9s %9.1f %-7s floor %5.1f  %s\n", scene, target, figure / 1e6, unit, floor,
-                met ? "met" : "MISSED");
+    std::printf("%-30s %-9s %9.1f %-7s floor %5.1f  %-6s  2D %9.1f  device/2D %5.2f\n", scene, target,
+                figure / 1e6, unit, floor, met ? "met" : "MISSED", software / 1e6,
+                software > 0 ? figure / software : 0.0);
+    return met;
+}
+
+// The play frame through both paths; the device's frame may take at most
+// kFrameFloor times the 2D frame.
+bool ReportPlayFrame(const char* target, int depth)
+{
+    const double kFrameFloor = 1.5;
+    std::vector<uint32_t> software;
+    std::vector<uint32_t> device;
+    const double softwareMs = RunPlayFrame(depth, false, &software);
+    const double deviceMs = RunPlayFrame(depth, true, &device);
+    if (softwareMs < 0 || deviceMs < 0)
+    {
+        std::printf("%-30s %-9s no %s display\n", "play frame", target, softwareMs < 0 ? "2D" : "3D");
+        return false;
+    }
+    const double ratio = deviceMs / softwareMs;
+    const bool met = ratio <= kFrameFloor;
+    // 565 keeps fewer bits, so its frames may differ by more.
+    const int tolerance = depth == 16 ? 16 : 8;
+    std::printf("%-30s %-9s %9.2f ms      2D %7.2f ms  device/2D %5.2f  floor %4.2f  %-6s  %.1f%% of pixels "
+                "within %d\n",
+                "play frame", target, deviceMs, softwareMs, ratio, kFrameFloor, met ? "met" : "MISSED",
+                100.0 * Agreement(software, device, tolerance), tolerance);
     return met;
 }
 
@@ -254,36 +581,70 @@ int main(int argc, char** argv)
             gOnly = argv[++i];
         }
     }
+    // The displays of the 2D path and the renderer run without a window on
+    // screen.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     std::printf("d3d_bench: median of %d runs; quad %dx%d rotated 30 degrees; %d sprites of %dx%d\n", gRuns,
                 kQuadW, kQuadH, kSpriteCount, kSpriteSize, kSpriteSize);
+    std::printf("2D: the same scene drawn by a surface image of the target's format, 3D off\n");
+    std::printf(
+        "play frame %dx%d: background, %d alpha sprites 64x64, %d rotated bilinear 64x64, %d additive "
+        "8x8 particles, %d glyphs %dx%d (one alpha picture blitted in a colour, no font)\n",
+        kFrameW, kFrameH, kFrameSprites, kFrameRotated, kFrameParticles, kFrameGlyphs, kGlyphW, kGlyphH);
     struct Target
     {
         const char* name;
         DDPIXELFORMAT format;
+        int depth;
     };
-    const Target targets[] = {{"X8R8G8B8", Platform::MakeFormatX8R8G8B8()},
-                              {"R5G6B5", Platform::MakeFormatR5G6B5()}};
+    const Target targets[] = {{"X8R8G8B8", Platform::MakeFormatX8R8G8B8(), 32},
+                              {"R5G6B5", Platform::MakeFormatR5G6B5(), 16}};
     bool met = true;
     for (const Target& target : targets)
     {
-        Bench bench(target.format);
-        if (!bench.Ok())
+        const bool quadPoint = Wanted("quad point opaque");
+        const bool quadBilinear = Wanted("quad bilinear alpha 0x80");
+        const bool sprites = Wanted("sprites 16x16 point");
+        double deviceFigures[3] = {0, 0, 0};
         {
-            std::fprintf(stderr, "d3d_bench: no device on a %s target\n", target.name);
+            Bench bench(target.format);
+            if (!bench.Ok())
+            {
+                std::fprintf(stderr, "d3d_bench: no device on a %s target\n", target.name);
+                return 1;
+            }
+            deviceFigures[0] = quadPoint ? RunQuad(bench, 0xFF, false) : 0;
+            deviceFigures[1] = quadBilinear ? RunQuad(bench, 0x80, true) : 0;
+            deviceFigures[2] = sprites ? RunSprites(bench) : 0;
+        }
+        SoftwareFigures software;
+        if ((quadPoint || quadBilinear || sprites) &&
+            !RunSoftware(target.depth, &software, quadPoint, quadBilinear, sprites))
+        {
+            std::fprintf(stderr, "d3d_bench: no 2D display on a %s target\n", target.name);
             return 1;
         }
-        if (Wanted("quad point opaque"))
+        if (quadPoint)
         {
-            met = Report("quad point opaque", target.name, RunQuad(bench, 0xFF, false), "Mpx/s", 400) && met;
-        }
-        if (Wanted("quad bilinear alpha 0x80"))
-        {
-            met = Report("quad bilinear alpha 0x80", target.name, RunQuad(bench, 0x80, true), "Mpx/s", 60) &&
+            met = Report("quad point opaque", target.name, deviceFigures[0], "Mpx/s", 400,
+                         software.quadPoint) &&
                   met;
         }
-        if (Wanted("sprites 16x16 point"))
+        if (quadBilinear)
         {
-            met = Report("sprites 16x16 point", target.name, RunSprites(bench), "Mtri/s", 1.5) && met;
+            met = Report("quad bilinear alpha 0x80", target.name, deviceFigures[1], "Mpx/s", 60,
+                         software.quadBilinear) &&
+                  met;
+        }
+        if (sprites)
+        {
+            met = Report("sprites 16x16 point", target.name, deviceFigures[2], "Mtri/s", 1.5,
+                         software.sprites) &&
+                  met;
+        }
+        if (Wanted("play frame"))
+        {
+            met = ReportPlayFrame(target.name, target.depth) && met;
         }
     }
     return met ? 0 : 1;

@@ -18,6 +18,7 @@
 
 #include "bench/common/BenchScenes.h"
 #include "bench/common/BenchTable.h"
+#include "bench/common/SurfaceImage.h"
 #include "framework/display/DDInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
@@ -43,15 +44,11 @@ public:
     // opaque by force.
     std::unique_ptr<Tern::DDImage> MakeScreen(const std::vector<uint32_t>& background)
     {
-        IDirectDrawSurface* const surface = MakeSurface(kDestWidth, kDestHeight);
-        if (surface == nullptr)
+        std::unique_ptr<Tern::DDImage> screen = MakeSurfaceImage(*this, kDestWidth, kDestHeight);
+        if (screen == nullptr)
         {
             return nullptr;
         }
-        auto screen = std::make_unique<Tern::DDImage>(Get());
-        screen->SetSurface(surface);
-        surface->Release();
-        screen->SetForcedAlphaFlags(false, false);
         // The background goes in through the memory image of it.
         Tern::MemoryImage picture(nullptr);
         picture.SetBits(background.data(), kDestWidth, kDestHeight);
