@@ -34,6 +34,7 @@ using namespace BenchScenes;
 int gRuns = 5;
 double gRunSeconds = 0.15;
 const char* gOnly = nullptr; // run only scenes whose name contains this
+bool gFrameParts = false;    // time each part of the play frame alone too
 
 double Rate(const std::function<void()>& draw)
 {
@@ -416,15 +417,27 @@ uint32_t ParticleTexel(int x, int y)
     return uint32_t(a * 255.0) << 24 | 0xFFC080u;
 }
 
-// One play frame's milliseconds through one path, and the frame it leaves
-// as opaque ARGB in `frame`; negative when the path cannot be brought up.
-double RunPlayFrame(int depth, bool is3D, std::vector<uint32_t>* frame)
+const int kFrameParts = 5;
+const char* const kFramePartNames[kFrameParts] = {"background", "sprites", "rotated", "particles", "glyphs"};
+
+// Milliseconds of the play frame and of each part alone; negative when
+// not measured.
+struct PlayFrameTimes
+{
+    double whole = -1;
+    double parts[kFrameParts] = {-1, -1, -1, -1, -1};
+};
+
+// One play frame's times through one path, and the frame it leaves as
+// opaque ARGB in `frame`; whole is negative when the path cannot be brought
+// up.
+PlayFrameTimes RunPlayFrame(int depth, bool is3D, std::vector<uint32_t>* frame)
 {
     using namespace Tern;
     PathDisplay display(depth, is3D);
     if (!display.Ready())
     {
-        return -1;
+        return {};
     }
     DDInterface* const shell = display.Get();
     DDImage* const screen = shell->GetScreenImage();
@@ -440,36 +453,64 @@ double RunPlayFrame(int depth, bool is3D, std::vector<uint32_t>* frame)
     const Rect all(0, 0, kFrameW, kFrameH);
     const Color particleColor(255, 160, 64);
     const Color textColor(255, 240, 200);
-    auto draw = [&]
-    {
-        screen->Blit(background.get(), 0, 0, all, Color::White, DrawMode::Normal);
-        for (const Place& place : sprites)
+    const int perRow = kFrameW / kGlyphW - 2;
+    const std::function<void()> parts[kFrameParts] = {
+        [&] { screen->Blit(background.get(), 0, 0, all, Color::White, DrawMode::Normal); },
+        [&]
         {
-            screen->Blit(ball.get(), place.x, place.y, Rect(0, 0, 64, 64), Color::White, DrawMode::Normal);
-        }
-        for (int i = 0; i < kFrameRotated; ++i)
+            for (const Place& place : sprites)
+            {
+                screen->Blit(ball.get(), place.x, place.y, Rect(0, 0, 64, 64), Color::White,
+                             DrawMode::Normal);
+            }
+        },
+        [&]
         {
-            screen->BlitRotated(ball.get(), float(rotated[size_t(i)].x), float(rotated[size_t(i)].y),
-                                Rect(0, 0, 64, 64), all, Color::White, DrawMode::Normal, 0.3 + 0.29 * i,
-                                32.0f, 32.0f);
-        }
-        for (const Place& place : particles)
+            for (int i = 0; i < kFrameRotated; ++i)
+            {
+                screen->BlitRotated(ball.get(), float(rotated[size_t(i)].x), float(rotated[size_t(i)].y),
+                                    Rect(0, 0, 64, 64), all, Color::White, DrawMode::Normal, 0.3 + 0.29 * i,
+                                    32.0f, 32.0f);
+            }
+        },
+        [&]
         {
-            screen->Blit(particle.get(), place.x, place.y, Rect(0, 0, 8, 8), particleColor,
-                         DrawMode::Additive);
-        }
-        const int perRow = kFrameW / kGlyphW - 2;
-        for (int i = 0; i < kFrameGlyphs; ++i)
+            for (const Place& place : particles)
+            {
+                screen->Blit(particle.get(), place.x, place.y, Rect(0, 0, 8, 8), particleColor,
+                             DrawMode::Additive);
+            }
+        },
+        [&]
         {
-            screen->Blit(glyph.get(), kGlyphW * (1 + i % perRow), 4 + kGlyphH * (i / perRow),
-                         Rect(0, 0, kGlyphW, kGlyphH), textColor, DrawMode::Normal);
-        }
-        if (is3D)
-        {
-            shell->mD3DInterface->EndFrame();
-        }
+            for (int i = 0; i < kFrameGlyphs; ++i)
+            {
+                screen->Blit(glyph.get(), kGlyphW * (1 + i % perRow), 4 + kGlyphH * (i / perRow),
+                             Rect(0, 0, kGlyphW, kGlyphH), textColor, DrawMode::Normal);
+            }
+        },
     };
-    const double ms = 1000.0 / Rate(draw);
+    // Each part alone as a frame of its own, then the whole frame.
+    auto frameOf = [&](int first, int last)
+    {
+        return [&, first, last]
+        {
+            for (int part = first; part < last; ++part)
+            {
+                parts[part]();
+            }
+            if (is3D)
+            {
+                shell->mD3DInterface->EndFrame();
+            }
+        };
+    };
+    PlayFrameTimes times;
+    for (int part = 0; part < kFrameParts && gFrameParts; ++part)
+    {
+        times.parts[part] = 1000.0 / Rate(frameOf(part, part + 1));
+    }
+    times.whole = 1000.0 / Rate(frameOf(0, kFrameParts));
     frame->assign(size_t(kFrameW) * kFrameH, 0);
     DDSURFACEDESC desc = {};
     desc.dwSize = sizeof(desc);
@@ -501,7 +542,7 @@ double RunPlayFrame(int depth, bool is3D, std::vector<uint32_t>* frame)
         }
         shell->mDrawSurface->Unlock(nullptr);
     }
-    return ms;
+    return times;
 }
 
 // The share of pixels whose channels differ by at most `tolerance`.
@@ -548,8 +589,10 @@ bool ReportPlayFrame(const char* target, int depth)
     const double kFrameFloor = 1.5;
     std::vector<uint32_t> software;
     std::vector<uint32_t> device;
-    const double softwareMs = RunPlayFrame(depth, false, &software);
-    const double deviceMs = RunPlayFrame(depth, true, &device);
+    const PlayFrameTimes softwareTimes = RunPlayFrame(depth, false, &software);
+    const PlayFrameTimes deviceTimes = RunPlayFrame(depth, true, &device);
+    const double softwareMs = softwareTimes.whole;
+    const double deviceMs = deviceTimes.whole;
     if (softwareMs < 0 || deviceMs < 0)
     {
         std::printf("%-30s %-9s no %s display\n", "play frame", target, softwareMs < 0 ? "2D" : "3D");
@@ -563,6 +606,12 @@ bool ReportPlayFrame(const char* target, int depth)
                 "within %d\n",
                 "play frame", target, deviceMs, softwareMs, ratio, kFrameFloor, met ? "met" : "MISSED",
                 100.0 * Agreement(software, device, tolerance), tolerance);
+    for (int part = 0; part < kFrameParts && gFrameParts; ++part)
+    {
+        std::printf("  %-28s %-9s %9.2f ms      2D %7.2f ms  device/2D %5.2f\n", kFramePartNames[part],
+                    target, deviceTimes.parts[part], softwareTimes.parts[part],
+                    deviceTimes.parts[part] / softwareTimes.parts[part]);
+    }
     return met;
 }
 
@@ -575,6 +624,10 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--quick") == 0)
         {
             gRunSeconds = 0.05;
+        }
+        else if (std::strcmp(argv[i], "--parts") == 0)
+        {
+            gFrameParts = true;
         }
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
         {
