@@ -19,6 +19,7 @@
 #include "framework/app/Buffer.h"
 #include "framework/app/CrashMessage.h"
 #include "framework/app/DemoFile.h"
+#include "framework/graphics/PngEncoder.h"
 #include "framework/graphics/TgaEncoder.h"
 #include "game/ProfileStore.h"
 #include "platform/win32/Registry.h"
@@ -52,6 +53,22 @@ Seeds TgaSeeds()
         full.substr(0, full.size() - 5), // pixel data cut short
         withColorMap,
         Text(ImageLib::EncodeTGA(0, 0, pixels, 32, true)),
+    };
+}
+
+// Screenshots as the framework writes them: opaque, translucent, one pixel.
+Seeds PngSeeds()
+{
+    std::vector<uint32_t> pixels(16 * 12);
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        pixels[i] = 0xFF000000u | uint32_t(i * 0x010305u);
+    }
+    const uint32_t translucent[] = {0x80FF0000u, 0x0000FF00u, 0xFF0000FFu, 0x00000000u};
+    const std::string opaque = Text(ImageLib::EncodePNG(16, 12, pixels.data()));
+    return {
+        opaque, Text(ImageLib::EncodePNG(2, 2, translucent)), Text(ImageLib::EncodePNG(1, 1, translucent)),
+        opaque.substr(0, opaque.size() - 20), // its pixels cut short
     };
 }
 
@@ -607,6 +624,7 @@ const Target kTargets[] = {
     {"crashmessage", CrashMessageSeeds},
     {"soundfile", SoundFileSeeds},
     {"cardlist", CardListSeeds},
+    {"imgdiff", PngSeeds},
 };
 
 bool WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)

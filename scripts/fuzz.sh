@@ -20,6 +20,7 @@ targets+=(httpreply)
 targets+=(crashmessage)
 targets+=(soundfile)
 targets+=(cardlist)
+targets+=(imgdiff)
 
 # A smaller quarantine and shorter allocation traces keep runs fast; leaks and
 # undefined behaviour still stop them.

@@ -70,3 +70,16 @@ start_shell_demo() {
   pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
 }
+
+# True once the tree's 3D test is a real one, not the stand-in whose verdict
+# is always "no Direct3D device on this system": from then on a 3D check
+# that finds 3D off fails rather than being skipped.
+tree_has_3d() {
+  local tester
+  tester="$(dirname "$E2E_LIB")/../../framework/display/D3DTester.cpp"
+  [ -f "$tester" ] && ! grep -q '"no Direct3D device on this system"' "$tester"
+}
+
+# What a test returns when all it could check passed but 3D was not there
+# to check: ctest shows it as skipped (SKIP_RETURN_CODE).
+E2E_SKIPPED=77

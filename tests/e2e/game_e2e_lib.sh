@@ -329,3 +329,45 @@ create_profile() {
   wait_count "^save ok" 1
 }
 
+# Trace lines "map level <city> <level> <x> <y> <width> <height> ..." and
+# "award cell <kind> <grade> <x> <y> <width> <height> ...":
+# centre_of <line pattern>: the centre of the last matching one, "x y".
+centre_of() {
+  grep -- "$1" "$trace" | tail -n 1 | awk '{ printf "%d %d", $5 + int($7 / 2), $6 + int($8 / 2) }'
+}
+
+# area_of <line pattern>: its rectangle as a geometry.
+area_of() {
+  grep -- "$1" "$trace" | tail -n 1 | awk '{ printf "%dx%d+%d+%d", $7, $8, $5, $6 }'
+}
+
+# config_byte <registry folder> <index>: that byte of the "config" value the
+# game keeps (width, height, full screen, 3D: bytes 0-3, 4-7, 8, 9), as two
+# hex digits; empty when there is none.
+config_byte() {
+  grep -h 'value "config" binary ' "$1"/*.reg 2>/dev/null | head -n 1 |
+    awk -v i="$2" '{ print substr($4, 2 * i + 1, 2) }'
+}
+
+# set_config_byte <registry folder> <index> <two hex digits>
+set_config_byte() {
+  sed -i -E "s/^(value \"config\" binary .{$((2 * $2))})../\1$3/" "$1"/*.reg
+}
+
+# test3d_values <registry folder>: the names of the 3D test's stored values,
+# one a line.
+test3d_values() {
+  awk '/^key / { inside = index($0, "\\Test3D\"") > 0 } inside && /^value / { print $2 }' "$1"/*.reg 2>/dev/null |
+    tr -d '"'
+}
+
+# uses_3d_as <registry folder> <0 or 1>: the game quit drawing in 3D (1) or
+# not (0), as its "config" says; false, with what is wrong said, when not.
+uses_3d_as() {
+  local byte
+  byte=$(config_byte "$1" 9)
+  if [ "$byte" != "0$2" ]; then
+    echo "e2e: the config's 3D byte is \"$byte\", not 0$2" >&2
+    return 1
+  fi
+}

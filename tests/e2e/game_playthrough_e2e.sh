@@ -26,18 +26,6 @@ game_setup "$@"
 # Somewhere on the map and the awards page that is no button or cell.
 neutral="790 590"
 
-# Trace lines "map level <city> <level> <x> <y> <width> <height> ..." and
-# "award cell <kind> <grade> <x> <y> <width> <height> ...":
-# centre_of <line pattern>: the centre of the last matching one, "x y".
-centre_of() {
-  grep -- "$1" "$trace" | tail -n 1 | awk '{ printf "%d %d", $5 + int($7 / 2), $6 + int($8 / 2) }'
-}
-
-# area_of <line pattern>: its rectangle as a geometry.
-area_of() {
-  grep -- "$1" "$trace" | tail -n 1 | awk '{ printf "%dx%d+%d+%d", $7, $8, $5, $6 }'
-}
-
 # The map with the next level pulsing: shot once it has faded in, the mouse
 # on no button.
 shoot_map() {
@@ -230,7 +218,7 @@ second_run() {
 }
 
 # The X server's script is run by another shell: it gets the functions as text.
-declare -f centre_of area_of shoot_map open_map open_first_level win_by_hints tally awards \
+declare -f shoot_map open_map open_first_level win_by_hints tally awards \
   quick_game_online options first_run second_run >"$work/scenario.sh"
 echo "neutral=\"$neutral\"" >>"$work/scenario.sh"
 

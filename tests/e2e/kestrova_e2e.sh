@@ -9,6 +9,8 @@
 #   3. a second start: no profile dialog, the first board dealt again, the
 #      hi-score dialog closed, the time-out box, the menu, quit: exit 0.
 #   4. a third start closed with Alt+F4 while it loads writes nothing.
+#   5. "config" says the game drew in 3D once the tree's 3D test is real
+#      (tree_has_3d), and in 2D before.
 # The pack is the one beside the program, rebuilt with the server's address
 # and a 20 s quick game (level 10-10).
 #   tests/e2e/kestrova_e2e.sh <kestrova> <score_server> <krvpak> <savedump> [screenshot folder]
@@ -149,6 +151,13 @@ if ! grep -rq 'value "config" binary ' "$work/registry.first" 2>/dev/null; then
   echo "e2e: no config value after quitting" >&2
   status=1
 fi
+# The game starts in 3D on a fresh store once the 3D test is real, and says
+# so in "config" when it quits.
+want3d=0
+if tree_has_3d; then
+  want3d=1
+fi
+uses_3d_as "$work/registry.first" $want3d || status=1
 if [ -e "$work/run/save.dat" ]; then
   echo "e2e: a save was written after a close during loading" >&2
   status=1

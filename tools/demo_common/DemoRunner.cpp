@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/app/TernAppBase.h"
+#include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Keyboard.h"
@@ -45,9 +46,13 @@ bool ParseDemoOptions(int argc, char** argv, DemoOptions* options)
         {
             options->seconds = strtol(argv[++i], nullptr, 10);
         }
+        else if (strcmp(argv[i], "--3d") == 0)
+        {
+            options->ask3D = true;
+        }
         else
         {
-            fprintf(stderr, "usage: %s [--fullscreen] [--seconds N]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--fullscreen] [--seconds N] [--3d]\n", argv[0]);
             return false;
         }
     }
@@ -82,11 +87,59 @@ HWND CreateDemoWindow(WNDPROC windowProc, const char* className, const char* tit
     return window;
 }
 
-Tern::DDInterface* OpenDemoDisplay(Tern::TernAppBase& app, HWND window, bool windowed)
+namespace
+{
+
+// The lines the screenshot script reads.
+void Print3DState(const Tern::DDInterface* display)
+{
+    const Tern::D3DTester* const tester = display->mD3DTester;
+    if (tester == nullptr)
+    {
+        printf("3D test: not run\n");
+    }
+    else
+    {
+        printf("3D test: %s%s\n",
+               tester->mFailureReason.empty() ? "passed" : "failed: ", tester->mFailureReason.c_str());
+        printf("3D test warning: %s\n", tester->mWarning.empty() ? "none" : tester->mWarning.c_str());
+        printf("3D test first run: %s\n", tester->mFirstRun ? "yes" : "no");
+    }
+    printf("3D drawing: %s\n", display->mIs3D ? "on" : "off");
+    fflush(stdout);
+}
+
+// Init, and once more without 3D when the 3D start fails.
+Tern::DDInterface::Result InitDisplay(Tern::DDInterface* display, HWND window, bool windowed)
+{
+    const Tern::DDInterface::Result result = display->Init(window, windowed);
+    if (result != Tern::DDInterface::RESULT_3D_FAIL)
+    {
+        return result;
+    }
+    printf("3D start failed: %s\n", display->mErrorText.c_str());
+    display->mIs3D = false;
+    return display->Init(window, windowed);
+}
+
+} // namespace
+
+Tern::DDInterface* OpenDemoDisplay(Tern::TernAppBase& app, HWND window, const DemoOptions& options)
 {
     Tern::DDInterface* const display = new Tern::DDInterface(&app);
     app.mDDInterface = display;
-    const Tern::DDInterface::Result result = display->Init(window, windowed);
+    if (options.ask3D)
+    {
+        // The demos' own key: the test's cache is kept apart from the game's.
+        app.mRegistryKey = "Vantrel Games\\Kestrova demos";
+        app.mForce3DTest = true;
+        display->mIs3D = true;
+    }
+    const Tern::DDInterface::Result result = InitDisplay(display, window, options.windowed);
+    if (options.ask3D)
+    {
+        Print3DState(display);
+    }
     if (result != Tern::DDInterface::RESULT_OK)
     {
         fprintf(stderr, "Failed to initialize DirectDraw: %s %s\n",
@@ -131,7 +184,7 @@ void RunDemoFrames(Tern::DDInterface* display, HWND window, const DemoOptions& o
         if (!display->Redraw(nullptr))
         {
             // What the application does: bring the display up again.
-            const Tern::DDInterface::Result again = display->Init(window, options.windowed);
+            const Tern::DDInterface::Result again = InitDisplay(display, window, options.windowed);
             if (again != Tern::DDInterface::RESULT_OK)
             {
                 fprintf(stderr, "%s: %s %s\n", name, Tern::DDInterface::GetResultName(again).c_str(),

@@ -24,9 +24,11 @@ struct DemoOptions
 {
     bool windowed = true;
     long seconds = 0; // 0: until closed
+    // Draw through Direct3D when the 3D test allows it.
+    bool ask3D = false;
 };
 
-// [--fullscreen] [--seconds N]; false after the usage line.
+// [--fullscreen] [--seconds N] [--3d]; false after the usage line.
 bool ParseDemoOptions(int argc, char** argv, DemoOptions* options);
 
 // Sizes the application, asks for a 32-bit full screen and loads ddraw.dll.
@@ -39,8 +41,11 @@ HWND CreateDemoWindow(WNDPROC windowProc, const char* className, const char* tit
 
 // A display made and brought up over the window, hooked into the
 // application; nullptr after the error when it cannot be, with the window
-// destroyed.
-Tern::DDInterface* OpenDemoDisplay(Tern::TernAppBase& app, HWND window, bool windowed);
+// destroyed. With ask3D the display is asked for 3D and the 3D test runs
+// (its cache under the application's registry key): its verdict and whether
+// the display draws in 3D are printed, and a display whose 3D start fails is
+// brought up again without, as the application does.
+Tern::DDInterface* OpenDemoDisplay(Tern::TernAppBase& app, HWND window, const DemoOptions& options);
 
 // Unhooks and deletes the display, then destroys the window.
 void CloseDemoDisplay(Tern::TernAppBase& app, Tern::DDInterface* display, HWND window);

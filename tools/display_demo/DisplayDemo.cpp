@@ -208,7 +208,7 @@ int main(int argc, char** argv)
     {
         return 1;
     }
-    Tern::DDInterface* const display = OpenDemoDisplay(app, window, options.windowed);
+    Tern::DDInterface* const display = OpenDemoDisplay(app, window, options);
     if (display == nullptr)
     {
         return 1;

@@ -5,9 +5,11 @@
 // and triangle draws, a nine-slice; coloured, justified and word-wrapped
 // text in two system fonts; and lines in a two-layer image font (a face over
 // its shadow) at two sizes, read from demo_fonts/ beside the program.
-//   drawing_demo [--fullscreen] [--seconds N]
+//   drawing_demo [--fullscreen] [--seconds N] [--3d]
 // Esc or closing the window quits. KESTROVA_DISPLAY_BPP=16 shows the 565
-// roads, 15 the 555 ones.
+// roads, 15 the 555 ones. With --3d the display is asked for Direct3D: the
+// 3D test runs and its verdict and the 3D state are printed; the picture is
+// meant to be the same either way.
 
 #include <atomic>
 #include <cmath>
@@ -503,7 +505,7 @@ int main(int argc, char** argv)
         return 1;
     }
     app.mMainWindow = window;
-    Tern::DDInterface* const display = OpenDemoDisplay(app, window, options.windowed);
+    Tern::DDInterface* const display = OpenDemoDisplay(app, window, options);
     if (display == nullptr)
     {
         return 1;
