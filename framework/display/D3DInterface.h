@@ -65,6 +65,9 @@ public:
     D3DVIEWPORT7 mViewport;
     bool mInScene;
     bool mWindowed;
+    // The render target keeps 8 bits a channel: opaque pictures then get
+    // 8888 textures too, so they draw as the 2D path draws them.
+    bool mDeepTarget;
     MemoryImageSet mImages;
 
     D3DInterface();
