@@ -98,7 +98,8 @@ void SetTextureLimitsFromCaps(const D3DDEVICEDESC7& caps)
 
 D3DInterface::D3DInterface()
     : mHWnd(nullptr), mWidth(640), mHeight(480), mDD(nullptr), mDrawSurface(nullptr), mD3D(nullptr),
-      mD3DDevice(nullptr), mInScene(false), mWindowed(true), mDeepTarget(false), mCritSect(nullptr)
+      mD3DDevice(nullptr), mInScene(false), mWindowed(true), mDeepTarget(false), mTargetFormat(nullptr),
+      mCritSect(nullptr)
 {
     std::memset(&mViewport, 0, sizeof(mViewport));
     gMinTextureWidth = gMinTextureHeight = 64;
@@ -147,6 +148,7 @@ bool D3DInterface::Init(DDInterface* display)
     mDrawSurface = static_cast<IDirectDrawSurface7*>(surface);
     mWindowed = display->mWindowed;
     mDeepTarget = display->mBitCount > 16;
+    mTargetFormat = display;
     return InitDevice();
 }
 
