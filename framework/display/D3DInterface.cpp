@@ -98,7 +98,8 @@ void SetTextureLimitsFromCaps(const D3DDEVICEDESC7& caps)
 
 D3DInterface::D3DInterface()
     : mHWnd(nullptr), mWidth(640), mHeight(480), mDD(nullptr), mDrawSurface(nullptr), mD3D(nullptr),
-      mD3DDevice(nullptr), mInScene(false), mWindowed(true), mCritSect(nullptr)
+      mD3DDevice(nullptr), mInScene(false), mWindowed(true), mDeepTarget(false), mTargetFormat(nullptr),
+      mCritSect(nullptr)
 {
     std::memset(&mViewport, 0, sizeof(mViewport));
     gMinTextureWidth = gMinTextureHeight = 64;
@@ -146,6 +147,8 @@ bool D3DInterface::Init(DDInterface* display)
     }
     mDrawSurface = static_cast<IDirectDrawSurface7*>(surface);
     mWindowed = display->mWindowed;
+    mDeepTarget = display->mBitCount > 16;
+    mTargetFormat = display;
     return InitDevice();
 }
 
@@ -318,6 +321,12 @@ bool D3DInterface::PrepareTextures(MemoryImage* image)
         mImages.insert(image);
         image->mImageTextures = new ImageTextures();
         discard = image->mDiscardRequested;
+    }
+    if (mDeepTarget)
+    {
+        // A 565 texture would cut each channel to 5 or 6 bits on a target
+        // that shows all 8.
+        image->mTextureFlags |= TextureFlag_Keep8888;
     }
     ImageTextures* const textures = image->mImageTextures;
     textures->Refresh(image, mD3DDevice, mDD);

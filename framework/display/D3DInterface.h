@@ -29,6 +29,7 @@ class CritSect;
 class DDInterface;
 class Matrix3;
 class MemoryImage;
+class NativeDisplay;
 class Point;
 struct TexturedVertex;
 
@@ -65,6 +66,11 @@ public:
     D3DVIEWPORT7 mViewport;
     bool mInScene;
     bool mWindowed;
+    // The render target keeps 8 bits a channel: opaque pictures then get
+    // 8888 textures too, so they draw as the 2D path draws them.
+    bool mDeepTarget;
+    // The display's pixel format: opaque shapes take its levels.
+    const NativeDisplay* mTargetFormat;
     MemoryImageSet mImages;
 
     D3DInterface();
@@ -135,6 +141,10 @@ private:
     bool BeginImageDraw(MemoryImage* image, DrawMode mode, bool linear);
     // Shape draws: frame, blend, no texture. False: draw nothing.
     bool BeginShapeDraw(DrawMode mode);
+    // An opaque fill or line colour on a 16-bit target, in the levels a 2D
+    // opaque fill stores (widened by replication), so the device's truncating
+    // write lands on the same pixel; other colours as they are.
+    uint32_t ShapeColor(const Color& color, DrawMode mode) const;
     // Untextured triangles, for a triangle list without an image.
     void DrawUntexturedTriangles(const TexturedVertex* triangles, int count, uint32_t color, float offsetX,
                                  float offsetY);

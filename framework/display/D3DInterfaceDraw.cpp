@@ -6,6 +6,8 @@
 #include "framework/display/TriangleBatch.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/PixelOps.h"
 #include "framework/graphics/Point.h"
 #include "framework/rasteriser/TexturedVertex.h"
 
@@ -40,7 +42,38 @@ bool IsEmpty(const Rect& rect)
     return rect.mWidth <= 0 || rect.mHeight <= 0;
 }
 
+// An 8-bit channel as an opaque 2D fill stores it in a channel of the mask,
+// widened back to 8 bits by repeating its bits.
+uint32_t AsOpaqueFill(uint32_t channel, uint32_t mask, int shift, int bits)
+{
+    if (bits <= 0 || bits >= 8)
+    {
+        return channel;
+    }
+    const uint32_t level = OpaqueFillBits(channel, mask) >> shift;
+    uint32_t repeated = 0;
+    for (int filled = 8 - bits; filled > -bits; filled -= bits)
+    {
+        repeated |= filled >= 0 ? level << filled : level >> -filled;
+    }
+    return repeated & 0xFF;
+}
+
 } // namespace
+
+uint32_t D3DInterface::ShapeColor(const Color& color, DrawMode mode) const
+{
+    const uint32_t packed = PackColor(color);
+    const NativeDisplay* const f = mTargetFormat;
+    if (f == nullptr || f->mBitCount > 16 || mode != DrawMode::Normal || (packed >> 24) != 0xFF)
+    {
+        return packed;
+    }
+    const uint32_t r = AsOpaqueFill((packed >> 16) & 0xFF, f->mRedMask, f->mRedShift, f->mRedBitCount);
+    const uint32_t g = AsOpaqueFill((packed >> 8) & 0xFF, f->mGreenMask, f->mGreenShift, f->mGreenBitCount);
+    const uint32_t b = AsOpaqueFill(packed & 0xFF, f->mBlueMask, f->mBlueShift, f->mBlueBitCount);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
 
 uint32_t PackColor(const Color& color)
 {
@@ -221,7 +254,7 @@ void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Co
     {
         return;
     }
-    const uint32_t packed = PackColor(color);
+    const uint32_t packed = ShapeColor(color, mode);
     // The short last segment lights the end point itself.
     TLVertex line[3] = {
         MakeVertex(float(x1), float(y1), packed),
@@ -238,7 +271,7 @@ void D3DInterface::FillRect(const Rect& rect, const Color& color, DrawMode mode)
     {
         return;
     }
-    const uint32_t packed = PackColor(color);
+    const uint32_t packed = ShapeColor(color, mode);
     const float x0 = float(rect.mX) - 0.5f;
     const float y0 = float(rect.mY) - 0.5f;
     const float w = float(rect.mWidth);
@@ -260,7 +293,7 @@ void D3DInterface::FillPolygon(const Point* points, int count, const Rect* clip,
     {
         return;
     }
-    const uint32_t packed = PackColor(color);
+    const uint32_t packed = ShapeColor(color, mode);
     ClipVertexList polygon;
     polygon.Reserve(count);
     for (int i = 0; i < count; ++i)

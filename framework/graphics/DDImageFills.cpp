@@ -31,7 +31,7 @@ void FillNormalRows(const LockedSurfaceTarget& target, const Rect& area, const C
         uint32_t value = 0;
         for (int i = 0; i < 3; ++i)
         {
-            value |= (((channel[i] + 1) * ch[i].mask) >> 8) & ch[i].mask;
+            value |= OpaqueFillBits(channel[i], ch[i].mask);
         }
         ChangeRectPixels<Pixel>(target, area, [value](uint32_t) { return value; });
         return;

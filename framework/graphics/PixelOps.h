@@ -63,6 +63,13 @@ inline int64_t TruncToInt64(double value)
     return static_cast<int64_t>(value);
 }
 
+// An opaque fill's channel in the surface's bits: channel + 1 scaled by the
+// mask over 256, so 255 fills the mask and 0 stays 0.
+inline uint32_t OpaqueFillBits(uint32_t channel, uint32_t mask)
+{
+    return (((channel + 1) * mask) >> 8) & mask;
+}
+
 // ---- Memory pixels: 8888 words, straight alpha ----
 
 // The colour channels of dest moved toward the source's by f / 256; blue

@@ -258,6 +258,38 @@ TEST_F(RendererDraw, ShapesCoverTheirPixels)
     ExpectPicture(100, 100, 7, 7, [](int x, int y) { return x < 5 && y < 5 ? 0xFFFFFFFFu : 0xFF000000u; });
 }
 
+// On 565 an opaque shape stores the pixel an opaque 2D fill stores (the
+// channel plus one, scaled over 256), not the device's plain truncation;
+// blended shapes keep the device's own rule.
+TEST_F(RendererDraw, OpaqueShapesOn16BitsStoreWhatA2DFillStores)
+{
+    StartIn3D(16);
+    const struct
+    {
+        Color color;
+        DrawMode mode;
+        uint32_t raw;
+    } cases[] = {
+        {Color(200, 200, 200), DrawMode::Normal, 0xC638u},
+        {Color(28, 32, 44), DrawMode::Normal, 0x1905u},
+        {Color(255, 255, 255), DrawMode::Normal, 0xFFFFu},
+        {Color(200, 200, 200), DrawMode::Additive, 0xCE59u},
+    };
+    const Tern::Point square[4] = {Tern::Point(0, 0), Tern::Point(4, 0), Tern::Point(4, 4),
+                                   Tern::Point(0, 4)};
+    for (const auto& c : cases)
+    {
+        ClearScreen(0);
+        Screen()->FillRect(Rect(0, 0, 2, 2), c.color, c.mode);
+        Screen()->DrawLine(0.0, 10.0, 4.0, 10.0, c.color, c.mode);
+        Screen()->FillPolygon(square, 4, kWholeScreen, c.color, c.mode, 20, 20, false);
+        const auto raw = [&](int x, int y) { return DisplayTest::ReadPixel(Display().mDrawSurface, x, y); };
+        EXPECT_EQ(c.raw, raw(1, 1)) << std::hex << c.raw << " fill";
+        EXPECT_EQ(c.raw, raw(2, 10)) << std::hex << c.raw << " line";
+        EXPECT_EQ(c.raw, raw(22, 22)) << std::hex << c.raw << " polygon";
+    }
+}
+
 TEST_F(RendererDraw, BlitFIsCutByItsClipOnly)
 {
     StartIn3D();

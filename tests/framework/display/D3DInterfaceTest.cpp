@@ -215,19 +215,21 @@ TEST_F(RendererTextures, TheFormatFollowsThePictureTheFlagsAndTheDevice)
         uint32_t flags;
         bool palettise;
         bool without8888;
+        int depth;
         uint32_t expected;
         int memory;
     };
     const Case cases[] = {
-        {"opaque", opaque, 0, false, false, Tern::TextureFormat_R5G6B5, 64 * 64 * 2},
-        {"opaque, kept in 8888", opaque, Tern::TextureFlag_Keep8888, false, false,
+        {"opaque", opaque, 0, false, false, 16, Tern::TextureFormat_R5G6B5, 64 * 64 * 2},
+        {"opaque, kept in 8888", opaque, Tern::TextureFlag_Keep8888, false, false, 16,
          Tern::TextureFormat_A8R8G8B8, 64 * 64 * 4},
-        {"translucent", translucent, 0, false, false, Tern::TextureFormat_A8R8G8B8, 64 * 64 * 4},
-        {"keyed", keyed, 0, false, false, Tern::TextureFormat_A8R8G8B8, 64 * 64 * 4},
-        {"translucent, 4444 preferred", translucent, Tern::TextureFlag_Prefer4444, false, false,
+        {"opaque on a 32-bit target", opaque, 0, false, false, 32, Tern::TextureFormat_A8R8G8B8, 64 * 64 * 4},
+        {"translucent", translucent, 0, false, false, 32, Tern::TextureFormat_A8R8G8B8, 64 * 64 * 4},
+        {"keyed", keyed, 0, false, false, 32, Tern::TextureFormat_A8R8G8B8, 64 * 64 * 4},
+        {"translucent, 4444 preferred", translucent, Tern::TextureFlag_Prefer4444, false, false, 32,
          Tern::TextureFormat_A4R4G4B4, 64 * 64 * 2},
-        {"translucent, no 8888", translucent, 0, false, true, Tern::TextureFormat_A4R4G4B4, 64 * 64 * 2},
-        {"palettised", translucent, 0, true, false, Tern::TextureFormat_Palette8, 1024 + 64 * 64},
+        {"translucent, no 8888", translucent, 0, false, true, 32, Tern::TextureFormat_A4R4G4B4, 64 * 64 * 2},
+        {"palettised", translucent, 0, true, false, 32, Tern::TextureFormat_Palette8, 1024 + 64 * 64},
     };
     for (const Case& c : cases)
     {
@@ -236,7 +238,7 @@ TEST_F(RendererTextures, TheFormatFollowsThePictureTheFlagsAndTheDevice)
             GetDDrawHardware().SetTextureFormats(
                 {Platform::MakeFormatA4R4G4B4(), Platform::MakeFormatR5G6B5()});
         }
-        StartIn3D();
+        StartIn3D(c.depth);
         MemoryImage* image = MakeImage(64, 64, c.pixels, c.flags);
         if (c.palettise)
         {
@@ -322,7 +324,7 @@ TEST_F(RendererTextures, LayoutsCutImagesIntoPiecesTheDeviceTakes)
 
 TEST_F(RendererTextures, ChangedPixelsAreUploadedAgainIntoTheSameTextures)
 {
-    StartIn3D();
+    StartIn3D(16);
     MemoryImage* image = MakeImage(4, 4, [](int, int) { return 0xFF0000F8u; });
     const ImageTextures* textures = Draw(image);
     ASSERT_NE(nullptr, textures);
@@ -341,6 +343,29 @@ TEST_F(RendererTextures, ChangedPixelsAreUploadedAgainIntoTheSameTextures)
     EXPECT_EQ(0, CountCalls(DDrawCall::Lock));
 }
 
+// An opaque picture keeps all 8 bits a channel where the target shows them,
+// as the 2D path draws it; on 16 bits its 565 texels cost nothing.
+TEST_F(RendererTextures, OpaquePicturesKeepTheTargetsPrecision)
+{
+    const struct
+    {
+        int depth;
+        uint32_t expected;
+    } cases[] = {
+        {32, 0xFF1E3CA0u},
+        {16, 0xFF183CA5u},
+    };
+    for (const auto& c : cases)
+    {
+        StartIn3D(c.depth);
+        MemoryImage* image = MakeImage(8, 8, [](int, int) { return 0xFF1E3CA0u; });
+        Draw(image);
+        EXPECT_EQ(c.expected, Pixel(3, 3)) << c.depth;
+        mImages.clear();
+        DestroyDisplay();
+    }
+}
+
 TEST_F(RendererTextures, DiscardedPicturesComeBackFromTheTexturesInTheirFormat)
 {
     struct Case
@@ -349,17 +374,19 @@ TEST_F(RendererTextures, DiscardedPicturesComeBackFromTheTexturesInTheirFormat)
         uint32_t pixel;
         uint32_t flags;
         bool palettise;
+        int depth;
         uint32_t readBack;
     };
     const Case cases[] = {
-        {"8888", 0x80123456u, 0, false, 0x80123456u},
-        {"565", 0xFF12375Fu, 0, false, 0xFF103458u},
-        {"4444", 0x80123456u, Tern::TextureFlag_Prefer4444, false, 0xFF103050u},
-        {"Palette8", 0x80123456u, 0, true, 0x80123456u},
+        {"8888", 0x80123456u, 0, false, 32, 0x80123456u},
+        {"565", 0xFF12375Fu, 0, false, 16, 0xFF103458u},
+        {"opaque on a 32-bit target", 0xFF12375Fu, 0, false, 32, 0xFF12375Fu},
+        {"4444", 0x80123456u, Tern::TextureFlag_Prefer4444, false, 32, 0xFF103050u},
+        {"Palette8", 0x80123456u, 0, true, 32, 0x80123456u},
     };
     for (const Case& c : cases)
     {
-        StartIn3D();
+        StartIn3D(c.depth);
         MemoryImage* image = MakeImage(
             70, 3, [&](int, int) { return c.pixel; }, c.flags);
         if (c.palettise)
@@ -394,7 +421,7 @@ TEST_F(RendererTextures, TexturesThatFailedKeepThePictureInTheImage)
     };
     for (const Case& c : cases)
     {
-        StartIn3D();
+        StartIn3D(16);
         // Two pieces of 64 x 64 when the device takes no more.
         Tern::gMaxTextureWidth = Tern::gMaxTextureHeight = 64;
         MemoryImage* image = MakeImage(100, 20, [](int, int) { return 0xFF204080u; });
@@ -409,7 +436,7 @@ TEST_F(RendererTextures, TexturesThatFailedKeepThePictureInTheImage)
         // The next draw tries again, and then the textures hold it.
         Draw(image);
         EXPECT_TRUE(D3D().TexturesHoldPicture(image)) << c.what;
-        // Drawn through R5G6B5, read back by replication.
+        // Drawn through R5G6B5 onto 565, read back by replication.
         EXPECT_EQ(0xFF214184u, Pixel(99, 19)) << c.what;
         mImages.clear();
         DestroyDisplay();
