@@ -522,10 +522,43 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
     }
     auto run = [&]<bool Inside>(int count)
     {
+        if constexpr (Inside && T == TargetKind::R565 && X == TexKind::R565 && F == FilterKind::Point &&
+                      B == BlendKind::Off && C == CombineKind::Texel)
+        {
+            // One texel per pixel along a row: the texture's own pixels.
+            if (du == 0x10000u && dv == 0 && count > 0)
+            {
+                const int32_t su = static_cast<int32_t>(u) >> 16;
+                const int32_t sv = static_cast<int32_t>(v) >> 16;
+                std::memcpy(p, s.texture.pixels + static_cast<ptrdiff_t>(sv) * s.texture.pitch + su * 2,
+                            static_cast<size_t>(count) * 2);
+                p += static_cast<ptrdiff_t>(count) * 2;
+                u += static_cast<uint32_t>(count) << 16;
+                return;
+            }
+        }
         for (; count > 0; --count)
         {
             const uint32_t texel =
                 SampleTexel<X, F, Inside>(s, static_cast<int32_t>(u), static_cast<int32_t>(v));
+            if constexpr ((B == BlendKind::Alpha || B == BlendKind::AlphaAdd) && C != CombineKind::Texel)
+            {
+                // A modulated alpha of 0 leaves the pixel as it is.
+                if ((texel >> 24) == 0)
+                {
+                    if constexpr (gouraud)
+                    {
+                        for (int i = 0; i < 4; ++i)
+                        {
+                            color[i] += colorStep[i];
+                        }
+                    }
+                    p += bytes;
+                    u += du;
+                    v += dv;
+                    continue;
+                }
+            }
             uint32_t diffuse = flatColor;
             if constexpr (gouraud)
             {
