@@ -520,7 +520,8 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
     {
         SpanColors(job, y, x0, x1, color, colorStep);
     }
-    auto run = [&]<bool Inside>(int count)
+    // Row: the span keeps to one texel row, so its address stays put.
+    auto pixels = [&]<bool Inside, bool Row>(int count)
     {
         if constexpr (Inside && T == TargetKind::R565 && X == TexKind::R565 && F == FilterKind::Point &&
                       B == BlendKind::Off && C == CombineKind::Texel)
@@ -537,10 +538,11 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
                 return;
             }
         }
+        const int32_t rowV = static_cast<int32_t>(v);
         for (; count > 0; --count)
         {
             const uint32_t texel =
-                SampleTexel<X, F, Inside>(s, static_cast<int32_t>(u), static_cast<int32_t>(v));
+                SampleTexel<X, F, Inside>(s, static_cast<int32_t>(u), Row ? rowV : static_cast<int32_t>(v));
             if constexpr ((B == BlendKind::Alpha || B == BlendKind::AlphaAdd) && C != CombineKind::Texel)
             {
                 // A modulated alpha of 0 leaves the pixel as it is.
@@ -555,7 +557,7 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
                     }
                     p += bytes;
                     u += du;
-                    v += dv;
+                    v += Row ? 0 : dv;
                     continue;
                 }
             }
@@ -574,8 +576,20 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
             BlendPixel<T, B>(s, p, CombineColor<C>(s, texel, diffuse));
             p += bytes;
             u += du;
-            v += dv;
+            v += Row ? 0 : dv;
         }
+    };
+    auto run = [&]<bool Inside>(int count)
+    {
+        if constexpr (Inside && F == FilterKind::Point)
+        {
+            if (dv == 0)
+            {
+                pixels.template operator()<true, true>(count);
+                return;
+            }
+        }
+        pixels.template operator()<Inside, false>(count);
     };
     const int count = x1 - x0;
     if constexpr (X != TexKind::None && X != TexKind::Generic && F != FilterKind::Generic)
