@@ -538,6 +538,45 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
                 return;
             }
         }
+        if constexpr (Row && X == TexKind::A8888 && F == FilterKind::Point && B == BlendKind::Alpha &&
+                      C == CombineKind::Texel && T != TargetKind::Generic)
+        {
+            // Pictures come in runs of opaque and of clear texels: four at a
+            // time are stored or passed over without blending.
+            if (du == 0x10000u)
+            {
+                const uint32_t* texels =
+                    reinterpret_cast<const uint32_t*>(s.texture.pixels +
+                                                      static_cast<ptrdiff_t>(static_cast<int32_t>(v) >> 16) *
+                                                          s.texture.pitch) +
+                    (static_cast<int32_t>(u) >> 16);
+                int i = 0;
+                for (; i + 4 <= count; i += 4)
+                {
+                    const uint32_t t0 = texels[i];
+                    const uint32_t t1 = texels[i + 1];
+                    const uint32_t t2 = texels[i + 2];
+                    const uint32_t t3 = texels[i + 3];
+                    if (((t0 & t1 & t2 & t3) >> 24) == 0xFFu)
+                    {
+                        WriteTarget<T>(T, p, t0);
+                        WriteTarget<T>(T, p + bytes, t1);
+                        WriteTarget<T>(T, p + 2 * bytes, t2);
+                        WriteTarget<T>(T, p + 3 * bytes, t3);
+                    }
+                    else if (((t0 | t1 | t2 | t3) >> 24) != 0)
+                    {
+                        BlendPixel<T, B>(s, p, t0);
+                        BlendPixel<T, B>(s, p + bytes, t1);
+                        BlendPixel<T, B>(s, p + 2 * bytes, t2);
+                        BlendPixel<T, B>(s, p + 3 * bytes, t3);
+                    }
+                    p += 4 * bytes;
+                }
+                u += static_cast<uint32_t>(i) << 16;
+                count -= i;
+            }
+        }
         const int32_t rowV = static_cast<int32_t>(v);
         for (; count > 0; --count)
         {

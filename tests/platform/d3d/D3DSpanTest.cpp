@@ -155,9 +155,12 @@ TEST(D3DSpanTest, ShortcutSpansDrawExactlyLikeTheGeneralSpan)
                 const int texHeight = static_cast<int>(1 + next() % 16);
                 std::vector<uint32_t> texels(static_cast<size_t>(texWidth * texHeight));
                 std::vector<uint16_t> texels565(texels.size());
+                // Runs of one alpha, as pictures have them.
+                uint32_t alpha = 0;
                 for (size_t i = 0; i < texels.size(); ++i)
                 {
-                    texels[i] = RandomTexel(next);
+                    alpha = next() % 5 == 0 ? RandomTexel(next) & 0xFF000000u : alpha;
+                    texels[i] = alpha | (RandomTexel(next) & 0xFFFFFFu);
                     texels565[i] = static_cast<uint16_t>(texels[i]);
                 }
                 RasterState state = {};
