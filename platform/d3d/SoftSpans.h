@@ -80,6 +80,13 @@ KRV_PIXEL_STEP int AddressTexel(int i, int size, bool wrap)
     return i < 0 ? 0 : size - 1;
 }
 
+// The texel under 16.16 coordinates (inside the texture) and those right of it.
+template <typename Texel> KRV_PIXEL_STEP const Texel* TexelsAt(const RasterTexture& t, uint32_t u, uint32_t v)
+{
+    const uint8_t* const row = t.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(v) >> 16) * t.pitch;
+    return reinterpret_cast<const Texel*>(row) + (static_cast<int32_t>(u) >> 16);
+}
+
 template <TexKind X> KRV_PIXEL_STEP uint32_t FetchTexel(const RasterTexture& t, int x, int y)
 {
     const uint8_t* const row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
@@ -545,11 +552,7 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
             // time are stored or passed over without blending.
             if (du == 0x10000u)
             {
-                const uint32_t* texels =
-                    reinterpret_cast<const uint32_t*>(s.texture.pixels +
-                                                      static_cast<ptrdiff_t>(static_cast<int32_t>(v) >> 16) *
-                                                          s.texture.pitch) +
-                    (static_cast<int32_t>(u) >> 16);
+                const uint32_t* texels = TexelsAt<uint32_t>(s.texture, u, v);
                 int i = 0;
                 for (; i + 4 <= count; i += 4)
                 {
@@ -575,6 +578,23 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
                 }
                 u += static_cast<uint32_t>(i) << 16;
                 count -= i;
+            }
+        }
+        if constexpr (Row && X == TexKind::R565 && T == TargetKind::X8888 && B == BlendKind::Off &&
+                      C == CombineKind::Texel)
+        {
+            // One texel per pixel: a plain conversion the compiler can widen.
+            if (du == 0x10000u)
+            {
+                const uint16_t* texels = TexelsAt<uint16_t>(s.texture, u, v);
+                uint32_t* out = reinterpret_cast<uint32_t*>(p);
+                for (int i = 0; i < count; ++i)
+                {
+                    out[i] = Expand565(texels[i]);
+                }
+                p += static_cast<ptrdiff_t>(count) * bytes;
+                u += static_cast<uint32_t>(count) << 16;
+                return;
             }
         }
         const int32_t rowV = static_cast<int32_t>(v);
