@@ -108,7 +108,7 @@ BlendKind ChooseBlend(const RasterState& s)
 class Rasteriser
 {
 public:
-    explicit Rasteriser(const RasterState& state) : mState(state)
+    Rasteriser(const RasterState& state, bool general) : mState(state)
     {
         const bool textured = state.texture.kind != TexKind::None;
         mTexWidth = textured ? static_cast<float>(state.texture.width) : 1.0f;
@@ -119,7 +119,14 @@ public:
             state.target.kind == TargetKind::X8888  ? &kSpans8888
             : state.target.kind == TargetKind::R565 ? &kSpans565
                                                     : nullptr;
-        mFast = table != nullptr && blend != BlendKind::Generic;
+        mFast = !general && table != nullptr && blend != BlendKind::Generic;
+        // Without texture alpha an alpha of 255 blends to the source itself
+        // (SRCALPHA, INVSRCALPHA) or to a plain sum (SRCALPHA, ONE).
+        const bool opaqueTexels = state.texture.kind == TexKind::None || state.texture.kind == TexKind::R565;
+        const BlendKind opaque = blend == BlendKind::Alpha      ? BlendKind::Off
+                                 : blend == BlendKind::AlphaAdd ? BlendKind::Add
+                                                                : blend;
+        mOpaqueAlpha = opaqueTexels && opaque != blend;
         if (mFast)
         {
             const int tex = static_cast<int>(state.texture.kind);
@@ -127,6 +134,8 @@ public:
             for (int combine = 0; combine < kCombineCount; ++combine)
             {
                 mSpans[combine] = (*table)[size_t(SpanIndex(tex, filter, static_cast<int>(blend), combine))];
+                mOpaqueSpans[combine] =
+                    (*table)[size_t(SpanIndex(tex, filter, static_cast<int>(opaque), combine))];
             }
         }
         // Where the colour and the alpha come from decides which parts of
@@ -363,6 +372,7 @@ private:
         {
             same = same && a.color[i] == b.color[i] && a.color[i] == c.color[i];
         }
+        const bool opaqueVertices = a.color[0] == 255.0f && b.color[0] == 255.0f && c.color[0] == 255.0f;
         const bool isFlat = flatShade || same;
         job.flatColor = flatShade ? flat : PackColor(a.color);
         for (int i = 0; i < 4; ++i)
@@ -387,11 +397,12 @@ private:
                 // Channels taken from the texture alone see white.
                 job.flatColor |= mColorKeep | mAlphaKeep;
                 const bool plain = job.flatColor == 0xFFFFFFFFu && mState.texture.kind != TexKind::None;
-                span = mSpans[plain ? 0 : 1];
+                const bool opaque = mOpaqueAlpha && (job.flatColor >> 24) == 0xFFu;
+                span = (opaque ? mOpaqueSpans : mSpans)[plain ? 0 : 1];
             }
             else if (mColorKeep == 0 && mAlphaKeep == 0)
             {
-                span = mSpans[2];
+                span = (mOpaqueAlpha && opaqueVertices ? mOpaqueSpans : mSpans)[2];
             }
         }
 
@@ -476,7 +487,10 @@ private:
     bool mMixed;
     uint32_t mColorKeep;
     uint32_t mAlphaKeep;
+    bool mOpaqueAlpha;
     SpanFunc mSpans[kCombineCount] = {};
+    // The same spans with the blend an alpha of 255 comes to.
+    SpanFunc mOpaqueSpans[kCombineCount] = {};
 };
 
 void Rasteriser::LinePixel(int x, int y, const Vertex& at, uint32_t color)
@@ -613,13 +627,16 @@ bool ClassifyTexture(const DDPIXELFORMAT& format, TexKind* kind)
     return false;
 }
 
-void RasterDraw(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERTEX* v, DWORD count)
+namespace
+{
+
+void Draw(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERTEX* v, DWORD count, bool general)
 {
     if (state.clipLeft >= state.clipRight || state.clipTop >= state.clipBottom)
     {
         return;
     }
-    Rasteriser raster(state);
+    Rasteriser raster(state, general);
     switch (type)
     {
     case D3DPT_TRIANGLELIST:
@@ -662,6 +679,19 @@ void RasterDraw(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERT
     default:
         break;
     }
+}
+
+} // namespace
+
+void RasterDraw(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERTEX* vertices, DWORD count)
+{
+    Draw(state, type, vertices, count, false);
+}
+
+void RasterDrawGeneral(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERTEX* vertices,
+                       DWORD count)
+{
+    Draw(state, type, vertices, count, true);
 }
 
 void RasterFill(const RasterTarget& target, const RECT& rect, D3DCOLOR color)

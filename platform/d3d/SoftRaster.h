@@ -123,6 +123,11 @@ struct RasterState
 // non-finite value are dropped.
 void RasterDraw(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERTEX* vertices, DWORD count);
 
+// The same through the one span that reads every state at run time: the
+// reference the specialised spans must match bit for bit.
+void RasterDrawGeneral(const RasterState& state, D3DPRIMITIVETYPE type, const D3DTLVERTEX* vertices,
+                       DWORD count);
+
 // Fills the rectangle (already inside the target) with the colour.
 void RasterFill(const RasterTarget& target, const RECT& rect, D3DCOLOR color);
 

@@ -80,6 +80,13 @@ KRV_PIXEL_STEP int AddressTexel(int i, int size, bool wrap)
     return i < 0 ? 0 : size - 1;
 }
 
+// The texel under 16.16 coordinates (inside the texture) and those right of it.
+template <typename Texel> KRV_PIXEL_STEP const Texel* TexelsAt(const RasterTexture& t, uint32_t u, uint32_t v)
+{
+    const uint8_t* const row = t.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(v) >> 16) * t.pitch;
+    return reinterpret_cast<const Texel*>(row) + (static_cast<int32_t>(u) >> 16);
+}
+
 template <TexKind X> KRV_PIXEL_STEP uint32_t FetchTexel(const RasterTexture& t, int x, int y)
 {
     const uint8_t* const row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
@@ -520,12 +527,99 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
     {
         SpanColors(job, y, x0, x1, color, colorStep);
     }
-    auto run = [&]<bool Inside>(int count)
+    // Row: the span keeps to one texel row, so its address stays put.
+    auto pixels = [&]<bool Inside, bool Row>(int count)
     {
+        if constexpr (Inside && T == TargetKind::R565 && X == TexKind::R565 && F == FilterKind::Point &&
+                      B == BlendKind::Off && C == CombineKind::Texel)
+        {
+            // One texel per pixel along a row: the texture's own pixels.
+            if (du == 0x10000u && dv == 0 && count > 0)
+            {
+                const int32_t su = static_cast<int32_t>(u) >> 16;
+                const int32_t sv = static_cast<int32_t>(v) >> 16;
+                std::memcpy(p, s.texture.pixels + static_cast<ptrdiff_t>(sv) * s.texture.pitch + su * 2,
+                            static_cast<size_t>(count) * 2);
+                p += static_cast<ptrdiff_t>(count) * 2;
+                u += static_cast<uint32_t>(count) << 16;
+                return;
+            }
+        }
+        if constexpr (Row && X == TexKind::A8888 && F == FilterKind::Point && B == BlendKind::Alpha &&
+                      C == CombineKind::Texel && T != TargetKind::Generic)
+        {
+            // Pictures come in runs of opaque and of clear texels: four at a
+            // time are stored or passed over without blending.
+            if (du == 0x10000u)
+            {
+                const uint32_t* texels = TexelsAt<uint32_t>(s.texture, u, v);
+                int i = 0;
+                for (; i + 4 <= count; i += 4)
+                {
+                    const uint32_t t0 = texels[i];
+                    const uint32_t t1 = texels[i + 1];
+                    const uint32_t t2 = texels[i + 2];
+                    const uint32_t t3 = texels[i + 3];
+                    if (((t0 & t1 & t2 & t3) >> 24) == 0xFFu)
+                    {
+                        WriteTarget<T>(T, p, t0);
+                        WriteTarget<T>(T, p + bytes, t1);
+                        WriteTarget<T>(T, p + 2 * bytes, t2);
+                        WriteTarget<T>(T, p + 3 * bytes, t3);
+                    }
+                    else if (((t0 | t1 | t2 | t3) >> 24) != 0)
+                    {
+                        BlendPixel<T, B>(s, p, t0);
+                        BlendPixel<T, B>(s, p + bytes, t1);
+                        BlendPixel<T, B>(s, p + 2 * bytes, t2);
+                        BlendPixel<T, B>(s, p + 3 * bytes, t3);
+                    }
+                    p += 4 * bytes;
+                }
+                u += static_cast<uint32_t>(i) << 16;
+                count -= i;
+            }
+        }
+        if constexpr (Row && X == TexKind::R565 && T == TargetKind::X8888 && B == BlendKind::Off &&
+                      C == CombineKind::Texel)
+        {
+            // One texel per pixel: a plain conversion the compiler can widen.
+            if (du == 0x10000u)
+            {
+                const uint16_t* texels = TexelsAt<uint16_t>(s.texture, u, v);
+                uint32_t* out = reinterpret_cast<uint32_t*>(p);
+                for (int i = 0; i < count; ++i)
+                {
+                    out[i] = Expand565(texels[i]);
+                }
+                p += static_cast<ptrdiff_t>(count) * bytes;
+                u += static_cast<uint32_t>(count) << 16;
+                return;
+            }
+        }
+        const int32_t rowV = static_cast<int32_t>(v);
         for (; count > 0; --count)
         {
             const uint32_t texel =
-                SampleTexel<X, F, Inside>(s, static_cast<int32_t>(u), static_cast<int32_t>(v));
+                SampleTexel<X, F, Inside>(s, static_cast<int32_t>(u), Row ? rowV : static_cast<int32_t>(v));
+            if constexpr ((B == BlendKind::Alpha || B == BlendKind::AlphaAdd) && C != CombineKind::Texel)
+            {
+                // A modulated alpha of 0 leaves the pixel as it is.
+                if ((texel >> 24) == 0)
+                {
+                    if constexpr (gouraud)
+                    {
+                        for (int i = 0; i < 4; ++i)
+                        {
+                            color[i] += colorStep[i];
+                        }
+                    }
+                    p += bytes;
+                    u += du;
+                    v += Row ? 0 : dv;
+                    continue;
+                }
+            }
             uint32_t diffuse = flatColor;
             if constexpr (gouraud)
             {
@@ -541,8 +635,20 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
             BlendPixel<T, B>(s, p, CombineColor<C>(s, texel, diffuse));
             p += bytes;
             u += du;
-            v += dv;
+            v += Row ? 0 : dv;
         }
+    };
+    auto run = [&]<bool Inside>(int count)
+    {
+        if constexpr (Inside && F == FilterKind::Point)
+        {
+            if (dv == 0)
+            {
+                pixels.template operator()<true, true>(count);
+                return;
+            }
+        }
+        pixels.template operator()<Inside, false>(count);
     };
     const int count = x1 - x0;
     if constexpr (X != TexKind::None && X != TexKind::Generic && F != FilterKind::Generic)
