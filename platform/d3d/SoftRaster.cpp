@@ -236,12 +236,9 @@ public:
             static_cast<int>(std::max<int64_t>(CeilDiv(std::min(Y[0], Y[1]), 256), mState.clipTop));
         const int bottom =
             static_cast<int>(std::min<int64_t>(CeilDiv(std::max(Y[0], Y[1]), 256), mState.clipBottom));
-        if (left < right)
+        if (left < right && top < bottom)
         {
-            for (int y = top; y < bottom; ++y)
-            {
-                span(job, y, left, right);
-            }
+            span(job, top, bottom, left, right);
         }
         return true;
     }
@@ -469,7 +466,7 @@ private:
                 const int x1 = static_cast<int>(std::min<int64_t>(right.x, mState.clipRight));
                 if (x0 < x1)
                 {
-                    span(job, y, x0, x1);
+                    span(job, y, y + 1, x0, x1);
                 }
                 left.Next();
                 right.Next();
@@ -510,7 +507,7 @@ void Rasteriser::LinePixel(int x, int y, const Vertex& at, uint32_t color)
     {
         job.color[i] = static_cast<double>((color >> (24 - 8 * i)) & 0xFF);
     }
-    kGenericSpan(job, y, x, x + 1);
+    kGenericSpan(job, y, y + 1, x, x + 1);
 }
 
 void Rasteriser::Line(const D3DTLVERTEX& from, const D3DTLVERTEX& to)

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/d3d/PixelMath.h"
+#include "platform/d3d/PixelQuad.h"
 #include "platform/d3d/SoftRaster.h"
 
 namespace Platform
@@ -40,7 +41,8 @@ struct SpanJob
     uint32_t flatColor;
 };
 
-typedef void (*SpanFunc)(const SpanJob& job, int y, int x0, int x1);
+// Fills the pixels x0 to x1 of the rows y0 to y1, each row the same span.
+typedef void (*SpanFunc)(const SpanJob& job, int y0, int y1, int x0, int x1);
 
 // The per-pixel steps must melt into the span loops.
 #define KRV_PIXEL_STEP [[gnu::always_inline]] inline
@@ -431,6 +433,50 @@ KRV_PIXEL_STEP void BlendPixel(const RasterState& s, uint8_t* p, uint32_t src)
     }
 }
 
+// A row of a picture drawn one texel per pixel and blended by its alpha,
+// as sprites and text are: four pixels at a time where the processor
+// allows, all-clear groups passed over, all-opaque ones stored unblended.
+template <TargetKind T, CombineKind C>
+inline void PictureRow(const RasterState& s, uint8_t* p, const uint32_t* texels, int count, uint32_t colour)
+{
+    constexpr int bytes = T == TargetKind::X8888 ? 4 : 2;
+    int i = 0;
+#if defined(KRV_PIXEL_QUADS)
+    for (; i + 4 <= count; i += 4)
+    {
+        PixelQuad source = LoadQuad(texels + i);
+        if constexpr (C == CombineKind::ModulateFlat)
+        {
+            source = ModulateQuad(source, colour);
+        }
+        if (AllClear(source))
+        {
+            continue;
+        }
+        if constexpr (T == TargetKind::X8888)
+        {
+            uint32_t* const out = reinterpret_cast<uint32_t*>(p) + i;
+            if (AllOpaque(source))
+            {
+                StoreQuad(out, source);
+                continue;
+            }
+            StoreQuad(out, BlendQuad(source, LoadQuad(out)));
+        }
+        else
+        {
+            uint16_t* const out = reinterpret_cast<uint16_t*>(p) + i;
+            Pack565Quad(out, AllOpaque(source) ? source : BlendQuad(source, Expand565Quad(out)));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        const uint32_t source = C == CombineKind::ModulateFlat ? ModulateColor(texels[i], colour) : texels[i];
+        BlendPixel<T, BlendKind::Alpha>(s, p + static_cast<ptrdiff_t>(i) * bytes, source);
+    }
+}
+
 // The vertex colour at the span's first pixel and its step, 8.16 per
 // channel; both ends are clamped so the steps stay inside 0 to 255.
 inline void SpanColors(const SpanJob& job, int y, int x0, int x1, int32_t* start, int32_t* step)
@@ -499,10 +545,8 @@ inline void InsidePart(const RasterTexture& t, bool linear, uint32_t u, uint32_t
 }
 
 template <TargetKind T, TexKind X, FilterKind F, BlendKind B, CombineKind C>
-void FillSpan(const SpanJob& job, int y, int x0, int x1)
+KRV_PIXEL_STEP void FillSpanRow(const RasterState& s, const SpanJob& job, int y, int x0, int x1)
 {
-    // A copy no pixel store can alias, so its fields stay in registers.
-    const RasterState s = *job.state;
     const uint32_t flatColor = job.flatColor;
     const int bytes = TargetBytes<T>(s.target.kind);
     uint8_t* p =
@@ -546,38 +590,15 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
             }
         }
         if constexpr (Row && X == TexKind::A8888 && F == FilterKind::Point && B == BlendKind::Alpha &&
-                      C == CombineKind::Texel && T != TargetKind::Generic)
+                      (C == CombineKind::Texel || C == CombineKind::ModulateFlat) &&
+                      (T == TargetKind::X8888 || T == TargetKind::R565))
         {
-            // Pictures come in runs of opaque and of clear texels: four at a
-            // time are stored or passed over without blending.
             if (du == 0x10000u)
             {
-                const uint32_t* texels = TexelsAt<uint32_t>(s.texture, u, v);
-                int i = 0;
-                for (; i + 4 <= count; i += 4)
-                {
-                    const uint32_t t0 = texels[i];
-                    const uint32_t t1 = texels[i + 1];
-                    const uint32_t t2 = texels[i + 2];
-                    const uint32_t t3 = texels[i + 3];
-                    if (((t0 & t1 & t2 & t3) >> 24) == 0xFFu)
-                    {
-                        WriteTarget<T>(T, p, t0);
-                        WriteTarget<T>(T, p + bytes, t1);
-                        WriteTarget<T>(T, p + 2 * bytes, t2);
-                        WriteTarget<T>(T, p + 3 * bytes, t3);
-                    }
-                    else if (((t0 | t1 | t2 | t3) >> 24) != 0)
-                    {
-                        BlendPixel<T, B>(s, p, t0);
-                        BlendPixel<T, B>(s, p + bytes, t1);
-                        BlendPixel<T, B>(s, p + 2 * bytes, t2);
-                        BlendPixel<T, B>(s, p + 3 * bytes, t3);
-                    }
-                    p += 4 * bytes;
-                }
-                u += static_cast<uint32_t>(i) << 16;
-                count -= i;
+                PictureRow<T, C>(s, p, TexelsAt<uint32_t>(s.texture, u, v), count, flatColor);
+                p += static_cast<ptrdiff_t>(count) * bytes;
+                u += static_cast<uint32_t>(count) << 16;
+                return;
             }
         }
         if constexpr (Row && X == TexKind::R565 && T == TargetKind::X8888 && B == BlendKind::Off &&
@@ -666,6 +687,17 @@ void FillSpan(const SpanJob& job, int y, int x0, int x1)
         }
     }
     run.template operator()<false>(count);
+}
+
+template <TargetKind T, TexKind X, FilterKind F, BlendKind B, CombineKind C>
+void FillSpan(const SpanJob& job, int y0, int y1, int x0, int x1)
+{
+    // A copy no pixel store can alias, so its fields stay in registers.
+    const RasterState s = *job.state;
+    for (int y = y0; y < y1; ++y)
+    {
+        FillSpanRow<T, X, F, B, C>(s, job, y, x0, x1);
+    }
 }
 
 } // namespace Platform

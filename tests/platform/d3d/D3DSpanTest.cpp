@@ -36,6 +36,62 @@ TEST(D3DSpanMathTest, OpaqueAdditiveBlendIsTheSumAndZeroAlphaModulatesToZero)
     }
 }
 
+// The division the four-pixel steps use, over every sum a modulate or a
+// blend can make, and those steps against the one-pixel ones for every
+// source, destination and alpha.
+TEST(D3DSpanMathTest, FourPixelStepsMatchTheOnePixelSteps)
+{
+    for (uint32_t x = 0; x <= 255 * 255 + 127; ++x)
+    {
+        ASSERT_EQ(Div255(x), Div255Small(x)) << x;
+    }
+#if defined(KRV_PIXEL_QUADS)
+    for (uint32_t a = 0; a < 256; ++a)
+    {
+        for (uint32_t s = 0; s < 256; s += 4)
+        {
+            for (uint32_t d = 0; d < 256; ++d)
+            {
+                uint32_t source[4];
+                uint32_t dest[4];
+                for (uint32_t k = 0; k < 4; ++k)
+                {
+                    // Each channel its own value, so a mixed-up lane shows.
+                    const uint32_t c = s + k;
+                    source[k] = a << 24 | c << 16 | (255 - c) << 8 | (c ^ d);
+                    dest[k] = 0xFF000000u | d << 16 | (c ^ 0x5A) << 8 | (255 - d);
+                }
+                uint32_t blended[4];
+                uint32_t modulated[4];
+                StoreQuad(blended, BlendQuad(LoadQuad(source), LoadQuad(dest)));
+                StoreQuad(modulated, ModulateQuad(LoadQuad(source), dest[0] ^ (d << 24)));
+                for (uint32_t k = 0; k < 4; ++k)
+                {
+                    ASSERT_EQ(0xFF000000u | BlendAlpha(source[k], dest[k], a), blended[k])
+                        << a << " " << s + k << " " << d;
+                    ASSERT_EQ(ModulateColor(source[k], dest[0] ^ (d << 24)), modulated[k])
+                        << a << " " << s + k << " " << d;
+                }
+            }
+        }
+    }
+    // 565 there and back, through every pixel.
+    for (uint32_t p = 0; p < 0x10000; p += 4)
+    {
+        const uint16_t in[4] = {uint16_t(p), uint16_t(p + 1), uint16_t(p + 2), uint16_t(p + 3)};
+        uint32_t wide[4];
+        StoreQuad(wide, Expand565Quad(in));
+        uint16_t back[4];
+        Pack565Quad(back, LoadQuad(wide));
+        for (int k = 0; k < 4; ++k)
+        {
+            ASSERT_EQ(Expand565(in[k]), wide[k]);
+            ASSERT_EQ(in[k], back[k]);
+        }
+    }
+#endif
+}
+
 struct Lcg
 {
     uint32_t seed;
@@ -129,6 +185,10 @@ TEST(D3DSpanTest, ShortcutSpansDrawExactlyLikeTheGeneralSpan)
          Shape::TexelPerPixel},
         {"8888 coloured", TexKind::A8888, false, kAlpha, kInvAlpha, Colour::Flat, ColorSource::Product,
          Shape::Scaled},
+        {"8888 coloured, one texel per pixel", TexKind::A8888, false, kAlpha, kInvAlpha, Colour::Flat,
+         ColorSource::Product, Shape::TexelPerPixel},
+        {"8888 opaque colour, one texel per pixel", TexKind::A8888, false, kAlpha, kInvAlpha,
+         Colour::FlatOpaque, ColorSource::Product, Shape::TexelPerPixel},
         {"8888 coloured, alpha from texel", TexKind::A8888, false, kAlpha, kInvAlpha, Colour::FlatOpaque,
          ColorSource::Texel, Shape::Scaled},
         {"8888 shaded", TexKind::A8888, false, kAlpha, kInvAlpha, Colour::Gouraud, ColorSource::Product,
@@ -151,16 +211,17 @@ TEST(D3DSpanTest, ShortcutSpansDrawExactlyLikeTheGeneralSpan)
             int changed = 0;
             for (int round = 0; round < 60; ++round)
             {
-                const int texWidth = static_cast<int>(1 + next() % 24);
+                const int texWidth = static_cast<int>(1 + next() % 30);
                 const int texHeight = static_cast<int>(1 + next() % 16);
                 std::vector<uint32_t> texels(static_cast<size_t>(texWidth * texHeight));
                 std::vector<uint16_t> texels565(texels.size());
-                // Runs of one alpha, as pictures have them.
+                // Runs of one alpha, as pictures have them; text is white.
                 uint32_t alpha = 0;
+                const bool white = next() % 3 == 0;
                 for (size_t i = 0; i < texels.size(); ++i)
                 {
                     alpha = next() % 5 == 0 ? RandomTexel(next) & 0xFF000000u : alpha;
-                    texels[i] = alpha | (RandomTexel(next) & 0xFFFFFFu);
+                    texels[i] = alpha | (white ? 0xFFFFFFu : RandomTexel(next) & 0xFFFFFFu);
                     texels565[i] = static_cast<uint16_t>(texels[i]);
                 }
                 RasterState state = {};
