@@ -76,6 +76,19 @@ inline PixelQuad BlendQuad(PixelQuad source, PixelQuad dest)
     return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
+// Four sources added by their alpha to four pixels (SRCALPHA, ONE): the
+// sum (s * a + d * 255 + 127) / 255 is d plus s modulated by a, saturated.
+inline PixelQuad AddQuad(PixelQuad source, PixelQuad dest)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(source, zero);
+    const __m128i high = _mm_unpackhi_epi8(source, zero);
+    const __m128i lowAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xFF), 0xFF);
+    const __m128i highAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xFF), 0xFF);
+    const __m128i added = _mm_packus_epi16(ModulateLanes(low, lowAlpha), ModulateLanes(high, highAlpha));
+    return _mm_or_si128(_mm_adds_epu8(added, dest), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
 // Lanes whose alpha is 0 set to all ones.
 inline PixelQuad ClearLanes(PixelQuad q)
 {

@@ -433,10 +433,55 @@ KRV_PIXEL_STEP void BlendPixel(const RasterState& s, uint8_t* p, uint32_t src)
     }
 }
 
+#if defined(KRV_PIXEL_QUADS)
+// Four pixels of a picture: all-clear groups passed over, all-opaque ones
+// under SRCALPHA, INVSRCALPHA stored unblended.
+template <TargetKind T, BlendKind B, CombineKind C>
+KRV_PIXEL_STEP void PictureQuad(uint8_t* p, const uint32_t* texels, uint32_t colour)
+{
+    PixelQuad source = LoadQuad(texels);
+    if constexpr (C == CombineKind::ModulateFlat)
+    {
+        source = ModulateQuad(source, colour);
+    }
+    if (AllClear(source))
+    {
+        return;
+    }
+    const bool opaque = B == BlendKind::Alpha && AllOpaque(source);
+    if constexpr (T == TargetKind::X8888)
+    {
+        uint32_t* const out = reinterpret_cast<uint32_t*>(p);
+        if (opaque)
+        {
+            StoreQuad(out, source);
+        }
+        else
+        {
+            const PixelQuad dest = LoadQuad(out);
+            StoreQuad(out, B == BlendKind::Alpha ? BlendQuad(source, dest) : AddQuad(source, dest));
+        }
+    }
+    else
+    {
+        uint16_t* const out = reinterpret_cast<uint16_t*>(p);
+        if (opaque)
+        {
+            Pack565Quad(out, source);
+        }
+        else
+        {
+            const PixelQuad dest = Expand565Quad(out);
+            Pack565Quad(out, B == BlendKind::Alpha ? BlendQuad(source, dest) : AddQuad(source, dest));
+        }
+    }
+}
+#endif
+
 // A row of a picture drawn one texel per pixel and blended by its alpha,
-// as sprites and text are: four pixels at a time where the processor
-// allows, all-clear groups passed over, all-opaque ones stored unblended.
-template <TargetKind T, CombineKind C>
+// as sprites, text and particles are: four pixels at a time where the
+// processor allows.
+template <TargetKind T, BlendKind B, CombineKind C>
 inline void PictureRow(const RasterState& s, uint8_t* p, const uint32_t* texels, int count, uint32_t colour)
 {
     constexpr int bytes = T == TargetKind::X8888 ? 4 : 2;
@@ -444,36 +489,13 @@ inline void PictureRow(const RasterState& s, uint8_t* p, const uint32_t* texels,
 #if defined(KRV_PIXEL_QUADS)
     for (; i + 4 <= count; i += 4)
     {
-        PixelQuad source = LoadQuad(texels + i);
-        if constexpr (C == CombineKind::ModulateFlat)
-        {
-            source = ModulateQuad(source, colour);
-        }
-        if (AllClear(source))
-        {
-            continue;
-        }
-        if constexpr (T == TargetKind::X8888)
-        {
-            uint32_t* const out = reinterpret_cast<uint32_t*>(p) + i;
-            if (AllOpaque(source))
-            {
-                StoreQuad(out, source);
-                continue;
-            }
-            StoreQuad(out, BlendQuad(source, LoadQuad(out)));
-        }
-        else
-        {
-            uint16_t* const out = reinterpret_cast<uint16_t*>(p) + i;
-            Pack565Quad(out, AllOpaque(source) ? source : BlendQuad(source, Expand565Quad(out)));
-        }
+        PictureQuad<T, B, C>(p + static_cast<ptrdiff_t>(i) * bytes, texels + i, colour);
     }
 #endif
     for (; i < count; ++i)
     {
         const uint32_t source = C == CombineKind::ModulateFlat ? ModulateColor(texels[i], colour) : texels[i];
-        BlendPixel<T, BlendKind::Alpha>(s, p + static_cast<ptrdiff_t>(i) * bytes, source);
+        BlendPixel<T, B>(s, p + static_cast<ptrdiff_t>(i) * bytes, source);
     }
 }
 
@@ -589,13 +611,14 @@ KRV_PIXEL_STEP void FillSpanRow(const RasterState& s, const SpanJob& job, int y,
                 return;
             }
         }
-        if constexpr (Row && X == TexKind::A8888 && F == FilterKind::Point && B == BlendKind::Alpha &&
+        if constexpr (Row && X == TexKind::A8888 && F == FilterKind::Point &&
+                      (B == BlendKind::Alpha || B == BlendKind::AlphaAdd) &&
                       (C == CombineKind::Texel || C == CombineKind::ModulateFlat) &&
                       (T == TargetKind::X8888 || T == TargetKind::R565))
         {
             if (du == 0x10000u)
             {
-                PictureRow<T, C>(s, p, TexelsAt<uint32_t>(s.texture, u, v), count, flatColor);
+                PictureRow<T, B, C>(s, p, TexelsAt<uint32_t>(s.texture, u, v), count, flatColor);
                 p += static_cast<ptrdiff_t>(count) * bytes;
                 u += static_cast<uint32_t>(count) << 16;
                 return;

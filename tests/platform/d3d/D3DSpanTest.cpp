@@ -64,11 +64,17 @@ TEST(D3DSpanMathTest, FourPixelStepsMatchTheOnePixelSteps)
                 uint32_t blended[4];
                 uint32_t modulated[4];
                 StoreQuad(blended, BlendQuad(LoadQuad(source), LoadQuad(dest)));
+                uint32_t added[4];
                 StoreQuad(modulated, ModulateQuad(LoadQuad(source), dest[0] ^ (d << 24)));
+                StoreQuad(added, AddQuad(LoadQuad(source), LoadQuad(dest)));
                 for (uint32_t k = 0; k < 4; ++k)
                 {
                     ASSERT_EQ(0xFF000000u | BlendAlpha(source[k], dest[k], a), blended[k])
                         << a << " " << s + k << " " << d;
+                    uint32_t sum = dest[k];
+                    BlendPixel<TargetKind::X8888, BlendKind::AlphaAdd>(
+                        RasterState{}, reinterpret_cast<uint8_t*>(&sum), source[k]);
+                    ASSERT_EQ(sum, added[k]) << a << " " << s + k << " " << d;
                     ASSERT_EQ(ModulateColor(source[k], dest[0] ^ (d << 24)), modulated[k])
                         << a << " " << s + k << " " << d;
                 }
@@ -197,6 +203,10 @@ TEST(D3DSpanTest, ShortcutSpansDrawExactlyLikeTheGeneralSpan)
          ColorSource::Product, Shape::Triangles},
         {"8888 additive coloured", TexKind::A8888, false, kAlpha, D3DBLEND_ONE, Colour::Flat,
          ColorSource::Product, Shape::Scaled},
+        {"8888 additive, one texel per pixel", TexKind::A8888, false, kAlpha, D3DBLEND_ONE, Colour::White,
+         ColorSource::Texel, Shape::TexelPerPixel},
+        {"8888 additive coloured, one texel per pixel", TexKind::A8888, false, kAlpha, D3DBLEND_ONE,
+         Colour::Flat, ColorSource::Product, Shape::TexelPerPixel},
     };
     constexpr int kWidth = 40;
     constexpr int kHeight = 24;
