@@ -9,13 +9,13 @@ namespace Platform
 
 // x / 255 rounded down, exact for every x up to 2 * 255 * 255 + 127 (the
 // largest sum a blend makes); a multiply instead of a division.
-inline uint32_t Div255(uint32_t x)
+[[gnu::always_inline]] inline uint32_t Div255(uint32_t x)
 {
     return static_cast<uint32_t>((static_cast<uint64_t>(x) * 0x20203u) >> 25);
 }
 
 // (a * b + 127) / 255: a channel modulated by another.
-inline uint32_t Modulate8(uint32_t a, uint32_t b)
+[[gnu::always_inline]] inline uint32_t Modulate8(uint32_t a, uint32_t b)
 {
     return Div255(a * b + 127);
 }
@@ -23,7 +23,7 @@ inline uint32_t Modulate8(uint32_t a, uint32_t b)
 // (s * a + d * (255 - a) + 127) / 255 for red, green and blue of two
 // colours (alpha of the result 0). Red and blue go through one multiply 32
 // bits apart; their sums stay below 66299, where x * 0x8081 >> 23 is x / 255.
-inline uint32_t BlendAlpha(uint32_t src, uint32_t dst, uint32_t a)
+[[gnu::always_inline]] inline uint32_t BlendAlpha(uint32_t src, uint32_t dst, uint32_t a)
 {
     const uint32_t ia = 255 - a;
     const uint64_t sourceRB = (src & 0xFFu) | (static_cast<uint64_t>(src & 0xFF0000u) << 16);

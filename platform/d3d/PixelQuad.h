@@ -13,7 +13,7 @@ namespace Platform
 
 // x / 255 rounded down for x up to 255 * 255 + 127, the largest sum a
 // modulate or an alpha blend makes; fits 16-bit lanes.
-inline uint32_t Div255Small(uint32_t x)
+[[gnu::always_inline]] inline uint32_t Div255Small(uint32_t x)
 {
     return (x + 1 + (x >> 8)) >> 8;
 }
@@ -23,31 +23,31 @@ inline uint32_t Div255Small(uint32_t x)
 
 typedef __m128i PixelQuad;
 
-inline PixelQuad LoadQuad(const uint32_t* p)
+[[gnu::always_inline]] inline PixelQuad LoadQuad(const uint32_t* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline void StoreQuad(uint32_t* p, PixelQuad q)
+[[gnu::always_inline]] inline void StoreQuad(uint32_t* p, PixelQuad q)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
 }
 
 // Div255Small on eight 16-bit lanes.
-inline __m128i Div255Lanes(__m128i x)
+[[gnu::always_inline]] inline __m128i Div255Lanes(__m128i x)
 {
     const __m128i one = _mm_set1_epi16(1);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
 }
 
 // Each channel of two pixels (eight 16-bit lanes) times the colour's.
-inline __m128i ModulateLanes(__m128i texels, __m128i colour)
+[[gnu::always_inline]] inline __m128i ModulateLanes(__m128i texels, __m128i colour)
 {
     return Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(texels, colour), _mm_set1_epi16(127)));
 }
 
 // Four texels modulated by one colour: ModulateColor on each.
-inline PixelQuad ModulateQuad(PixelQuad texels, uint32_t colour)
+[[gnu::always_inline]] inline PixelQuad ModulateQuad(PixelQuad texels, uint32_t colour)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
@@ -57,7 +57,7 @@ inline PixelQuad ModulateQuad(PixelQuad texels, uint32_t colour)
 }
 
 // Red, green and blue of two pixels blended by their alpha over two others.
-inline __m128i BlendLanes(__m128i source, __m128i dest)
+[[gnu::always_inline]] inline __m128i BlendLanes(__m128i source, __m128i dest)
 {
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
     const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
@@ -68,7 +68,7 @@ inline __m128i BlendLanes(__m128i source, __m128i dest)
 
 // BlendAlpha of four sources over four 0xFFRRGGBB pixels, alpha 255 out.
 // A source alpha of 0 gives the destination back and 255 the source.
-inline PixelQuad BlendQuad(PixelQuad source, PixelQuad dest)
+[[gnu::always_inline]] inline PixelQuad BlendQuad(PixelQuad source, PixelQuad dest)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = BlendLanes(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(dest, zero));
@@ -78,7 +78,7 @@ inline PixelQuad BlendQuad(PixelQuad source, PixelQuad dest)
 
 // Four sources added by their alpha to four pixels (SRCALPHA, ONE): the
 // sum (s * a + d * 255 + 127) / 255 is d plus s modulated by a, saturated.
-inline PixelQuad AddQuad(PixelQuad source, PixelQuad dest)
+[[gnu::always_inline]] inline PixelQuad AddQuad(PixelQuad source, PixelQuad dest)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = _mm_unpacklo_epi8(source, zero);
@@ -90,25 +90,25 @@ inline PixelQuad AddQuad(PixelQuad source, PixelQuad dest)
 }
 
 // Lanes whose alpha is 0 set to all ones.
-inline PixelQuad ClearLanes(PixelQuad q)
+[[gnu::always_inline]] inline PixelQuad ClearLanes(PixelQuad q)
 {
     return _mm_cmpeq_epi32(_mm_srli_epi32(q, 24), _mm_setzero_si128());
 }
 
 // Whether every lane's alpha is 0, or every lane's 255.
-inline bool AllClear(PixelQuad q)
+[[gnu::always_inline]] inline bool AllClear(PixelQuad q)
 {
     return _mm_movemask_epi8(ClearLanes(q)) == 0xFFFF;
 }
 
-inline bool AllOpaque(PixelQuad q)
+[[gnu::always_inline]] inline bool AllOpaque(PixelQuad q)
 {
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(q, alpha), alpha)) == 0xFFFF;
 }
 
 // Four 565 pixels to 0xFFRRGGBB, each field's top bits repeated below.
-inline PixelQuad Expand565Quad(const uint16_t* p)
+[[gnu::always_inline]] inline PixelQuad Expand565Quad(const uint16_t* p)
 {
     const __m128i px =
         _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
@@ -123,7 +123,7 @@ inline PixelQuad Expand565Quad(const uint16_t* p)
 }
 
 // Four 0xAARRGGBB pixels to 565, each channel's low bits dropped.
-inline void Pack565Quad(uint16_t* p, PixelQuad c)
+[[gnu::always_inline]] inline void Pack565Quad(uint16_t* p, PixelQuad c)
 {
     const __m128i r = _mm_and_si128(_mm_srli_epi32(c, 8), _mm_set1_epi32(0xF800));
     const __m128i g = _mm_and_si128(_mm_srli_epi32(c, 5), _mm_set1_epi32(0x07E0));
