@@ -3,6 +3,7 @@
 // lanes, giving the very values of the one-pixel steps in PixelMath.h.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -107,11 +108,61 @@ typedef __m128i PixelQuad;
     return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(q, alpha), alpha)) == 0xFFFF;
 }
 
-// Four 565 pixels to 0xFFRRGGBB, each field's top bits repeated below.
-[[gnu::always_inline]] inline PixelQuad Expand565Quad(const uint16_t* p)
+// The first N (4 or 2) pixels from p in a quad's lanes, the others 0, and
+// back; 32-bit pixels, then 16-bit ones (in the low half).
+template <int N> [[gnu::always_inline]] inline PixelQuad LoadPixels(const uint32_t* p)
 {
-    const __m128i px =
-        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    static_assert(N == 4 || N == 2);
+    if constexpr (N == 4)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+template <int N> [[gnu::always_inline]] inline void StorePixels(uint32_t* p, PixelQuad q)
+{
+    static_assert(N == 4 || N == 2);
+    if constexpr (N == 4)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+    }
+    else
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), q);
+    }
+}
+
+template <int N> [[gnu::always_inline]] inline __m128i LoadPixels(const uint16_t* p)
+{
+    static_assert(N == 4 || N == 2);
+    if constexpr (N == 4)
+    {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    }
+    int32_t pair;
+    std::memcpy(&pair, p, sizeof(pair));
+    return _mm_cvtsi32_si128(pair);
+}
+
+template <int N> [[gnu::always_inline]] inline void StorePixels(uint16_t* p, __m128i q)
+{
+    static_assert(N == 4 || N == 2);
+    if constexpr (N == 4)
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), q);
+    }
+    else
+    {
+        const int32_t pair = _mm_cvtsi128_si32(q);
+        std::memcpy(p, &pair, sizeof(pair));
+    }
+}
+
+// N 565 pixels to 0xFFRRGGBB, each field's top bits repeated below.
+template <int N = 4> [[gnu::always_inline]] inline PixelQuad Expand565Quad(const uint16_t* p)
+{
+    const __m128i px = _mm_unpacklo_epi16(LoadPixels<N>(p), _mm_setzero_si128());
     const __m128i r = _mm_and_si128(_mm_srli_epi32(px, 11), _mm_set1_epi32(0x1F));
     const __m128i g = _mm_and_si128(_mm_srli_epi32(px, 5), _mm_set1_epi32(0x3F));
     const __m128i b = _mm_and_si128(px, _mm_set1_epi32(0x1F));
@@ -122,8 +173,8 @@ typedef __m128i PixelQuad;
                         _mm_or_si128(b8, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
-// Four 0xAARRGGBB pixels to 565, each channel's low bits dropped.
-[[gnu::always_inline]] inline void Pack565Quad(uint16_t* p, PixelQuad c)
+// N 0xAARRGGBB pixels to 565, each channel's low bits dropped.
+template <int N = 4> [[gnu::always_inline]] inline void Pack565Quad(uint16_t* p, PixelQuad c)
 {
     const __m128i r = _mm_and_si128(_mm_srli_epi32(c, 8), _mm_set1_epi32(0xF800));
     const __m128i g = _mm_and_si128(_mm_srli_epi32(c, 5), _mm_set1_epi32(0x07E0));
@@ -131,7 +182,7 @@ typedef __m128i PixelQuad;
     const __m128i packed = _mm_or_si128(_mm_or_si128(r, g), b);
     // Sign-extended 16-bit values survive the signed narrowing unchanged.
     const __m128i narrow = _mm_srai_epi32(_mm_slli_epi32(packed, 16), 16);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(narrow, narrow));
+    StorePixels<N>(p, _mm_packs_epi32(narrow, narrow));
 }
 #endif
 

@@ -434,12 +434,12 @@ KRV_PIXEL_STEP void BlendPixel(const RasterState& s, uint8_t* p, uint32_t src)
 }
 
 #if defined(KRV_PIXEL_QUADS)
-// Four pixels of a picture: all-clear groups passed over, all-opaque ones
-// under SRCALPHA, INVSRCALPHA stored unblended.
-template <TargetKind T, BlendKind B, CombineKind C>
+// N (4 or 2) pixels of a picture: all-clear groups passed over, all-opaque
+// ones under SRCALPHA, INVSRCALPHA stored unblended.
+template <TargetKind T, BlendKind B, CombineKind C, int N = 4>
 KRV_PIXEL_STEP void PictureQuad(uint8_t* p, const uint32_t* texels, uint32_t colour)
 {
-    PixelQuad source = LoadQuad(texels);
+    PixelQuad source = LoadPixels<N>(texels);
     if constexpr (C == CombineKind::ModulateFlat)
     {
         source = ModulateQuad(source, colour);
@@ -448,18 +448,19 @@ KRV_PIXEL_STEP void PictureQuad(uint8_t* p, const uint32_t* texels, uint32_t col
     {
         return;
     }
-    const bool opaque = B == BlendKind::Alpha && AllOpaque(source);
+    // The lanes past N hold clear texels, so only whole groups are opaque.
+    const bool opaque = B == BlendKind::Alpha && N == 4 && AllOpaque(source);
     if constexpr (T == TargetKind::X8888)
     {
         uint32_t* const out = reinterpret_cast<uint32_t*>(p);
         if (opaque)
         {
-            StoreQuad(out, source);
+            StorePixels<N>(out, source);
         }
         else
         {
-            const PixelQuad dest = LoadQuad(out);
-            StoreQuad(out, B == BlendKind::Alpha ? BlendQuad(source, dest) : AddQuad(source, dest));
+            const PixelQuad dest = LoadPixels<N>(out);
+            StorePixels<N>(out, B == BlendKind::Alpha ? BlendQuad(source, dest) : AddQuad(source, dest));
         }
     }
     else
@@ -467,12 +468,12 @@ KRV_PIXEL_STEP void PictureQuad(uint8_t* p, const uint32_t* texels, uint32_t col
         uint16_t* const out = reinterpret_cast<uint16_t*>(p);
         if (opaque)
         {
-            Pack565Quad(out, source);
+            Pack565Quad<N>(out, source);
         }
         else
         {
-            const PixelQuad dest = Expand565Quad(out);
-            Pack565Quad(out, B == BlendKind::Alpha ? BlendQuad(source, dest) : AddQuad(source, dest));
+            const PixelQuad dest = Expand565Quad<N>(out);
+            Pack565Quad<N>(out, B == BlendKind::Alpha ? BlendQuad(source, dest) : AddQuad(source, dest));
         }
     }
 }
@@ -490,6 +491,11 @@ inline void PictureRow(const RasterState& s, uint8_t* p, const uint32_t* texels,
     for (; i + 4 <= count; i += 4)
     {
         PictureQuad<T, B, C>(p + static_cast<ptrdiff_t>(i) * bytes, texels + i, colour);
+    }
+    if (i + 2 <= count)
+    {
+        PictureQuad<T, B, C, 2>(p + static_cast<ptrdiff_t>(i) * bytes, texels + i, colour);
+        i += 2;
     }
 #endif
     for (; i < count; ++i)
