@@ -2,11 +2,13 @@
 // What the image and surface benchmarks share: the timing loop, the pictures
 // they draw and the pixman set-up of the reference composites.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <pixman.h>
+#include <time.h>
 #include <vector>
 
 namespace BenchScenes
@@ -34,6 +36,81 @@ inline double Measure(const std::function<void()>& step, double pixelsPerStep, d
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     } while (elapsed < seconds);
     return pixelsPerStep * double(steps) / elapsed / 1e6;
+}
+
+// Seconds of processor time this thread has used: what other programs on a
+// loaded machine do is not counted.
+inline double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Our rate beside the reference's, in pixels per microsecond, and their
+// ratio ours / reference (above 1: we are faster): median and range over
+// the rounds.
+struct Comparison
+{
+    double ours = 0.0;
+    double reference = 0.0;
+    double ratio = 0.0;
+    double ratioLow = 0.0;
+    double ratioHigh = 0.0;
+};
+
+// Times ours and the reference in turn, round after round, so a change in
+// the machine's load falls on both; each round takes about seconds / rounds.
+inline Comparison Compare(const std::function<void()>& ours, const std::function<void()>& reference,
+                          double pixelsPerStep, double seconds, int rounds = 7)
+{
+    // Steps per round: about half a round's time each, found by a short run.
+    auto calibrate = [&](const std::function<void()>& step)
+    {
+        step(); // warm caches and lazily built tables
+        long steps = 0;
+        const double start = ThreadSeconds();
+        double used = 0.0;
+        while (used < 0.01)
+        {
+            step();
+            ++steps;
+            used = ThreadSeconds() - start;
+        }
+        return std::max(1L, long(double(steps) * seconds / rounds / 2.0 / used));
+    };
+    auto rate = [&](const std::function<void()>& step, long steps)
+    {
+        const double start = ThreadSeconds();
+        for (long i = 0; i < steps; ++i)
+        {
+            step();
+        }
+        return pixelsPerStep * double(steps) / std::max(ThreadSeconds() - start, 1e-9) / 1e6;
+    };
+    const long oursSteps = calibrate(ours);
+    const long referenceSteps = calibrate(reference);
+    std::vector<double> oursRates;
+    std::vector<double> referenceRates;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round)
+    {
+        oursRates.push_back(rate(ours, oursSteps));
+        referenceRates.push_back(rate(reference, referenceSteps));
+        ratios.push_back(oursRates.back() / referenceRates.back());
+    }
+    auto median = [](std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    Comparison c;
+    c.ours = median(oursRates);
+    c.reference = median(referenceRates);
+    c.ratio = median(ratios);
+    c.ratioLow = *std::min_element(ratios.begin(), ratios.end());
+    c.ratioHigh = *std::max_element(ratios.begin(), ratios.end());
+    return c;
 }
 
 // Straight ARGB into pixman's premultiplied form.
@@ -108,9 +185,13 @@ inline std::vector<uint32_t> MakeSprite(SpriteKind kind, int size = kSprite)
 struct Row
 {
     const char* name;
-    double ours;
     const char* pixmanOp;
-    double pixman;
+    Comparison rates;
+    // The output check: the share of pixels (of those either side changed)
+    // within `tolerance` per channel of pixman's, and the share it needs.
+    double agreeing;
+    int tolerance;
+    double needed;
 };
 
 inline pixman_image_t* Wrap(std::vector<uint32_t>& pixels, int width, int height)

@@ -3,8 +3,10 @@
 // pixman composites of the same pictures into a destination of the same
 // format.
 //   surface_bench [seconds per measurement, default 0.4]
-// Mpx/s counts destination pixels written. The ratio is pixman's rate over
-// ours: below 1 we are faster, 2 means pixman is twice as fast.
+// Mpx/s counts destination pixels written, timed by this thread's processor
+// time with ours and pixman's in turn. The ratio is ours over pixman's:
+// above 1 we are faster. Each scene's output is checked once against
+// pixman's; the exit status is 1 when a check fails.
 // Text is measured in lines per second (no pixman counterpart).
 
 #include <chrono>
@@ -111,7 +113,71 @@ bool RunFormat(int depth, const char* title)
     pixman_image_t* pmTint = pixman_image_create_solid_fill(&pmTintColor);
     pixman_image_set_component_alpha(pmTint, 1);
 
-    BenchTable table(screen.get(), pmDest, gSeconds);
+    // Both destinations read back as 0xRRGGBB, 565 widened by repeating
+    // each field's top bits.
+    auto widen = [](uint32_t p565)
+    {
+        const uint32_t r = (p565 >> 11) & 0x1F;
+        const uint32_t g = (p565 >> 5) & 0x3F;
+        const uint32_t b = p565 & 0x1F;
+        return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+    };
+    auto readRows = [&](const uint8_t* pixels, size_t pitch)
+    {
+        std::vector<uint32_t> out(size_t(kDestWidth) * kDestHeight);
+        for (int y = 0; y < kDestHeight; ++y)
+        {
+            const uint8_t* row = pixels + size_t(y) * pitch;
+            for (int x = 0; x < kDestWidth; ++x)
+            {
+                uint32_t value = 0;
+                if (wide)
+                {
+                    std::memcpy(&value, row + size_t(x) * 4, 4);
+                    value &= 0xFFFFFFu;
+                }
+                else
+                {
+                    uint16_t narrowPixel = 0;
+                    std::memcpy(&narrowPixel, row + size_t(x) * 2, 2);
+                    value = widen(narrowPixel);
+                }
+                out[size_t(y) * kDestWidth + size_t(x)] = value;
+            }
+        }
+        return out;
+    };
+    Destinations destinations;
+    destinations.readOurs = [&]()
+    {
+        std::vector<uint32_t> out;
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        IDirectDrawSurface* const surface = screen->GetSurface();
+        if (surface != nullptr && SUCCEEDED(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)))
+        {
+            out = readRows(static_cast<const uint8_t*>(desc.lpSurface), size_t(desc.lPitch));
+            surface->Unlock(nullptr);
+        }
+        return out;
+    };
+    destinations.readPixman = [&]()
+    {
+        return readRows(reinterpret_cast<const uint8_t*>(pmDestPixels.data()),
+                        size_t(kDestWidth) * (wide ? 4 : 2));
+    };
+    MemoryImage backgroundPicture(nullptr);
+    backgroundPicture.SetBits(background.data(), kDestWidth, kDestHeight);
+    destinations.reset = [&]()
+    {
+        screen->Blit(&backgroundPicture, 0, 0, Rect(0, 0, kDestWidth, kDestHeight), Color::White,
+                     DrawMode::Normal);
+        pixman_image_composite32(PIXMAN_OP_SRC, pmBackground, nullptr, pmDest, 0, 0, 0, 0, 0, 0, kDestWidth,
+                                 kDestHeight);
+    };
+    // A step of a 5-bit field is 8 once widened.
+    destinations.slack = wide ? 0 : 8;
+    BenchTable table(screen.get(), pmDest, destinations, gSeconds);
     table.MeasureBlit("opaque blit", &opaqueSprite, pmOpaque, nullptr, Color::White, DrawMode::Normal,
                       PIXMAN_OP_SRC, "SRC", 40);
     table.MeasureBlit("keyed blit", &keyedSprite, pmKeyed, nullptr, Color::White, DrawMode::Normal,
@@ -120,8 +186,11 @@ bool RunFormat(int depth, const char* title)
                       PIXMAN_OP_OVER, "OVER", 120);
     table.MeasureBlit("additive blit", &alphaSprite, pmAlpha, nullptr, Color::White, DrawMode::Additive,
                       PIXMAN_OP_ADD, "ADD", 160);
+    // Like work, not the same picture: pixman's component alpha also scales
+    // each channel's alpha, so the output is not compared.
     table.MeasureBlit("colourised blit", &alphaSprite, pmAlpha, pmTint, tint, DrawMode::Normal,
-                      PIXMAN_OP_OVER, "OVER ca mask", 200);
+                      PIXMAN_OP_OVER, "OVER ca mask", 200, false);
+    table.MeasureFreshBlit("alpha blit, fresh picture", alphaPixels, 240);
     table.MeasureTransforms(&alphaSprite, pmAlphaTransformed);
 
     // A thousand lines of system-font text, as a busy screen of dialogs has.
@@ -134,7 +203,7 @@ bool RunFormat(int depth, const char* title)
         const std::string line = "The quick brown fox jumps over the lazy dog 0123456789";
         const int kLines = 1000;
         textLinesPerSecond =
-            table.Measure(
+            Measure(
                 [&]()
                 {
                     for (int i = 0; i < kLines; ++i)
@@ -142,13 +211,13 @@ bool RunFormat(int depth, const char* title)
                         g.DrawString(line, 10 + (i % 7) * 3, 20 + (i * 13) % (kDestHeight - 30));
                     }
                 },
-                kLines) *
+                kLines, gSeconds) *
             1e6;
     }
 
     printf("\n%s screen surface, %d x %d; %d x %d sprite\n", title, kDestWidth, kDestHeight, kSprite,
            kSprite);
-    table.Print();
+    const bool checked = table.Print();
 
     printf("%-32s %12.0f lines/s\n", "text, Arial 10 pt, 54 characters", textLinesPerSecond);
 
@@ -159,7 +228,7 @@ bool RunFormat(int depth, const char* title)
     pixman_image_unref(pmOpaque);
     pixman_image_unref(pmBackground);
     pixman_image_unref(pmDest);
-    return true;
+    return checked;
 }
 
 } // namespace
