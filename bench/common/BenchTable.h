@@ -129,12 +129,22 @@ public:
                        Rect(100, 90, 560, 420), false, 0.9);
         MeasureStretch("smooth stretch 256 -> 160x120", sprite, pmSprite, "OVER bilinear",
                        Rect(300, 200, 160, 120), false, 0.5);
+        // Our shrink averages boxes of source pixels: pixman's separable box
+        // filter is the like work.
+        int values = 0;
+        pixman_fixed_t* box = pixman_filter_create_separable_convolution(
+            &values, pixman_double_to_fixed(256.0 / 160.0), pixman_double_to_fixed(256.0 / 120.0),
+            PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+        pixman_image_set_filter(pmSprite, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, box, values);
+        free(box);
+        MeasureStretch("smooth stretch 256 -> 160x120", sprite, pmSprite, "OVER box filter",
+                       Rect(300, 200, 160, 120), false, 0.9);
     }
 
     // Prints the table; false when a check failed.
     bool Print() const
     {
-        printf("%-32s %10s   %-14s %10s  %-22s %s\n", "operation", "ours Mpx/s", "pixman", "Mpx/s",
+        printf("%-32s %10s   %-16s %10s  %-22s %s\n", "operation", "ours Mpx/s", "pixman", "Mpx/s",
                "ours/pixman (range)", "output check");
         bool passed = true;
         for (const Row& row : mRows)
@@ -154,7 +164,7 @@ public:
                 snprintf(check, sizeof(check), "%5.1f%% within %d (needs %.1f%%) %s", row.agreeing * 100.0,
                          row.tolerance, row.needed * 100.0, ok ? "ok" : "FAILED");
             }
-            printf("%-32s %10.1f   %-14s %10.1f  %-22s %s\n", row.name, row.rates.ours, row.pixmanOp,
+            printf("%-32s %10.1f   %-16s %10.1f  %-22s %s\n", row.name, row.rates.ours, row.pixmanOp,
                    row.rates.reference, range, check);
         }
         return passed;
