@@ -26,8 +26,7 @@ constexpr uint32_t BACKGROUND = 0xFF404040;
 // result is kept as text in tests/golden. KRV_UPDATE_GOLDEN=1 rewrites it.
 std::string GoldenPath()
 {
-    const std::string source = __FILE__;
-    return source.substr(0, source.rfind("/tests/")) + "/tests/golden/layer_image_commands.txt";
+    return std::string(KRV_TESTS_DIR) + "/golden/layer_image_commands.txt";
 }
 
 std::string AsText(Tern::MemoryImage& image)
