@@ -92,47 +92,46 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
         Pixel* const d = target.Row<Pixel>(y + row) + (Step > 0 ? x : x + width - 1);
-        ForEachRun(runs, base, width,
-                   [&](int i, int run)
-                   {
-                       const uint32_t first = native[base + size_t(i)];
-                       if (first <= 0x00FFFFFFu)
-                       {
-                           // Transparent run.
-                       }
-                       else if (white && first >= 0xFF000000u)
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               StorePixel(d[Step * k], native[base + size_t(k)]);
-                           }
-                       }
-                       else if (white)
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               Pixel& pixel = d[Step * k];
-                               StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
-                           }
-                       }
-                       else if (first >= 0xFF000000u && colorAlpha == 255)
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
-                           }
-                       }
-                       else
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               const uint32_t n = native[base + size_t(k)];
-                               const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
-                               Pixel& pixel = d[Step * k];
-                               StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
-                           }
-                       }
-                   });
+        // Plain opaque runs that follow one another are copied together.
+        const auto copied = [&](int i) { return white && native[base + size_t(i)] >= 0xFF000000u; };
+        ForEachJoinedRun(runs, base, width, copied,
+                         [&](int i, int run)
+                         {
+                             const uint32_t first = native[base + size_t(i)];
+                             if (first <= 0x00FFFFFFu)
+                             {
+                                 // Transparent run.
+                             }
+                             else if (white && first >= 0xFF000000u)
+                             {
+                                 WithNativeSpan<Step>(d, native, base, i, run, CopyNativeRow<Pixel>);
+                             }
+                             else if (white)
+                             {
+                                 for (int k = i; k < i + run; ++k)
+                                 {
+                                     Pixel& pixel = d[Step * k];
+                                     StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
+                                 }
+                             }
+                             else if (first >= 0xFF000000u && colorAlpha == 255)
+                             {
+                                 for (int k = i; k < i + run; ++k)
+                                 {
+                                     StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
+                                 }
+                             }
+                             else
+                             {
+                                 for (int k = i; k < i + run; ++k)
+                                 {
+                                     const uint32_t n = native[base + size_t(k)];
+                                     const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
+                                     Pixel& pixel = d[Step * k];
+                                     StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
+                                 }
+                             }
+                         });
     }
 }
 
@@ -182,18 +181,11 @@ template <typename Pixel, typename Native>
 void BlitNativeCopy(const LockedSurfaceTarget& target, const Native& native, int srcWidth, const Rect& src,
                     int x, int y)
 {
-    // Locals: a store through d could otherwise change src's fields as far
-    // as the compiler knows, which keeps the row loop from being vectorised.
     const int width = src.mWidth;
-    const int height = src.mHeight;
-    for (int row = 0; row < height; ++row)
+    for (int row = 0; row < src.mHeight; ++row)
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
-        Pixel* const d = target.Row<Pixel>(y + row) + x;
-        for (int i = 0; i < width; ++i)
-        {
-            StorePixel(d[i], native[base + size_t(i)]);
-        }
+        WithNativeSpan<1>(target.Row<Pixel>(y + row) + x, native, base, 0, width, CopyNativeRow<Pixel>);
     }
 }
 

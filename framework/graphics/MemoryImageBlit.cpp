@@ -95,28 +95,37 @@ template <typename SourceRow> void BlendRowColored(uint32_t* d, SourceRow s, int
 }
 
 // An opaque destination under a white blit: the source's alpha runs copy
-// opaque stretches whole and skip clear ones.
+// opaque stretches whole (those that follow one another in one copy) and
+// skip clear ones.
 template <typename SourceRow> void BlendRowByRuns(uint32_t* d, SourceRow s, const uint8_t* runs, int width)
 {
-    ForEachRun(runs, 0, width,
-               [&](int i, int run)
-               {
-                   const uint32_t alpha = s[i] >> 24;
-                   if (alpha == 255)
-                   {
-                       for (int k = i; k < i + run; ++k)
-                       {
-                           d[k] = s[k];
-                       }
-                   }
-                   else if (alpha != 0)
-                   {
-                       for (int k = i; k < i + run; ++k)
-                       {
-                           d[k] = BlendOverOpaque(d[k], s[k]);
-                       }
-                   }
-               });
+    ForEachJoinedRun(
+        runs, 0, width, [&](int i) { return (s[i] >> 24) == 255; },
+        [&](int i, int run)
+        {
+            const uint32_t alpha = s[i] >> 24;
+            if (alpha == 255)
+            {
+                if constexpr (std::is_pointer_v<SourceRow>)
+                {
+                    CopyRow(d + i, s + i, run);
+                }
+                else
+                {
+                    for (int k = i; k < i + run; ++k)
+                    {
+                        d[k] = s[k];
+                    }
+                }
+            }
+            else if (alpha != 0)
+            {
+                for (int k = i; k < i + run; ++k)
+                {
+                    d[k] = BlendOverOpaque(d[k], s[k]);
+                }
+            }
+        });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/RowWalks.h"
 #include "tests/framework/graphics/SurfaceDrawSupport.h"
 
 namespace
@@ -234,6 +235,57 @@ TEST(BlitSpansTest, SurfaceAddRowSaturatesEveryBytePair)
     EXPECT_EQ(one, wide);
 }
 
+// A 16-bit surface keeps the low half of each native pixel.
+TEST(BlitSpansTest, NativeCopyRowsMatchTheOnePixelFormOnRandomRows)
+{
+    std::mt19937 random(16);
+    ForEveryRowShape(
+        [&](int dAlign, int sAlign, int length)
+        {
+            const std::vector<uint32_t> native = RandomPixels(random, 72);
+            const std::vector<uint32_t> start = RandomPixels(random, 72);
+            std::vector<uint16_t> wide(start.begin(), start.end());
+            std::vector<uint16_t> one = wide;
+            CopyNativeRow(wide.data() + dAlign, native.data() + sAlign, length);
+            CopyNativeRowScalar(one.data() + dAlign, native.data() + sAlign, length);
+            ASSERT_EQ(one, wide);
+            std::vector<uint32_t> wide32 = start;
+            std::vector<uint32_t> one32 = start;
+            CopyNativeRow(wide32.data() + dAlign, native.data() + sAlign, length);
+            CopyNativeRowScalar(one32.data() + dAlign, native.data() + sAlign, length);
+            ASSERT_EQ(one32, wide32);
+        });
+}
+
+// Runs for which the test holds are handed on with the joining runs after
+// them; the others one by one; damaged entries still cover the row once.
+TEST(BlitSpansTest, JoinedRunsCoverTheRowOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> runs;
+        std::vector<bool> joins; // per pixel
+        std::vector<std::pair<int, int>> visits;
+    };
+    const Case cases[] = {
+        {"two joining runs", {2, 1, 3, 2, 1}, {1, 1, 1, 1, 1}, {{0, 5}}},
+        {"a run that does not join ends it", {2, 1, 1, 2, 1}, {1, 1, 0, 1, 1}, {{0, 2}, {2, 1}, {3, 2}}},
+        {"runs that do not join stay apart", {1, 1, 2, 1}, {0, 0, 0, 0}, {{0, 1}, {1, 1}, {2, 2}}},
+        {"zero entries count one pixel", {0, 0, 1}, {1, 1, 1}, {{0, 3}}},
+        {"a run past the row is cut", {9, 8, 7}, {1, 1, 1}, {{0, 3}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, int>> visits;
+        ForEachJoinedRun(
+            c.runs.data(), 0, int(c.runs.size()), [&](int i) { return bool(c.joins[size_t(i)]); },
+            [&](int i, int run) { visits.emplace_back(i, run); });
+        EXPECT_EQ(c.visits, visits);
+    }
+}
+
 // ---- The blits ----
 
 // A sprite with black and transparent stretches among coloured ones, so the
@@ -307,33 +359,25 @@ TEST(BlitSpansTest, MemoryAdditiveBlitsAddEachPixel)
     }
 }
 
-// A picture added onto itself one pixel along either way reads, as the
-// one-pixel loop does, what the row's earlier steps wrote.
-TEST(BlitSpansTest, AddingAPictureOntoItselfReadsWhatItWrote)
+// The whole picture blitted at (x, 0), straight or mirrored.
+void BlitWhole(Image& screen, MemoryImage& sprite, int x, bool mirrored, const Color& color, DrawMode mode)
 {
-    std::mt19937 random(11);
-    for (const int shift : {-1, 1})
+    const Rect whole(0, 0, sprite.mWidth, sprite.mHeight);
+    if (mirrored)
     {
-        SCOPED_TRACE(shift);
-        const std::vector<uint32_t> start = RandomPixels(random, 40);
-        MemoryImage image(nullptr);
-        image.SetBits(start.data(), 40, 1);
-        image.ScanAlpha();
-        const bool hasAlpha = image.mHasAlpha;
-        image.Blit(&image, shift > 0 ? 1 : 0, 0, Rect(shift > 0 ? 0 : 1, 0, 39, 1), Color::White,
-                   DrawMode::Additive);
-        std::vector<uint32_t> expected = start;
-        const uint32_t scale[3] = {255, 255, 255};
-        uint32_t* const d = expected.data() + (shift > 0 ? 1 : 0);
-        const uint32_t* const s = expected.data() + (shift > 0 ? 0 : 1);
-        for (int i = 0; i < 39; ++i)
-        {
-            WithAddPixel(true, hasAlpha,
-                         [&](auto addPixel) { d[i] = addPixel(d[i], s[i], scale, Saturation()); });
-        }
-        const uint32_t* const bits = image.GetBits();
-        EXPECT_EQ(expected, std::vector<uint32_t>(bits, bits + 40));
+        screen.BlitMirrored(&sprite, x, 0, whole, color, mode);
     }
+    else
+    {
+        screen.Blit(&sprite, x, 0, whole, color, mode);
+    }
+}
+
+// The native pixel made for source pixel `at`, palettised or not.
+uint32_t NativeAt(const MemoryImage& sprite, size_t at)
+{
+    return sprite.mColorIndices != nullptr ? sprite.mNativeAlphaData[sprite.mColorIndices[at]]
+                                           : sprite.mNativeAlphaData[at];
 }
 
 // Additive blits into 888, 565 and 555 surfaces, straight, mirrored and
@@ -395,16 +439,7 @@ TEST(BlitSpansTest, SurfaceAdditiveBlitsAddEachNativePixel)
                         before.push_back(SurfaceDrawDisplay::RawRow(*screen, y));
                     }
                     const int x = 5;
-                    if (mirrored)
-                    {
-                        screen->BlitMirrored(sprite.get(), x, 0, Rect(0, 0, width, height), color,
-                                             DrawMode::Additive);
-                    }
-                    else
-                    {
-                        screen->Blit(sprite.get(), x, 0, Rect(0, 0, width, height), color,
-                                     DrawMode::Additive);
-                    }
+                    BlitWhole(*screen, *sprite, x, mirrored, color, DrawMode::Additive);
                     ASSERT_NE(nullptr, sprite->mNativeAlphaData);
                     uint32_t scale[3];
                     AlphaWeightedChannels(color, scale);
@@ -414,9 +449,7 @@ TEST(BlitSpansTest, SurfaceAdditiveBlitsAddEachNativePixel)
                         for (int i = 0; i < width; ++i)
                         {
                             const size_t at = size_t(y) * size_t(width) + size_t(i);
-                            const uint32_t n = palettised
-                                                   ? sprite->mNativeAlphaData[sprite->mColorIndices[at]]
-                                                   : sprite->mNativeAlphaData[at];
+                            const uint32_t n = NativeAt(*sprite, at);
                             if ((n & 0xFFFFFFu) == 0)
                             {
                                 continue;
@@ -430,6 +463,152 @@ TEST(BlitSpansTest, SurfaceAdditiveBlitsAddEachNativePixel)
                     }
                 }
             }
+        }
+    }
+}
+
+// A keyed picture wider than one run, with holes, blitted normally into
+// surfaces straight, mirrored and palettised: its opaque pixels' native
+// values land, the holes leave the destination.
+TEST(BlitSpansTest, KeyedSurfaceBlitsCopyEveryOpaquePixel)
+{
+    using SurfaceDrawTest::SurfaceDrawDisplay;
+    std::mt19937 random(255);
+    const int width = 601;
+    const int height = 2;
+    const int screenWidth = 610;
+    for (const int depth : {SurfaceDrawTest::k888, SurfaceDrawTest::k565})
+    {
+        SurfaceDrawDisplay display(depth);
+        for (const bool mirrored : {false, true})
+        {
+            for (const bool palettised : {false, true})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << SurfaceDrawTest::DepthName(depth) << (mirrored ? " mirrored" : "")
+                             << (palettised ? " palettised" : ""));
+                std::vector<uint32_t> pixels = RandomPixels(random, size_t(width) * height);
+                for (size_t i = 0; i < pixels.size(); ++i)
+                {
+                    // Holes of one and of several pixels, and stretches longer
+                    // than a run.
+                    const size_t x = i % size_t(width);
+                    const bool hole = x == 7 || (x >= 300 && x < 310) || x == 599;
+                    pixels[i] =
+                        (hole ? 0u : 0xFF000000u) | (pixels[i] & (palettised ? 0x00C0C0C0u : 0x00FFFFFFu));
+                }
+                auto sprite = SurfaceDrawTest::MakeSource(width, height, pixels);
+                if (palettised)
+                {
+                    ASSERT_TRUE(sprite->Palletize());
+                }
+                auto screen = display.MakeScreen(screenWidth, height, 0x1234);
+                const int x = 3;
+                BlitWhole(*screen, *sprite, x, mirrored, Color::White, DrawMode::Normal);
+                ASSERT_NE(nullptr, sprite->mNativeAlphaData);
+                const uint32_t keep = depth == SurfaceDrawTest::k888 ? 0xFFFFFFFFu : 0xFFFFu;
+                for (int y = 0; y < height; ++y)
+                {
+                    std::vector<uint32_t> expected(size_t(screenWidth), 0x1234);
+                    for (int i = 0; i < width; ++i)
+                    {
+                        const size_t at = size_t(y) * size_t(width) + size_t(i);
+                        const uint32_t n = NativeAt(*sprite, at);
+                        if ((pixels[at] >> 24) == 255)
+                        {
+                            expected[size_t(x + (mirrored ? width - 1 - i : i))] = n & keep;
+                        }
+                    }
+                    ASSERT_EQ(expected, SurfaceDrawDisplay::RawRow(*screen, y)) << "row " << y;
+                }
+            }
+        }
+    }
+}
+
+// Opaque memory pictures wider than one run, with holes and translucent
+// pixels, blitted onto an opaque picture, straight and palettised.
+TEST(BlitSpansTest, OpaqueMemoryBlitsCopyEveryOpaquePixel)
+{
+    std::mt19937 random(600);
+    const int width = 530;
+    for (const bool palettised : {false, true})
+    {
+        SCOPED_TRACE(palettised ? "palettised" : "8888");
+        std::vector<uint32_t> pixels = RandomPixels(random, size_t(width) * 2);
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            const size_t x = i % size_t(width);
+            const uint32_t alpha = x == 100 ? 0u : (x >= 400 && x < 405 ? 0x80u : 0xFFu);
+            pixels[i] = alpha << 24 | (pixels[i] & (palettised ? 0x00C0C0C0u : 0x00FFFFFFu));
+        }
+        MemoryImage sprite(nullptr);
+        sprite.SetBits(pixels.data(), width, 2);
+        if (palettised)
+        {
+            ASSERT_TRUE(sprite.Palletize());
+        }
+        std::vector<uint32_t> background = RandomPixels(random, size_t(width + 4) * 2);
+        for (uint32_t& p : background)
+        {
+            p |= 0xFF000000u;
+        }
+        MemoryImage dest(nullptr);
+        dest.SetBits(background.data(), width + 4, 2);
+        dest.Blit(&sprite, 2, 0, Rect(0, 0, width, 2), Color::White, DrawMode::Normal);
+        std::vector<uint32_t> expected = background;
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int i = 0; i < width; ++i)
+            {
+                const uint32_t s = pixels[size_t(y) * size_t(width) + size_t(i)];
+                uint32_t& d = expected[size_t(y) * size_t(width + 4) + size_t(i + 2)];
+                d = (s >> 24) == 255 ? s : ((s >> 24) == 0 ? d : BlendOverOpaque(d, s));
+            }
+        }
+        const uint32_t* const bits = dest.GetBits();
+        ASSERT_EQ(expected, std::vector<uint32_t>(bits, bits + expected.size()));
+    }
+}
+
+// A picture blitted onto itself one pixel along either way, added or
+// copied (opaque), reads as the one-pixel loops do what they wrote a step
+// before.
+TEST(BlitSpansTest, BlittingAPictureOntoItselfReadsWhatItWrote)
+{
+    std::mt19937 random(11);
+    for (const DrawMode mode : {DrawMode::Additive, DrawMode::Normal})
+    {
+        for (const int shift : {-1, 1})
+        {
+            SCOPED_TRACE(testing::Message() << (mode == DrawMode::Additive ? "additive " : "copy ") << shift);
+            std::vector<uint32_t> start = RandomPixels(random, 40);
+            if (mode == DrawMode::Normal)
+            {
+                for (uint32_t& p : start)
+                {
+                    p |= 0xFF000000u;
+                }
+            }
+            MemoryImage image(nullptr);
+            image.SetBits(start.data(), 40, 1);
+            image.ScanAlpha();
+            const bool hasAlpha = image.mHasAlpha;
+            image.Blit(&image, shift > 0 ? 1 : 0, 0, Rect(shift > 0 ? 0 : 1, 0, 39, 1), Color::White, mode);
+            std::vector<uint32_t> expected = start;
+            const uint32_t scale[3] = {255, 255, 255};
+            uint32_t* const d = expected.data() + (shift > 0 ? 1 : 0);
+            const uint32_t* const s = expected.data() + (shift > 0 ? 0 : 1);
+            for (int i = 0; i < 39; ++i)
+            {
+                WithAddPixel(true, hasAlpha,
+                             [&](auto addPixel) {
+                                 d[i] = mode == DrawMode::Normal ? s[i]
+                                                                 : addPixel(d[i], s[i], scale, Saturation());
+                             });
+            }
+            const uint32_t* const bits = image.GetBits();
+            EXPECT_EQ(expected, std::vector<uint32_t>(bits, bits + 40));
         }
     }
 }
