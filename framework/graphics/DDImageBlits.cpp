@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
+#include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/ClipBlit.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawSource.h"
@@ -24,6 +26,34 @@ namespace
 Rect BoundsOf(const MemoryImage* image)
 {
     return Rect(0, 0, image->mWidth, image->mHeight);
+}
+
+// Hands write(to, from, count) the native pixels of source pixels i ..
+// i + run - 1 of the row at base, in the order they land in the destination
+// row d: straight from the native table when they lie there in that order,
+// else gathered (palettised or mirrored) a piece at a time.
+template <int Step, typename Pixel, typename Native, typename Write>
+void WithNativeSpan(Pixel* d, const Native& native, size_t base, int i, int run, const Write& write)
+{
+    if constexpr (Step > 0 && std::is_same_v<Native, SurfaceDraw::NativeDirect>)
+    {
+        write(d + i, native.native + base + size_t(i), run);
+    }
+    else
+    {
+        constexpr int kPiece = 256;
+        uint32_t gathered[kPiece];
+        for (int done = 0; done < run; done += kPiece)
+        {
+            const int count = run - done < kPiece ? run - done : kPiece;
+            const int first = i + done;
+            for (int j = 0; j < count; ++j)
+            {
+                gathered[j] = native[base + size_t(Step > 0 ? first + j : first + count - 1 - j)];
+            }
+            write(Step > 0 ? d + first : d - (first + count - 1), gathered, count);
+        }
+    }
 }
 
 // Volatile sources: each straight ARGB pixel blended into the destination,
@@ -62,60 +92,55 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
         Pixel* const d = target.Row<Pixel>(y + row) + (Step > 0 ? x : x + width - 1);
-        ForEachRun(runs, base, width,
-                   [&](int i, int run)
-                   {
-                       const uint32_t first = native[base + size_t(i)];
-                       if (first <= 0x00FFFFFFu)
-                       {
-                           // Transparent run.
-                       }
-                       else if (white && first >= 0xFF000000u)
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               StorePixel(d[Step * k], native[base + size_t(k)]);
-                           }
-                       }
-                       else if (white)
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               Pixel& pixel = d[Step * k];
-                               StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
-                           }
-                       }
-                       else if (first >= 0xFF000000u && colorAlpha == 255)
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
-                           }
-                       }
-                       else
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               const uint32_t n = native[base + size_t(k)];
-                               const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
-                               Pixel& pixel = d[Step * k];
-                               StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
-                           }
-                       }
-                   });
+        // Plain opaque runs that follow one another are copied together.
+        const auto copied = [&](int i) { return white && native[base + size_t(i)] >= 0xFF000000u; };
+        ForEachJoinedRun(runs, base, width, copied,
+                         [&](int i, int run)
+                         {
+                             const uint32_t first = native[base + size_t(i)];
+                             if (first <= 0x00FFFFFFu)
+                             {
+                                 // Transparent run.
+                             }
+                             else if (white && first >= 0xFF000000u)
+                             {
+                                 WithNativeSpan<Step>(d, native, base, i, run, CopyNativeRow<Pixel>);
+                             }
+                             else if (white)
+                             {
+                                 for (int k = i; k < i + run; ++k)
+                                 {
+                                     Pixel& pixel = d[Step * k];
+                                     StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
+                                 }
+                             }
+                             else if (first >= 0xFF000000u && colorAlpha == 255)
+                             {
+                                 for (int k = i; k < i + run; ++k)
+                                 {
+                                     StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
+                                 }
+                             }
+                             else
+                             {
+                                 for (int k = i; k < i + run; ++k)
+                                 {
+                                     const uint32_t n = native[base + size_t(k)];
+                                     const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
+                                     Pixel& pixel = d[Step * k];
+                                     StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
+                                 }
+                             }
+                         });
     }
 }
 
-// Additive blit by black / not-black runs.
-template <typename Pixel, int Step, typename Native>
-void BlitRunsAdditive(const LockedSurfaceTarget& target, const Native& native, const uint8_t* runs,
-                      int srcWidth, const Rect& src, int x, int y, const Color& color)
+// Additive blit by black / not-black runs: black runs add nothing and are
+// skipped, the others go through the row adder.
+template <typename Pixel, int Step, typename Native, typename AddRow>
+void AddByRuns(const LockedSurfaceTarget& target, const Native& native, const uint8_t* runs, int srcWidth,
+               const Rect& src, int x, int y, const AddRow& add)
 {
-    // A local copy: stores into the surface could otherwise alias the masks.
-    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
-    const bool white = color == Color::White;
-    uint32_t scale[3];
-    AlphaWeightedChannels(color, scale);
     const int width = src.mWidth;
     for (int row = 0; row < src.mHeight; ++row)
     {
@@ -124,26 +149,29 @@ void BlitRunsAdditive(const LockedSurfaceTarget& target, const Native& native, c
         ForEachRun(runs, base, width,
                    [&](int i, int run)
                    {
-                       if ((native[base + size_t(i)] & 0x00FFFFFFu) == 0)
+                       if ((native[base + size_t(i)] & 0x00FFFFFFu) != 0)
                        {
-                           return;
-                       }
-                       if (white)
-                       {
-                           for (int k = i; k < i + run; ++k)
-                           {
-                               Pixel& pixel = d[Step * k];
-                               StorePixel(pixel, AddNativeSaturated(pixel, native[base + size_t(k)], ch));
-                           }
-                           return;
-                       }
-                       for (int k = i; k < i + run; ++k)
-                       {
-                           Pixel& pixel = d[Step * k];
-                           StorePixel(pixel,
-                                      AddNativeScaledSaturated(pixel, native[base + size_t(k)], ch, scale));
+                           WithNativeSpan<Step>(d, native, base, i, run, add);
                        }
                    });
+    }
+}
+
+template <typename Pixel, int Step, typename Native>
+void BlitRunsAdditive(const LockedSurfaceTarget& target, const Native& native, const uint8_t* runs,
+                      int srcWidth, const Rect& src, int x, int y, const Color& color)
+{
+    uint32_t scale[3];
+    AlphaWeightedChannels(color, scale);
+    if (color == Color::White)
+    {
+        AddByRuns<Pixel, Step>(target, native, runs, srcWidth, src, x, y,
+                               NativeAddRow<Pixel, true>(target.GetChannels(), scale));
+    }
+    else
+    {
+        AddByRuns<Pixel, Step>(target, native, runs, srcWidth, src, x, y,
+                               NativeAddRow<Pixel, false>(target.GetChannels(), scale));
     }
 }
 
@@ -153,18 +181,11 @@ template <typename Pixel, typename Native>
 void BlitNativeCopy(const LockedSurfaceTarget& target, const Native& native, int srcWidth, const Rect& src,
                     int x, int y)
 {
-    // Locals: a store through d could otherwise change src's fields as far
-    // as the compiler knows, which keeps the row loop from being vectorised.
     const int width = src.mWidth;
-    const int height = src.mHeight;
-    for (int row = 0; row < height; ++row)
+    for (int row = 0; row < src.mHeight; ++row)
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
-        Pixel* const d = target.Row<Pixel>(y + row) + x;
-        for (int i = 0; i < width; ++i)
-        {
-            StorePixel(d[i], native[base + size_t(i)]);
-        }
+        WithNativeSpan<1>(target.Row<Pixel>(y + row) + x, native, base, 0, width, CopyNativeRow<Pixel>);
     }
 }
 

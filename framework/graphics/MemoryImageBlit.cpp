@@ -1,6 +1,9 @@
 // Plain blits of memory images: normal (with the run-length fast path) and
 // additive.
 
+#include <type_traits>
+
+#include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/ClipBlit.h"
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/MemoryImage.h"
@@ -43,6 +46,31 @@ void WithClippedMemoryBlit(MemoryImage& image, Image* source, int& x, int& y, co
     image.MarkBitsChanged();
 }
 
+// Calls write(i, pixels, count) over a source row of width pixels: at once
+// for 8888 pixels, a piece at a time through a gathered copy for palettised
+// ones.
+template <typename SourceRow, typename Write> void WithSourceSpans(SourceRow s, int width, const Write& write)
+{
+    if constexpr (std::is_pointer_v<SourceRow>)
+    {
+        write(0, s, width);
+    }
+    else
+    {
+        constexpr int kPiece = 64;
+        uint32_t gathered[kPiece];
+        for (int i = 0; i < width; i += kPiece)
+        {
+            const int count = width - i < kPiece ? width - i : kPiece;
+            for (int j = 0; j < count; ++j)
+            {
+                gathered[j] = s[i + j];
+            }
+            write(i, gathered, count);
+        }
+    }
+}
+
 // Row writers of the normal blit. SourceRow is a row of 8888 pixels or of
 // palette entries; both read as s[i].
 
@@ -67,28 +95,37 @@ template <typename SourceRow> void BlendRowColored(uint32_t* d, SourceRow s, int
 }
 
 // An opaque destination under a white blit: the source's alpha runs copy
-// opaque stretches whole and skip clear ones.
+// opaque stretches whole (those that follow one another in one copy) and
+// skip clear ones.
 template <typename SourceRow> void BlendRowByRuns(uint32_t* d, SourceRow s, const uint8_t* runs, int width)
 {
-    ForEachRun(runs, 0, width,
-               [&](int i, int run)
-               {
-                   const uint32_t alpha = s[i] >> 24;
-                   if (alpha == 255)
-                   {
-                       for (int k = i; k < i + run; ++k)
-                       {
-                           d[k] = s[k];
-                       }
-                   }
-                   else if (alpha != 0)
-                   {
-                       for (int k = i; k < i + run; ++k)
-                       {
-                           d[k] = BlendOverOpaque(d[k], s[k]);
-                       }
-                   }
-               });
+    ForEachJoinedRun(
+        runs, 0, width, [&](int i) { return (s[i] >> 24) == 255; },
+        [&](int i, int run)
+        {
+            const uint32_t alpha = s[i] >> 24;
+            if (alpha == 255)
+            {
+                if constexpr (std::is_pointer_v<SourceRow>)
+                {
+                    CopyRow(d + i, s + i, run);
+                }
+                else
+                {
+                    for (int k = i; k < i + run; ++k)
+                    {
+                        d[k] = s[k];
+                    }
+                }
+            }
+            else if (alpha != 0)
+            {
+                for (int k = i; k < i + run; ++k)
+                {
+                    d[k] = BlendOverOpaque(d[k], s[k]);
+                }
+            }
+        });
 }
 
 } // namespace
@@ -165,20 +202,20 @@ void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect,
                               {
                                   return false;
                               }
-                              WithAddPixel(color == Color::White, src->mHasAlpha,
-                                           [&](auto addPixel)
-                                           {
-                                               view.ForEachRow(
-                                                   area.mX, area.mY, area.mHeight,
-                                                   [&](int row, auto s)
-                                                   {
-                                                       uint32_t* const d = rows.Row<uint32_t>(y + row) + x;
-                                                       for (int i = 0; i < width; ++i)
-                                                       {
-                                                           d[i] = addPixel(d[i], s[i], scale, saturation);
-                                                       }
-                                                   });
-                                           });
+                              WithAddRow(color == Color::White, src->mHasAlpha,
+                                         [&](auto addRow)
+                                         {
+                                             view.ForEachRow(
+                                                 area.mX, area.mY, area.mHeight,
+                                                 [&](int row, auto s)
+                                                 {
+                                                     uint32_t* const d = rows.Row<uint32_t>(y + row) + x;
+                                                     WithSourceSpans(
+                                                         s, width,
+                                                         [&](int i, const uint32_t* from, int count)
+                                                         { addRow(d + i, from, count, scale, saturation); });
+                                                 });
+                                         });
                               return true;
                           });
 }

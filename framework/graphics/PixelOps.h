@@ -208,29 +208,36 @@ template <bool White, bool HasAlpha> struct AddPixelOp
     }
 };
 
-// Calls body with the additive pixel operation for the case at hand, chosen
-// once outside the pixel loop.
-template <typename Body> inline void WithAddPixel(bool white, bool hasAlpha, Body body)
+// Calls body with Op<White, HasAlpha>() for the additive case at hand,
+// chosen once outside the pixel loop.
+template <template <bool, bool> class Op, typename Body>
+inline void WithAddCase(bool white, bool hasAlpha, Body body)
 {
     if (white)
     {
         if (hasAlpha)
         {
-            body(AddPixelOp<true, true>());
+            body(Op<true, true>());
         }
         else
         {
-            body(AddPixelOp<true, false>());
+            body(Op<true, false>());
         }
     }
     else if (hasAlpha)
     {
-        body(AddPixelOp<false, true>());
+        body(Op<false, true>());
     }
     else
     {
-        body(AddPixelOp<false, false>());
+        body(Op<false, false>());
     }
+}
+
+// Calls body with the additive pixel operation for the case at hand.
+template <typename Body> inline void WithAddPixel(bool white, bool hasAlpha, Body body)
+{
+    WithAddCase<AddPixelOp>(white, hasAlpha, body);
 }
 
 // ---- Surface pixels, channel by channel ----

@@ -53,4 +53,25 @@ template <typename Visit> void ForEachRun(const uint8_t* runs, size_t base, int 
     }
 }
 
+// ForEachRun, but a run for which joins(i) holds is handed on together with
+// the runs right after it for which joins holds too: visit(i, length).
+template <typename Joins, typename Visit>
+void ForEachJoinedRun(const uint8_t* runs, size_t base, int width, const Joins& joins, const Visit& visit)
+{
+    int i = 0;
+    while (i < width)
+    {
+        int end = i + RunAt(runs, base + size_t(i), width - i);
+        if (joins(i))
+        {
+            while (end < width && joins(end))
+            {
+                end += RunAt(runs, base + size_t(end), width - end);
+            }
+        }
+        visit(i, end - i);
+        i = end;
+    }
+}
+
 } // namespace Tern
