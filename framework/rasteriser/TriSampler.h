@@ -30,6 +30,49 @@ inline uint32_t PointSample(const TriTexture& texture, uint32_t u, uint32_t v)
     return ReadTexel(texture, index);
 }
 
+// The pixels first .. end - 1 of a span read texels from inside the texture's
+// rectangle (whole rows only), so they need no bounds check; the pixels before
+// and after go through PointSample. u and v are affine along the span, so each
+// texel coordinate is monotonic and the inside pixels are one run.
+struct TriTexelRun
+{
+    int32_t first;
+    int32_t end;
+};
+
+inline TriTexelRun FindTexelRun(const TriTexture& texture, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                int32_t count)
+{
+    if (texture.width <= 0 || count <= 0)
+    {
+        return {count > 0 ? count : 0, count > 0 ? count : 0};
+    }
+    const int64_t uLimit = int64_t(texture.width) << 16;
+    const int64_t vLimit = int64_t(texture.texelCount / texture.width) << 16;
+    // Unwrapped values: inside the rectangle they equal the wrapping words.
+    const int64_t u0 = static_cast<int32_t>(u);
+    const int64_t v0 = static_cast<int32_t>(v);
+    const int64_t uStep = static_cast<int32_t>(du);
+    const int64_t vStep = static_cast<int32_t>(dv);
+    auto inside = [&](int32_t i)
+    {
+        const int64_t uAt = u0 + uStep * i;
+        const int64_t vAt = v0 + vStep * i;
+        return uAt >= 0 && uAt < uLimit && vAt >= 0 && vAt < vLimit;
+    };
+    int32_t first = 0;
+    while (first < count && !inside(first))
+    {
+        ++first;
+    }
+    int32_t end = count;
+    while (end > first && !inside(end - 1))
+    {
+        --end;
+    }
+    return {first, end};
+}
+
 // Returns the premultiplied sample with its filtered alpha in the top byte.
 inline uint32_t BilinearSample(const TriTexture& texture, uint32_t u, uint32_t v)
 {

@@ -1,0 +1,153 @@
+#pragma once
+// Four pixels at a time: the point-sampled span fillers' shading on 32-bit
+// lanes, giving the very values of the one-pixel operations in TriPixelOps.h.
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Tern
+{
+
+#if defined(__SSE2__)
+#define KRV_TRI_QUADS 1
+
+typedef __m128i TriQuad;
+
+[[gnu::always_inline]] inline TriQuad LoadTriQuad(const uint32_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+[[gnu::always_inline]] inline void StoreTriQuad(uint32_t* p, TriQuad q)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+}
+
+[[gnu::always_inline]] inline TriQuad TriQuadOf(uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3)
+{
+    return _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                         static_cast<int>(t0));
+}
+
+[[gnu::always_inline]] inline TriQuad TriQuadSplat(uint32_t value)
+{
+    return _mm_set1_epi32(static_cast<int>(value));
+}
+
+// mask ? yes : no, lane by lane.
+[[gnu::always_inline]] inline TriQuad SelectTriQuad(TriQuad mask, TriQuad yes, TriQuad no)
+{
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// Products of 32-bit lanes that each hold a value below 2^15.
+[[gnu::always_inline]] inline TriQuad MulSmallLanes(TriQuad a, TriQuad b)
+{
+    return _mm_madd_epi16(a, b);
+}
+
+// n / x rounded down on each lane, for n < 2^17 and 1 <= x <= 256: the
+// correctly rounded float quotient lies less than 1 / x from n / x, so it
+// never reaches the next integer.
+[[gnu::always_inline]] inline TriQuad DivideLanes(TriQuad n, TriQuad x)
+{
+    return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), _mm_cvtepi32_ps(x)));
+}
+
+// Each 32-bit lane's alpha (0..255) copied into the four 16-bit channel lanes
+// of its pixel, for the pixels unpacked from the low or the high half.
+[[gnu::always_inline]] inline __m128i SpreadAlphaLow(TriQuad a)
+{
+    const __m128i pairs = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    return _mm_unpacklo_epi32(pairs, pairs);
+}
+
+[[gnu::always_inline]] inline __m128i SpreadAlphaHigh(TriQuad a)
+{
+    const __m128i pairs = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    return _mm_unpackhi_epi32(pairs, pairs);
+}
+
+// Every channel of four words times the channel of `factors` (0..255 each,
+// one 0xAARRGGBB word for all four), shifted down by 8: the texel modulate.
+[[gnu::always_inline]] inline TriQuad ModulateTriQuad(TriQuad words, uint32_t factors)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i f = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(factors)), zero);
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(words, zero), f), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(words, zero), f), 8);
+    return _mm_packus_epi16(low, high);
+}
+
+// BlendPixel888 on four lanes; a holds each lane's alpha 0..255.
+[[gnu::always_inline]] inline TriQuad BlendTriQuad888(TriQuad color, TriQuad a, TriQuad dest)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i aLow = SpreadAlphaLow(a);
+    const __m128i aHigh = SpreadAlphaHigh(a);
+    const __m128i low = _mm_add_epi16(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(color, zero), aLow), 8),
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dest, zero), _mm_sub_epi16(full, aLow)), 8));
+    const __m128i high = _mm_add_epi16(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(color, zero), aHigh), 8),
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dest, zero), _mm_sub_epi16(full, aHigh)), 8));
+    return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// One channel of BlendTerms8888: (the destination's share + term) / x, held
+// to 255.
+[[gnu::always_inline]] inline TriQuad BlendChannel8888(TriQuad dc, TriQuad dA, TriQuad inv, TriQuad term,
+                                                       TriQuad x)
+{
+    const __m128i kept = MulSmallLanes(_mm_srli_epi32(MulSmallLanes(dc, dA), 8), inv);
+    const __m128i q = DivideLanes(_mm_add_epi32(kept, term), x);
+    const __m128i top = _mm_set1_epi32(255);
+    return SelectTriQuad(_mm_cmpgt_epi32(q, top), top, q);
+}
+
+// BlendPixel8888 on four lanes: a straight colour over the destination's
+// alpha.
+[[gnu::always_inline]] inline TriQuad BlendTriQuad8888(TriQuad color, TriQuad a, TriQuad dest)
+{
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128i n256 = _mm_set1_epi32(256);
+    const __m128i dA = _mm_srli_epi32(dest, 24);
+    const __m128i inv = _mm_sub_epi32(n256, a);
+    const __m128i x = _mm_sub_epi32(n256, _mm_srli_epi32(MulSmallLanes(_mm_sub_epi32(n256, dA), inv), 8));
+    // Nothing over nothing (x == 0) keeps the pixel; divide by 1 there.
+    const __m128i none = _mm_cmpeq_epi32(x, _mm_setzero_si128());
+    const __m128i divisor = _mm_sub_epi32(x, none);
+    auto channel = [&](int shift)
+    {
+        const __m128i sc = _mm_and_si128(_mm_srli_epi32(color, shift), byte);
+        const __m128i dc = _mm_and_si128(_mm_srli_epi32(dest, shift), byte);
+        const __m128i term = _mm_slli_epi32(_mm_srli_epi32(MulSmallLanes(sc, a), 8), 8);
+        return BlendChannel8888(dc, dA, inv, term, divisor);
+    };
+    const __m128i r = channel(16);
+    const __m128i g = channel(8);
+    const __m128i b = channel(0);
+    const __m128i out = _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(_mm_sub_epi32(x, _mm_set1_epi32(1)), 24), _mm_slli_epi32(r, 16)),
+        _mm_or_si128(_mm_slli_epi32(g, 8), b));
+    return SelectTriQuad(none, dest, out);
+}
+
+// Lanes whose value is at least `limit` (both below 2^31).
+[[gnu::always_inline]] inline TriQuad AtLeastLanes(TriQuad value, uint32_t limit)
+{
+    return _mm_cmpgt_epi32(value, _mm_set1_epi32(static_cast<int>(limit) - 1));
+}
+
+[[gnu::always_inline]] inline int TriQuadMask(TriQuad mask)
+{
+    return _mm_movemask_ps(_mm_castsi128_ps(mask));
+}
+
+#endif
+
+} // namespace Tern
