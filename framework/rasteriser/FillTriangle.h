@@ -74,7 +74,7 @@ public:
     TriSpanFiller(void* destBits, int32_t destPitch, const TriTexture* texture, const TriColor* color)
         : mDest(static_cast<unsigned char*>(destBits)),
           mRowBytes(size_t(static_cast<uint32_t>(destPitch) / sizeof(Pixel)) * sizeof(Pixel)),
-          mTexture(texture), mColor(color)
+          mTexture(texture), mColor(color), mBox(Textured ? TexelBoxOf(*texture) : TriTexelBox{0, 0})
     {
     }
 
@@ -101,12 +101,12 @@ public:
         }
         if constexpr (Textured && !Bilinear)
         {
-            // Only the pixels whose texel may lie outside the texture pay for
-            // the bounds check.
-            const TriTexelRun run = FindTexelRun(texture, at.u, at.v, step.u, step.v, count);
-            ShadeChecked(p, 0, run.first, at, step, texture, color);
-            ShadeInside(p, run.first, run.end, at.At(step, run.first), step, texture, color);
-            ShadeChecked(p, run.end, count, at.At(step, run.end), step, texture, color);
+            if (count < kShortSpan)
+            {
+                ShadeChecked(p, 0, count, at, step, texture, color);
+                return;
+            }
+            PointRow(p, count, at, step, texture, color, mBox);
         }
         else
         {
@@ -120,6 +120,9 @@ public:
     }
 
 private:
+    // Spans shorter than this cost more to sort into runs than they save.
+    static constexpr int32_t kShortSpan = 8;
+
     struct SpanValues
     {
         uint32_t alpha;
@@ -153,6 +156,19 @@ private:
             }
         }
     };
+
+    // A long point-sampled span, out of line so that the walk keeps the short
+    // spans' loop inline: only the pixels whose texel may lie outside the
+    // texture pay for the bounds check.
+    [[gnu::noinline]] static void PointRow(Pixel* p, int32_t count, const SpanValues& at,
+                                           const SpanValues& step, const TriTexture& texture,
+                                           const TriColor& color, const TriTexelBox& box)
+    {
+        const TriTexelRun run = FindTexelRun(box, at.u, at.v, step.u, step.v, count);
+        ShadeChecked(p, 0, run.first, at, step, texture, color);
+        ShadeInside(p, run.first, run.end, at.At(step, run.first), step, texture, color);
+        ShadeChecked(p, run.end, count, at.At(step, run.end), step, texture, color);
+    }
 
     // Pixels from .. to - 1, the first at `at`, each texel bounds-checked.
     static void ShadeChecked(Pixel* p, int32_t from, int32_t to, SpanValues at, const SpanValues& step,
@@ -303,6 +319,21 @@ private:
                 StoreTriQuad(out, opaqueWord);
                 return;
             }
+            if ((skipMask | opaqueMask) == 0xF)
+            {
+                // Cut-out texels: nothing to blend, and the destination is
+                // not read (it may well be out of the cache).
+                alignas(16) uint32_t words[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(words), opaqueWord);
+                for (int k = 0; k < 4; ++k)
+                {
+                    if (opaqueMask & (1 << k))
+                    {
+                        out[k] = words[k];
+                    }
+                }
+                return;
+            }
             const TriQuad dest = LoadTriQuad(out);
             TriQuad blended;
             if constexpr (Format == PixelFormat_888)
@@ -415,6 +446,7 @@ private:
     const size_t mRowBytes;
     const TriTexture* const mTexture;
     const TriColor* const mColor;
+    const TriTexelBox mBox;
 };
 
 // One member of the family: walks the triangle and fills its spans.

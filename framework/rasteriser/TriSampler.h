@@ -40,15 +40,31 @@ struct TriTexelRun
     int32_t end;
 };
 
-inline TriTexelRun FindTexelRun(const TriTexture& texture, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                                int32_t count)
+// The texture's rectangle in 16.16 texels: whole rows only.
+struct TriTexelBox
 {
-    if (texture.width <= 0 || count <= 0)
+    int64_t uLimit;
+    int64_t vLimit;
+};
+
+inline TriTexelBox TexelBoxOf(const TriTexture& texture)
+{
+    if (texture.width <= 0 || texture.texelCount <= 0)
     {
-        return {count > 0 ? count : 0, count > 0 ? count : 0};
+        return {0, 0};
     }
-    const int64_t uLimit = int64_t(texture.width) << 16;
-    const int64_t vLimit = int64_t(texture.texelCount / texture.width) << 16;
+    return {int64_t(texture.width) << 16, int64_t(texture.texelCount / texture.width) << 16};
+}
+
+[[gnu::always_inline]] inline TriTexelRun FindTexelRun(const TriTexelBox& box, uint32_t u, uint32_t v,
+                                                       uint32_t du, uint32_t dv, int32_t count)
+{
+    if (count <= 0)
+    {
+        return {0, 0};
+    }
+    const int64_t uLimit = box.uLimit;
+    const int64_t vLimit = box.vLimit;
     // Unwrapped values: inside the rectangle they equal the wrapping words.
     const int64_t u0 = static_cast<int32_t>(u);
     const int64_t v0 = static_cast<int32_t>(v);

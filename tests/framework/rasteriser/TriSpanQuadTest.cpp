@@ -149,10 +149,14 @@ TEST(TriTexelRun, InsidePixelsAreOneRunWithinTheRectangle)
     };
     for (const Case& c : cases)
     {
-        const TriTexelRun run = FindTexelRun(texture, c.u, c.v, c.du, c.dv, c.count);
+        const TriTexelRun run = FindTexelRun(TexelBoxOf(texture), c.u, c.v, c.du, c.dv, c.count);
         EXPECT_EQ(run.first, c.expected.first) << c.what;
         EXPECT_EQ(run.end, c.expected.end) << c.what;
     }
+    const TriTexture empty = {texels.data(), 4, 0};
+    const TriTexelRun none = FindTexelRun(TexelBoxOf(empty), 0, 0, 0x10000, 0, 3);
+    EXPECT_EQ(none.first, 3);
+    EXPECT_EQ(none.end, 3);
 }
 
 #if defined(KRV_TRI_QUADS)
