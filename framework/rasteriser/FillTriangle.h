@@ -74,7 +74,7 @@ public:
     TriSpanFiller(void* destBits, int32_t destPitch, const TriTexture* texture, const TriColor* color)
         : mDest(static_cast<unsigned char*>(destBits)),
           mRowBytes(size_t(static_cast<uint32_t>(destPitch) / sizeof(Pixel)) * sizeof(Pixel)),
-          mTexture(texture), mColor(color), mBox(Textured ? TexelBoxOf(*texture) : TriTexelBox{0, 0})
+          mTexture(texture), mColor(color), mBox(Textured ? BoxOf(*texture) : TriTexelBox{0, 0})
     {
     }
 
@@ -99,14 +99,14 @@ public:
         {
             color = *mColor;
         }
-        if constexpr (Textured && !Bilinear)
+        if constexpr (Textured)
         {
             if (count < kShortSpan)
             {
                 ShadeChecked(p, 0, count, at, step, texture, color);
                 return;
             }
-            PointRow(p, count, at, step, texture, color, mBox);
+            TexturedRow(p, count, at, step, texture, color, mBox);
         }
         else
         {
@@ -157,16 +157,49 @@ private:
         }
     };
 
-    // A long point-sampled span, out of line so that the walk keeps the short
-    // spans' loop inline: only the pixels whose texel may lie outside the
-    // texture pay for the bounds check.
-    [[gnu::noinline]] static void PointRow(Pixel* p, int32_t count, const SpanValues& at,
-                                           const SpanValues& step, const TriTexture& texture,
-                                           const TriColor& color, const TriTexelBox& box)
+    // Bilinear samples are placed half a texel in.
+    static constexpr uint32_t kSampleShift = Bilinear ? 0x8000u : 0u;
+
+    static TriTexelBox BoxOf(const TriTexture& texture)
     {
-        const TriTexelRun run = FindTexelRun(box, at.u, at.v, step.u, step.v, count);
+        return Bilinear ? BilinearBoxOf(texture) : TexelBoxOf(texture);
+    }
+
+    static uint32_t Sample(const TriTexture& texture, uint32_t u, uint32_t v)
+    {
+        return Bilinear ? BilinearSample(texture, u, v) : PointSample(texture, u, v);
+    }
+
+    // A long textured span, out of line so that the walk keeps the short
+    // spans' loop inline: only the pixels whose texels may lie outside the
+    // texture pay for the bounds checks.
+    [[gnu::noinline]] static void TexturedRow(Pixel* p, int32_t count, const SpanValues& at,
+                                              const SpanValues& step, const TriTexture& texture,
+                                              const TriColor& color, const TriTexelBox& box)
+    {
+        const TriTexelRun run =
+            FindTexelRun(box, at.u - kSampleShift, at.v - kSampleShift, step.u, step.v, count);
         ShadeChecked(p, 0, run.first, at, step, texture, color);
-        ShadeInside(p, run.first, run.end, at.At(step, run.first), step, texture, color);
+        if constexpr (Bilinear)
+        {
+            SpanValues now = at.At(step, run.first);
+            const uint32_t* bits = texture.bits;
+            for (int32_t i = run.first; i < run.end; ++i)
+            {
+#if defined(KRV_TRI_QUADS)
+                const uint32_t sample = BilinearSampleInside(bits, texture.width, now.u, now.v);
+#else
+                const uint32_t sample = BilinearSampleWith(texture.width, now.u, now.v,
+                                                           [bits](int64_t index) { return bits[index]; });
+#endif
+                ShadeSample(p + i, now.alpha, now.red, now.green, now.blue, sample, color);
+                now.Advance(step);
+            }
+        }
+        else
+        {
+            ShadeInside(p, run.first, run.end, at.At(step, run.first), step, texture, color);
+        }
         ShadeChecked(p, run.end, count, at.At(step, run.end), step, texture, color);
     }
 
@@ -176,7 +209,7 @@ private:
     {
         for (int32_t i = from; i < to; ++i)
         {
-            ShadeSample(p + i, at.alpha, at.red, at.green, at.blue, PointSample(texture, at.u, at.v), color);
+            ShadeSample(p + i, at.alpha, at.red, at.green, at.blue, Sample(texture, at.u, at.v), color);
             at.Advance(step);
         }
     }
@@ -369,8 +402,7 @@ private:
         }
         else
         {
-            ShadeSample(p, qAlpha, qRed, qGreen, qBlue,
-                        Bilinear ? BilinearSample(texture, u, v) : PointSample(texture, u, v), color);
+            ShadeSample(p, qAlpha, qRed, qGreen, qBlue, Sample(texture, u, v), color);
         }
     }
 

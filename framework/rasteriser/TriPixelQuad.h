@@ -2,6 +2,7 @@
 // Four pixels at a time: the point-sampled span fillers' shading on 32-bit
 // lanes, giving the very values of the one-pixel operations in TriPixelOps.h.
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -146,6 +147,44 @@ typedef __m128i TriQuad;
 [[gnu::always_inline]] inline int TriQuadMask(TriQuad mask)
 {
     return _mm_movemask_ps(_mm_castsi128_ps(mask));
+}
+
+// BilinearSampleWith for a sample whose four texels lie inside the texture:
+// the four weights and the channel sums each in one pass of 16-bit lanes.
+[[gnu::always_inline]] inline uint32_t BilinearSampleInside(const uint32_t* bits, int32_t width, uint32_t u,
+                                                            uint32_t v)
+{
+    const uint32_t su = u - 0x8000u;
+    const uint32_t sv = v - 0x8000u;
+    const uint32_t fu = su & 0xFFFF0000u;
+    const uint32_t fv = sv & 0xFFFF0000u;
+    const uint32_t* top =
+        bits + (ptrdiff_t(static_cast<int32_t>(fv) >> 16) * width + (static_cast<int32_t>(fu) >> 16));
+    // t00, t10, t01, t11
+    const __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + width)));
+    const uint32_t ku = ((su - fu) & 0xFFFE) + 1;
+    const uint32_t kv = ((sv - fv) & 0xFFFE) + 1;
+    const __m128i zero = _mm_setzero_si128();
+    // Both factors below 2^16: each product's top half is the >> 16.
+    const __m128i across = _mm_set1_epi32(static_cast<int>((65536 - ku) | (ku << 16)));
+    const uint32_t above = (65536 - kv) * 0x10001u;
+    const uint32_t below = kv * 0x10001u;
+    const __m128i down = _mm_set_epi32(0, 0, static_cast<int>(below), static_cast<int>(above));
+    const __m128i alphas = _mm_packs_epi32(_mm_srli_epi32(texels, 24), zero);
+    // w00, w10, w01, w11, then zeros; each at most 255.
+    const __m128i weights = _mm_mulhi_epu16(_mm_mulhi_epu16(across, down), alphas);
+    const __m128i pairs = _mm_unpacklo_epi16(weights, weights);
+    const __m128i first = _mm_unpacklo_epi32(pairs, pairs);  // w00 x4, w10 x4
+    const __m128i second = _mm_unpackhi_epi32(pairs, pairs); // w01 x4, w11 x4
+    // Every channel sum stays below 2^16.
+    const __m128i products = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), first),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), second));
+    const __m128i sums = _mm_add_epi16(products, _mm_srli_si128(products, 8));
+    const __m128i channels = _mm_packus_epi16(_mm_srli_epi16(sums, 8), zero);
+    const uint32_t alpha =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_sad_epu8(_mm_packus_epi16(weights, zero), zero)));
+    return ((alpha & 0xFF) << 24) | (static_cast<uint32_t>(_mm_cvtsi128_si32(channels)) & 0x00FFFFFFu);
 }
 
 #endif

@@ -90,19 +90,20 @@ inline TriTexelBox TexelBoxOf(const TriTexture& texture)
 }
 
 // Returns the premultiplied sample with its filtered alpha in the top byte.
-inline uint32_t BilinearSample(const TriTexture& texture, uint32_t u, uint32_t v)
+// read(index) gives the texel at a linear index.
+template <class Read>
+[[gnu::always_inline]] inline uint32_t BilinearSampleWith(int32_t width, uint32_t u, uint32_t v, Read&& read)
 {
     // Texel centres lie half a texel in from the texel edges.
     const uint32_t su = u - 0x8000u;
     const uint32_t sv = v - 0x8000u;
     const uint32_t fu = su & 0xFFFF0000u;
     const uint32_t fv = sv & 0xFFFF0000u;
-    const int64_t index =
-        int64_t(static_cast<int32_t>(fv) >> 16) * texture.width + (static_cast<int32_t>(fu) >> 16);
-    const uint32_t t00 = ReadTexel(texture, index);
-    const uint32_t t10 = ReadTexel(texture, index + 1);
-    const uint32_t t01 = ReadTexel(texture, index + texture.width);
-    const uint32_t t11 = ReadTexel(texture, index + texture.width + 1);
+    const int64_t index = int64_t(static_cast<int32_t>(fv) >> 16) * width + (static_cast<int32_t>(fu) >> 16);
+    const uint32_t t00 = read(index);
+    const uint32_t t10 = read(index + 1);
+    const uint32_t t01 = read(index + width);
+    const uint32_t t11 = read(index + width + 1);
 
     const uint32_t ku = ((su - fu) & 0xFFFE) + 1;
     const uint32_t kv = ((sv - fv) & 0xFFFE) + 1;
@@ -120,6 +121,24 @@ inline uint32_t BilinearSample(const TriTexture& texture, uint32_t u, uint32_t v
                             8) &
                            0x0000FF00u;
     return (((w00 + w10 + w01 + w11) & 0xFF) << 24) | redBlue | green;
+}
+
+// Every read checked: texels outside the texture count as transparent.
+inline uint32_t BilinearSample(const TriTexture& texture, uint32_t u, uint32_t v)
+{
+    return BilinearSampleWith(texture.width, u, v, [&](int64_t index) { return ReadTexel(texture, index); });
+}
+
+// The box of bilinear sample positions whose four texels all lie inside the
+// texture: shifted by half a texel, one texel in from the right and bottom.
+inline TriTexelBox BilinearBoxOf(const TriTexture& texture)
+{
+    const TriTexelBox box = TexelBoxOf(texture);
+    if (box.uLimit < 0x20000 || box.vLimit < 0x20000)
+    {
+        return {0, 0};
+    }
+    return {box.uLimit - 0x10000, box.vLimit - 0x10000};
 }
 
 } // namespace Tern

@@ -52,10 +52,10 @@ SpanCase RandomSpan(std::mt19937& rng, int width, int height)
     return c;
 }
 
-template <int Format, bool AlphaBit, bool VertexColors, bool GlobalColor>
+template <int Format, bool AlphaBit, bool VertexColors, bool GlobalColor, bool Bilinear = false>
 void CheckSpansAgainstPixels(uint32_t seed)
 {
-    using Filler = TriSpanFiller<Format, true, AlphaBit, VertexColors, GlobalColor, false>;
+    using Filler = TriSpanFiller<Format, true, AlphaBit, VertexColors, GlobalColor, Bilinear>;
     using Pixel = typename Filler::Pixel;
     std::mt19937 rng(seed);
     const int width = 7;
@@ -98,10 +98,10 @@ void CheckSpansAgainstPixels(uint32_t seed)
         {
             if (whole[size_t(i)] != single[size_t(i)])
             {
-                FAIL() << "format " << std::hex << Format << std::dec << " alpha " << AlphaBit << " vertex "
-                       << VertexColors << " global " << GlobalColor << " trial " << trial << " pixel " << i
-                       << " of " << count << " at " << x << ": 0x" << std::hex << uint32_t(whole[size_t(i)])
-                       << " want 0x" << uint32_t(single[size_t(i)]);
+                FAIL() << "format " << std::hex << Format << std::dec << " bilinear " << Bilinear << " alpha "
+                       << AlphaBit << " vertex " << VertexColors << " global " << GlobalColor << " trial "
+                       << trial << " pixel " << i << " of " << count << " at " << x << ": 0x" << std::hex
+                       << uint32_t(whole[size_t(i)]) << " want 0x" << uint32_t(single[size_t(i)]);
             }
         }
     }
@@ -116,9 +116,13 @@ template <int Format> void CheckFormat(uint32_t seed)
     CheckSpansAgainstPixels<Format, false, true, false>(seed + 4);
     CheckSpansAgainstPixels<Format, true, true, false>(seed + 5);
     CheckSpansAgainstPixels<Format, true, true, true>(seed + 6);
+    CheckSpansAgainstPixels<Format, false, false, false, true>(seed + 7);
+    CheckSpansAgainstPixels<Format, true, false, false, true>(seed + 8);
+    CheckSpansAgainstPixels<Format, true, false, true, true>(seed + 9);
+    CheckSpansAgainstPixels<Format, true, true, true, true>(seed + 10);
 }
 
-TEST(TriPointSpan, WholeSpansMatchPixelByPixel)
+TEST(TriTexturedSpan, WholeSpansMatchPixelByPixel)
 {
     CheckFormat<PixelFormat_8888>(100);
     CheckFormat<PixelFormat_888>(200);
@@ -265,6 +269,47 @@ TEST(TriQuadOps, ModulateMatchesTheChannelProducts)
                 const uint32_t want = (((words[k] >> shift) & 0xFF) * ((factors >> shift) & 0xFF)) >> 8;
                 ASSERT_EQ((out[k] >> shift) & 0xFF, want) << std::hex << words[k] << " " << factors;
             }
+        }
+    }
+}
+
+TEST(TriQuadOps, BilinearInsideMatchesTheCheckedSample)
+{
+    std::mt19937 rng(19);
+    const int width = 5;
+    const int height = 4;
+    std::vector<uint32_t> texels(static_cast<size_t>(width * height));
+    const TriTexture texture = {texels.data(), width, width * height};
+    // The weights' extremes: a sample on a texel centre and a hair beside it.
+    const uint32_t fractions[] = {0x8000, 0x8001, 0x7FFF, 0x0000, 0xFFFF, 0x8002};
+    for (int trial = 0; trial < 200000; ++trial)
+    {
+        if (trial % 64 == 0)
+        {
+            for (uint32_t& t : texels)
+            {
+                const uint32_t a = (rng() & 1) ? ((rng() & 1) ? 0xFF : 0) : rng() & 0xFF;
+                t = (a << 24) | (rng() & 0xFFFFFF);
+            }
+        }
+        // Sample positions whose four texels are inside.
+        uint32_t u = 0x8000 + uint32_t(rng() % uint32_t((width - 1) << 16));
+        uint32_t v = 0x8000 + uint32_t(rng() % uint32_t((height - 1) << 16));
+        if (trial % 3 == 0)
+        {
+            u = (u & 0xFFFF0000u) + fractions[rng() % 6];
+            v = (v & 0xFFFF0000u) + fractions[rng() % 6];
+            if (u < 0x8000 || u >= uint32_t((width << 16) - 0x8000) || v < 0x8000 ||
+                v >= uint32_t((height << 16) - 0x8000))
+            {
+                continue;
+            }
+        }
+        const uint32_t got = BilinearSampleInside(texels.data(), width, u, v);
+        const uint32_t want = BilinearSample(texture, u, v);
+        if (got != want)
+        {
+            FAIL() << std::hex << "u 0x" << u << " v 0x" << v << " gave 0x" << got << " want 0x" << want;
         }
     }
 }
