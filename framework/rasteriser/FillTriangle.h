@@ -184,7 +184,24 @@ private:
         {
             SpanValues now = at.At(step, run.first);
             const uint32_t* bits = texture.bits;
-            for (int32_t i = run.first; i < run.end; ++i)
+            int32_t from = run.first;
+#if defined(KRV_TRI_QUADS)
+            if constexpr (kQuads)
+            {
+                from += ShadeQuads(p, from, run.end, color,
+                                   [&](int32_t)
+                                   {
+                                       uint32_t samples[4];
+                                       for (uint32_t& sample : samples)
+                                       {
+                                           sample = BilinearSampleInside(bits, texture.width, now.u, now.v);
+                                           now.Advance(step);
+                                       }
+                                       return TriQuadOf(samples[0], samples[1], samples[2], samples[3]);
+                                   });
+            }
+#endif
+            for (int32_t i = from; i < run.end; ++i)
             {
 #if defined(KRV_TRI_QUADS)
                 const uint32_t sample = BilinearSampleInside(bits, texture.width, now.u, now.v);
@@ -325,7 +342,13 @@ private:
                                      (uint32_t(color.green) << 8) | uint32_t(color.blue);
             const TriQuad modulated = ModulateTriQuad(sample, factors);
             a = AlphaBit ? _mm_srli_epi32(modulated, 24) : TriQuadSplat((255u * uint32_t(color.alpha)) >> 8);
-            word = _mm_and_si128(modulated, TriQuadSplat(0x00FFFFFFu));
+            word = modulated;
+            if constexpr (Bilinear)
+            {
+                // Kept premultiplied by the alpha it is drawn with.
+                word = ModulateTriQuad(word, uint32_t(color.alpha) * 0x010101u);
+            }
+            word = _mm_and_si128(word, TriQuadSplat(0x00FFFFFFu));
         }
         TriQuad opaqueWord = word;
         if constexpr (Format != PixelFormat_888)
@@ -371,11 +394,12 @@ private:
             TriQuad blended;
             if constexpr (Format == PixelFormat_888)
             {
-                blended = BlendTriQuad888(word, a, dest);
+                blended =
+                    Bilinear ? BlendPremultipliedTriQuad888(word, a, dest) : BlendTriQuad888(word, a, dest);
             }
             else
             {
-                blended = BlendTriQuad8888(word, a, dest);
+                blended = BlendTriQuad8888<Bilinear>(word, a, dest);
             }
             StoreTriQuad(out, SelectTriQuad(opaque, opaqueWord, SelectTriQuad(skip, dest, blended)));
         }

@@ -99,6 +99,21 @@ typedef __m128i TriQuad;
     return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
+// BlendPremultipliedPixel888 on four lanes: the colour's channels already
+// carry a; the sum is a 32-bit add, as in the one-pixel step.
+[[gnu::always_inline]] inline TriQuad BlendPremultipliedTriQuad888(TriQuad color, TriQuad a, TriQuad dest)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), SpreadAlphaLow(a));
+    const __m128i keepHigh = _mm_sub_epi16(_mm_set1_epi16(255), SpreadAlphaHigh(a));
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dest, zero), keep), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dest, zero), keepHigh), 8);
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i scaled = _mm_and_si128(_mm_packus_epi16(low, high), rgb);
+    return _mm_or_si128(_mm_add_epi32(_mm_and_si128(color, rgb), scaled),
+                        _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
 // One channel of BlendTerms8888: (the destination's share + term) / x, held
 // to 255.
 [[gnu::always_inline]] inline TriQuad BlendChannel8888(TriQuad dc, TriQuad dA, TriQuad inv, TriQuad term,
@@ -110,8 +125,9 @@ typedef __m128i TriQuad;
     return SelectTriQuad(_mm_cmpgt_epi32(q, top), top, q);
 }
 
-// BlendPixel8888 on four lanes: a straight colour over the destination's
-// alpha.
+// BlendPixel8888 (straight colour) or BlendPremultipliedPixel8888 on four
+// lanes: the colour over the destination's alpha.
+template <bool Premultiplied>
 [[gnu::always_inline]] inline TriQuad BlendTriQuad8888(TriQuad color, TriQuad a, TriQuad dest)
 {
     const __m128i byte = _mm_set1_epi32(0xFF);
@@ -126,7 +142,7 @@ typedef __m128i TriQuad;
     {
         const __m128i sc = _mm_and_si128(_mm_srli_epi32(color, shift), byte);
         const __m128i dc = _mm_and_si128(_mm_srli_epi32(dest, shift), byte);
-        const __m128i term = _mm_slli_epi32(_mm_srli_epi32(MulSmallLanes(sc, a), 8), 8);
+        const __m128i term = _mm_slli_epi32(Premultiplied ? sc : _mm_srli_epi32(MulSmallLanes(sc, a), 8), 8);
         return BlendChannel8888(dc, dA, inv, term, divisor);
     };
     const __m128i r = channel(16);

@@ -206,13 +206,16 @@ TEST(TriQuadOps, Blend888MatchesEveryChannelAlphaAndDestination)
                     dests[k] = ((d + k) << 16) | ((d + k) << 8) | (255 - d - k) | ((d + k) << 24);
                 }
                 uint32_t out[4];
+                uint32_t premultiplied[4];
                 StoreTriQuad(out, BlendTriQuad888(colors, alpha, LoadTriQuad(dests)));
+                StoreTriQuad(premultiplied, BlendPremultipliedTriQuad888(colors, alpha, LoadTriQuad(dests)));
                 for (uint32_t k = 0; k < 4; ++k)
                 {
-                    if (out[k] != BlendPixel888(color, a, dests[k]))
+                    if (out[k] != BlendPixel888(color, a, dests[k]) ||
+                        premultiplied[k] != BlendPremultipliedPixel888(color, a, dests[k]))
                     {
                         FAIL() << std::hex << "color 0x" << color << " a 0x" << a << " dest 0x" << dests[k]
-                               << " gave 0x" << out[k] << " want 0x" << BlendPixel888(color, a, dests[k]);
+                               << " gave 0x" << out[k] << " and 0x" << premultiplied[k];
                     }
                 }
             }
@@ -239,14 +242,19 @@ TEST(TriQuadOps, Blend8888MatchesEveryAlphaPairAndRandomColours)
             }
             colors[0] |= 0xFFFFFF;
             uint32_t out[4];
-            StoreTriQuad(out, BlendTriQuad8888(LoadTriQuad(colors), alpha, LoadTriQuad(dests)));
+            uint32_t premultiplied[4];
+            StoreTriQuad(out, BlendTriQuad8888<false>(LoadTriQuad(colors), alpha, LoadTriQuad(dests)));
+            StoreTriQuad(premultiplied,
+                         BlendTriQuad8888<true>(LoadTriQuad(colors), alpha, LoadTriQuad(dests)));
             for (uint32_t k = 0; k < 4; ++k)
             {
                 const uint32_t want = BlendPixel8888(colors[k], a, dests[k]);
-                if (out[k] != want)
+                const uint32_t wantPremultiplied = BlendPremultipliedPixel8888(colors[k], a, dests[k]);
+                if (out[k] != want || premultiplied[k] != wantPremultiplied)
                 {
                     FAIL() << std::hex << "color 0x" << colors[k] << " a 0x" << a << " dest 0x" << dests[k]
-                           << " gave 0x" << out[k] << " want 0x" << want;
+                           << " gave 0x" << out[k] << " want 0x" << want << "; premultiplied gave 0x"
+                           << premultiplied[k] << " want 0x" << wantPremultiplied;
                 }
             }
         }
