@@ -315,8 +315,49 @@ private:
     }
 
 #if defined(KRV_TRI_QUADS)
-    // Four pixels at a time need one colour for the span and a 32-bit pixel.
-    static constexpr bool kQuads = !VertexColors && (Format == PixelFormat_888 || sizeof(Pixel) == 4);
+    // Four pixels at a time need one colour for the span.
+    static constexpr bool kQuads = !VertexColors;
+
+    static TriQuad LoadQuad(const Pixel* p)
+    {
+        if constexpr (sizeof(Pixel) == 2)
+        {
+            return LoadTriQuad16(p);
+        }
+        else
+        {
+            return LoadTriQuad(p);
+        }
+    }
+
+    static void StoreQuad(Pixel* p, TriQuad q)
+    {
+        if constexpr (sizeof(Pixel) == 2)
+        {
+            StoreTriQuad16(p, q);
+        }
+        else
+        {
+            StoreTriQuad(p, q);
+        }
+    }
+
+    // Traits::Opaque on four lanes.
+    static TriQuad OpaqueQuad(TriQuad word)
+    {
+        if constexpr (sizeof(Pixel) == 2)
+        {
+            return TriQuad16 < Format == PixelFormat_565 ? 6 : 5 > ::Opaque(word);
+        }
+        else if constexpr (Format == PixelFormat_888)
+        {
+            return word;
+        }
+        else
+        {
+            return _mm_or_si128(word, TriQuadSplat(0xFF000000u));
+        }
+    }
 
     // Shades whole quads of from .. to - 1 with texels from fetch(i) (called
     // in order); returns how many pixels it shaded.
@@ -350,14 +391,10 @@ private:
             }
             word = _mm_and_si128(word, TriQuadSplat(0x00FFFFFFu));
         }
-        TriQuad opaqueWord = word;
-        if constexpr (Format != PixelFormat_888)
-        {
-            opaqueWord = _mm_or_si128(word, TriQuadSplat(0xFF000000u));
-        }
+        const TriQuad opaqueWord = OpaqueQuad(word);
         if constexpr (!AlphaBit && !GlobalColor)
         {
-            StoreTriQuad(reinterpret_cast<uint32_t*>(p), opaqueWord);
+            StoreQuad(p, opaqueWord);
         }
         else
         {
@@ -369,10 +406,9 @@ private:
             {
                 return;
             }
-            uint32_t* const out = reinterpret_cast<uint32_t*>(p);
             if (opaqueMask == 0xF)
             {
-                StoreTriQuad(out, opaqueWord);
+                StoreQuad(p, opaqueWord);
                 return;
             }
             if ((skipMask | opaqueMask) == 0xF)
@@ -385,14 +421,19 @@ private:
                 {
                     if (opaqueMask & (1 << k))
                     {
-                        out[k] = words[k];
+                        p[k] = static_cast<Pixel>(words[k]);
                     }
                 }
                 return;
             }
-            const TriQuad dest = LoadTriQuad(out);
+            const TriQuad dest = LoadQuad(p);
             TriQuad blended;
-            if constexpr (Format == PixelFormat_888)
+            if constexpr (sizeof(Pixel) == 2)
+            {
+                using Quad16 = TriQuad16<Format == PixelFormat_565 ? 6 : 5>;
+                blended = Bilinear ? Quad16::BlendPremultiplied(word, a, dest) : Quad16::Blend(word, a, dest);
+            }
+            else if constexpr (Format == PixelFormat_888)
             {
                 blended =
                     Bilinear ? BlendPremultipliedTriQuad888(word, a, dest) : BlendTriQuad888(word, a, dest);
@@ -401,7 +442,7 @@ private:
             {
                 blended = BlendTriQuad8888<Bilinear>(word, a, dest);
             }
-            StoreTriQuad(out, SelectTriQuad(opaque, opaqueWord, SelectTriQuad(skip, dest, blended)));
+            StoreQuad(p, SelectTriQuad(opaque, opaqueWord, SelectTriQuad(skip, dest, blended)));
         }
     }
 #endif

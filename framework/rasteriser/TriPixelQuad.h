@@ -154,6 +154,69 @@ template <bool Premultiplied>
     return SelectTriQuad(none, dest, out);
 }
 
+// Four 16-bit pixels in the low halves of 32-bit lanes.
+[[gnu::always_inline]] inline TriQuad LoadTriQuad16(const uint16_t* p)
+{
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+[[gnu::always_inline]] inline void StoreTriQuad16(uint16_t* p, TriQuad q)
+{
+    // Sign-extended first, so the saturating pack keeps every low half.
+    const __m128i extended = _mm_srai_epi32(_mm_slli_epi32(q, 16), 16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(extended, extended));
+}
+
+// TriPixel16's operations on four lanes, each pixel in a lane's low half.
+template <int GreenBits> struct TriQuad16
+{
+    static constexpr int kGreenShift = 5;
+    static constexpr int kRedShift = 5 + GreenBits;
+    static constexpr uint32_t kGreenMax = (1u << GreenBits) - 1;
+
+    static TriQuad Channel(TriQuad words, int shift, uint32_t mask)
+    {
+        return _mm_and_si128(_mm_srli_epi32(words, shift), _mm_set1_epi32(static_cast<int>(mask)));
+    }
+
+    static TriQuad Pack(TriQuad r, TriQuad g, TriQuad b)
+    {
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, kRedShift), _mm_slli_epi32(g, kGreenShift)), b);
+    }
+
+    // TriPixel16::Opaque: each channel's top bits.
+    static TriQuad Opaque(TriQuad color)
+    {
+        return Pack(Channel(color, 19, 0x1F), Channel(color, 16 - GreenBits, kGreenMax),
+                    Channel(color, 3, 0x1F));
+    }
+
+    // TriPixel16::ScaleDest: each channel keeps ((255 - a) >> 3) / 32.
+    static TriQuad ScaleDest(TriQuad dest, TriQuad a)
+    {
+        const __m128i inv = _mm_srli_epi32(_mm_sub_epi32(_mm_set1_epi32(255), a), 3);
+        auto keep = [&](TriQuad c) { return _mm_srli_epi32(MulSmallLanes(c, inv), 5); };
+        return Pack(keep(Channel(dest, kRedShift, 0x1F)), keep(Channel(dest, kGreenShift, kGreenMax)),
+                    keep(Channel(dest, 0, 0x1F)));
+    }
+
+    // TriPixel16::Blend: a straight colour weighted by a; the sum is one add,
+    // as in the one-pixel step.
+    static TriQuad Blend(TriQuad color, TriQuad a, TriQuad dest)
+    {
+        auto weigh = [&](int shift)
+        { return _mm_srli_epi32(MulSmallLanes(Channel(color, shift, 0xFF), a), 8); };
+        const TriQuad source = Pack(_mm_srli_epi32(weigh(16), 3), _mm_srli_epi32(weigh(8), 8 - GreenBits),
+                                    _mm_srli_epi32(weigh(0), 3));
+        return _mm_and_si128(_mm_add_epi32(source, ScaleDest(dest, a)), _mm_set1_epi32(0xFFFF));
+    }
+
+    static TriQuad BlendPremultiplied(TriQuad color, TriQuad a, TriQuad dest)
+    {
+        return _mm_and_si128(_mm_add_epi32(Opaque(color), ScaleDest(dest, a)), _mm_set1_epi32(0xFFFF));
+    }
+};
+
 // Lanes whose value is at least `limit` (both below 2^31).
 [[gnu::always_inline]] inline TriQuad AtLeastLanes(TriQuad value, uint32_t limit)
 {

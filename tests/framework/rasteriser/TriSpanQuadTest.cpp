@@ -261,6 +261,63 @@ TEST(TriQuadOps, Blend8888MatchesEveryAlphaPairAndRandomColours)
     }
 }
 
+template <int GreenBits> void CheckQuad16(const char* name)
+{
+    using One = TriPixel16<GreenBits>;
+    using Four = TriQuad16<GreenBits>;
+    std::mt19937 rng(GreenBits);
+    // Every destination for every alpha, with white, black and random colours.
+    for (uint32_t a = 0; a <= 255; a += (a < 8 || a > 248) ? 1 : 7)
+    {
+        const TriQuad alpha = TriQuadSplat(a);
+        for (uint32_t d = 0; d < 0x10000; d += 4)
+        {
+            const uint32_t colors[4] = {0xFFFFFFFF, 0, uint32_t(rng()), uint32_t(rng())};
+            const uint32_t dests[4] = {d, d + 1, d + 2, d + 3};
+            uint32_t opaque[4];
+            uint32_t blend[4];
+            uint32_t premultiplied[4];
+            const TriQuad c = LoadTriQuad(colors);
+            const TriQuad dq = LoadTriQuad(dests);
+            StoreTriQuad(opaque, Four::Opaque(c));
+            StoreTriQuad(blend, Four::Blend(c, alpha, dq));
+            StoreTriQuad(premultiplied, Four::BlendPremultiplied(c, alpha, dq));
+            for (uint32_t k = 0; k < 4; ++k)
+            {
+                if (opaque[k] != One::Opaque(colors[k]) || blend[k] != One::Blend(colors[k], a, dests[k]) ||
+                    premultiplied[k] != One::BlendPremultiplied(colors[k], a, dests[k]))
+                {
+                    FAIL() << name << std::hex << " color 0x" << colors[k] << " a 0x" << a << " dest 0x"
+                           << dests[k] << " gave 0x" << opaque[k] << " 0x" << blend[k] << " 0x"
+                           << premultiplied[k];
+                }
+            }
+        }
+    }
+}
+
+TEST(TriQuadOps, Blend16MatchesEveryDestination)
+{
+    CheckQuad16<6>("565");
+    CheckQuad16<5>("555");
+}
+
+TEST(TriQuadOps, Quad16LoadsAndStoresFourPixels)
+{
+    const uint16_t pixels[6] = {0x1234, 0xFFFF, 0x8000, 0x7FFF, 0xABCD, 0x0001};
+    uint32_t lanes[4];
+    StoreTriQuad(lanes, LoadTriQuad16(pixels + 1));
+    EXPECT_EQ(lanes[0], 0xFFFFu);
+    EXPECT_EQ(lanes[3], 0xABCDu);
+    uint16_t out[6] = {1, 2, 3, 4, 5, 6};
+    StoreTriQuad16(out + 1, TriQuadOf(0xFFFF, 0x8000, 0x12347FFF, 0));
+    const uint16_t expected[6] = {1, 0xFFFF, 0x8000, 0x7FFF, 0, 6};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(out[i], expected[i]) << i;
+    }
+}
+
 TEST(TriQuadOps, ModulateMatchesTheChannelProducts)
 {
     std::mt19937 rng(77);
