@@ -117,7 +117,10 @@ inline void WalkTriangle(const FixedTriVertex* vertices, const TriClip& clip, Sp
     int64_t xLong = top->x + TriAdvance(longStepX, pre);
     const bool longOnLeft = xLongAtMid < mid->x;
 
+    // Inlined, so the walk's running values stay in registers: out of line they
+    // would be reloaded after every pixel store that might alias them.
     auto walkRows = [&](int64_t yFrom, int64_t yTo, int64_t xShort, int32_t shortStep)
+        __attribute__((always_inline))
     {
         const int64_t yStop = yTo < clip.bottom ? yTo : int64_t(clip.bottom);
         int64_t y = yFrom;
