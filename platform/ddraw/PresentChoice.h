@@ -1,15 +1,20 @@
 #pragma once
 // How the SDL presenter puts a picture in the window, chosen per mode from
-// the shell demo's present times under a virtual X server (800 x 600 on a
-// 1024 x 768 desktop, no GPU; medians of 5 runs):
-//   way                          window                 full screen (scaled)
-//   window surface, accel off    0.4 ms, 22 MiB         -
-//   renderer, accel off          0.8 ms, 24 MiB         1.9 ms, 24 MiB
-//   renderer, accel on           8.2 ms, 114 MiB        9.3 ms, 115 MiB
+// the shell demo's present times under a virtual X server (800 x 600; full
+// screen scaled to a 1024 x 768 desktop; no GPU; medians of 5 runs):
+//   way                              window            full screen
+//   window surface, accel off        0.27 ms, 22 MiB   0.26 ms, 24 MiB
+//   window surface, accel on         5.7 ms, 112 MiB   4.7 ms, 115 MiB
+//   renderer, accel off              0.7 ms, 24 MiB    1.3 ms, 24 MiB
+//   renderer, accel on               8.2 ms, 114 MiB   9.3 ms, 115 MiB
 // Without a GPU the accelerated window image is OpenGL drawn by the CPU.
-// The window surface takes the picture straight into the window's image;
-// the software renderer is kept for what it alone does: scaling to a full
-// screen, 16-bit pictures, a window whose size lags its picture's.
+// With one it still uploads the whole picture each time, where the window
+// surface sends only the changed rows; a machine where the GPU wins can turn
+// it on below.
+// The window surface takes the picture straight into the window's image
+// (full screen: scaled into it as the renderer would) and sends only the
+// rows that changed; the software renderer is kept for 16-bit pictures and
+// window images of another layout.
 //
 // KESTROVA_PRESENT_PATH=surface|renderer and
 // KESTROVA_FRAMEBUFFER_ACCELERATION=0|1 override the table. SDL's own

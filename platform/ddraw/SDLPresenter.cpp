@@ -139,12 +139,15 @@ void* SDLPresenter::BeginSurfaceFrame(SDL_Window* window, const PresentFrame& fr
     {
         ReleaseRenderer();
     }
-    if (!mWatching)
+    mSurfaceWindowId = SDL_GetWindowID(window);
+    if (!mWatching || mSurfaceWindowId != mShownWindowId)
     {
+        // Again for a new window: SDL drops its watches when its events stop,
+        // and a window made since may belong to a fresh start of SDL.
+        SDL_DelEventWatch(NoteWindowEvent, this);
         SDL_AddEventWatch(NoteWindowEvent, this);
         mWatching = true;
     }
-    mSurfaceWindowId = SDL_GetWindowID(window);
     if (frame.width == surface->w && frame.height == surface->h)
     {
         mScaled = false;

@@ -1,10 +1,12 @@
 #pragma once
-// Presents through SDL. A picture the size and layout of the window's image
-// is written straight into it (one copy); otherwise the software renderer of
-// the window draws one streaming texture in the picture's format (ARGB8888,
-// RGB565 or RGB555), scaling full-screen pictures to the window by its
-// logical size; the desktop mode is never changed. PresentChoice.h says
-// which way each mode takes.
+// Presents through SDL. A picture in the window's image layout is written
+// straight into the window's image (one copy), or, full screen, kept here and
+// scaled into it exactly as the renderer scales; only the rows that changed
+// are sent on. Otherwise the software renderer of the window draws one
+// streaming texture in the picture's format (ARGB8888, RGB565 or RGB555),
+// scaling full-screen pictures to the window by its logical size. The
+// desktop mode is never changed. PresentChoice.h says which way each mode
+// takes.
 
 #include <atomic>
 #include <cstdint>
