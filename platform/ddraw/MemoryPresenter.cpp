@@ -47,8 +47,9 @@ void* MemoryPresenter::BeginFrame(const PresentFrame& frame, int* pitch)
     return mPendingPixels.data();
 }
 
-void MemoryPresenter::EndFrame()
+void MemoryPresenter::EndFrame(int /*changedTop*/, int /*changedBottom*/)
 {
+    // Every picture is kept whole.
     mShown = mPending;
     mShownPixels.swap(mPendingPixels);
     mPendingPixels.clear();

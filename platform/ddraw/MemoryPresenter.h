@@ -19,7 +19,7 @@ public:
     void GetDesktopSize(int* width, int* height) override;
     DWORD GetRefreshRate() override;
     void* BeginFrame(const PresentFrame& frame, int* pitch) override;
-    void EndFrame() override;
+    void EndFrame(int changedTop, int changedBottom) override;
 
     // Pictures shown since construction.
     int GetPresentCount() const;

@@ -40,10 +40,13 @@ public:
 
     // Memory for the next picture, rows `pitch` bytes apart, or null when it
     // cannot be shown (no window, a format it does not show). Every byte of
-    // the picture is written before EndFrame.
+    // the picture holds the picture before EndFrame: a row already right
+    // may be left as it was.
     virtual void* BeginFrame(const PresentFrame& frame, int* pitch) = 0;
-    // Shows the picture written since BeginFrame returned memory.
-    virtual void EndFrame() = 0;
+    // Shows the picture written since BeginFrame returned memory. Only rows
+    // changedTop to changedBottom (exclusive) differ from what that memory
+    // held before; the band is empty when nothing changed.
+    virtual void EndFrame(int changedTop, int changedBottom) = 0;
 };
 
 // The presenter in use: the installed one, else the one chosen from the

@@ -1,9 +1,12 @@
 #include "platform/ddraw/SDLPresenter.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <string>
 
+#include "platform/ddraw/PresentChoice.h"
 #include "platform/ddraw/PresentWindow.h"
+#include "platform/ddraw/ScaledPicture.h"
 #include "platform/win32/DebugOutput.h"
 
 namespace Platform
@@ -32,6 +35,14 @@ uint32_t TextureFormatFor(const DDPIXELFORMAT& format)
     return SDL_PIXELFORMAT_UNKNOWN;
 }
 
+// The window's image holds 32-bit pixels with the picture's colour masks
+// (its unused top byte, like the picture's, is not shown).
+bool SameLayout(const SDL_PixelFormat& surface, const DDPIXELFORMAT& picture)
+{
+    return surface.BytesPerPixel == 4 && picture.dwRGBBitCount == 32 && surface.Rmask == picture.dwRBitMask &&
+           surface.Gmask == picture.dwGBitMask && surface.Bmask == picture.dwBBitMask;
+}
+
 void ReportSDLError(const char* what)
 {
     const std::string text = std::string("SDL presenter: ") + what + ": " + SDL_GetError() + "\n";
@@ -42,13 +53,29 @@ void ReportSDLError(const char* what)
 
 SDLPresenter::SDLPresenter()
     : mWindowId(0), mRenderer(nullptr), mOwnsRenderer(false), mTexture(nullptr),
-      mTextureFormat(SDL_PIXELFORMAT_UNKNOWN), mTextureWidth(0), mTextureHeight(0), mTextureLocked(false)
+      mTextureFormat(SDL_PIXELFORMAT_UNKNOWN), mTextureWidth(0), mTextureHeight(0), mTextureLocked(false),
+      mSurfaceWindowId(0), mScaled(false), mPictureWidth(0), mPictureHeight(0), mPictureFresh(false),
+      mShownSurface(nullptr), mShownWindowId(0), mShownScaled(false), mWindowEvent(false), mWatching(false),
+      mHintSet(false)
 {
 }
 
 SDLPresenter::~SDLPresenter()
 {
+    if (mWatching)
+    {
+        SDL_DelEventWatch(NoteWindowEvent, this);
+    }
     ReleaseRenderer();
+}
+
+int SDLPresenter::NoteWindowEvent(void* presenter, SDL_Event* event)
+{
+    if (event->type == SDL_WINDOWEVENT)
+    {
+        static_cast<SDLPresenter*>(presenter)->mWindowEvent.store(true);
+    }
+    return 0;
 }
 
 void SDLPresenter::GetDesktopSize(int* width, int* height)
@@ -76,7 +103,75 @@ void* SDLPresenter::BeginFrame(const PresentFrame& frame, int* pitch)
         return nullptr;
     }
     SDL_Window* const window = FindPresentWindow(frame.window);
-    if (window == nullptr || !PrepareRenderer(window) || !PrepareTexture(format, frame.width, frame.height))
+    if (window == nullptr)
+    {
+        return nullptr;
+    }
+    const PresentChoice choice = ChoosePresentFromEnvironment(frame.fullScreen);
+    if (!mHintSet)
+    {
+        // SDL reads this once, when the first window image is made; the
+        // user's own setting still wins. Off, SDL also keeps the window it
+        // was given (a software renderer over the GPU texture makes it
+        // replace the shown window: a visible flash, a stale window id).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, choice.accelerateFramebuffer ? "1" : "0");
+        mHintSet = true;
+    }
+    if (choice.path == PresentPath::WindowSurface)
+    {
+        if (void* const pixels = BeginSurfaceFrame(window, frame, pitch))
+        {
+            return pixels;
+        }
+    }
+    return BeginRendererFrame(window, format, frame, pitch);
+}
+
+void* SDLPresenter::BeginSurfaceFrame(SDL_Window* window, const PresentFrame& frame, int* pitch)
+{
+    SDL_Surface* const surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || !SameLayout(*surface->format, frame.format))
+    {
+        return nullptr;
+    }
+    // The renderer drew into this same image: nothing of it is needed now.
+    if (mRenderer != nullptr)
+    {
+        ReleaseRenderer();
+    }
+    mSurfaceWindowId = SDL_GetWindowID(window);
+    if (!mWatching || mSurfaceWindowId != mShownWindowId)
+    {
+        // Again for a new window: SDL drops its watches when its events stop,
+        // and a window made since may belong to a fresh start of SDL.
+        SDL_DelEventWatch(NoteWindowEvent, this);
+        SDL_AddEventWatch(NoteWindowEvent, this);
+        mWatching = true;
+    }
+    if (frame.width == surface->w && frame.height == surface->h)
+    {
+        mScaled = false;
+        *pitch = surface->pitch;
+        return surface->pixels;
+    }
+    // Full screen, or a window whose size has not caught up with its
+    // picture's: the picture is kept here and scaled into the window.
+    mScaled = true;
+    if (frame.width != mPictureWidth || frame.height != mPictureHeight)
+    {
+        mPicture.assign(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height), 0);
+        mPictureWidth = frame.width;
+        mPictureHeight = frame.height;
+        mPictureFresh = true;
+    }
+    *pitch = frame.width * 4;
+    return mPicture.data();
+}
+
+void* SDLPresenter::BeginRendererFrame(SDL_Window* window, uint32_t format, const PresentFrame& frame,
+                                       int* pitch)
+{
+    if (!PrepareRenderer(window) || !PrepareTexture(format, frame.width, frame.height))
     {
         return nullptr;
     }
@@ -93,8 +188,13 @@ void* SDLPresenter::BeginFrame(const PresentFrame& frame, int* pitch)
     return pixels;
 }
 
-void SDLPresenter::EndFrame()
+void SDLPresenter::EndFrame(int changedTop, int changedBottom)
 {
+    if (mSurfaceWindowId != 0)
+    {
+        EndSurfaceFrame(changedTop, changedBottom);
+        return;
+    }
     if (!mTextureLocked)
     {
         return;
@@ -105,6 +205,84 @@ void SDLPresenter::EndFrame()
     SDL_RenderClear(mRenderer);
     SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
     SDL_RenderPresent(mRenderer);
+}
+
+void SDLPresenter::EndSurfaceFrame(int changedTop, int changedBottom)
+{
+    const uint32_t windowId = mSurfaceWindowId;
+    mSurfaceWindowId = 0;
+    SDL_Window* const window = SDL_GetWindowFromID(windowId);
+    SDL_Surface* const surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr)
+    {
+        return;
+    }
+    // The watch sees the events of every window: one of them costs one
+    // whole picture more.
+    const bool whole = mWindowEvent.exchange(false) || surface != mShownSurface ||
+                       windowId != mShownWindowId || mScaled != mShownScaled || (mScaled && mPictureFresh);
+    SDL_Rect rows = {0, changedTop, surface->w, changedBottom - changedTop};
+    if (mScaled)
+    {
+        rows = DrawScaled(surface, whole, changedTop, changedBottom);
+        mPictureFresh = false;
+    }
+    if (whole)
+    {
+        rows = {0, 0, surface->w, surface->h};
+    }
+    if (rows.h <= 0)
+    {
+        return;
+    }
+    if (SDL_UpdateWindowSurfaceRects(window, &rows, 1) != 0)
+    {
+        ReportSDLError("SDL_UpdateWindowSurfaceRects");
+        mShownSurface = nullptr;
+        return;
+    }
+    mShownSurface = surface;
+    mShownWindowId = windowId;
+    mShownScaled = mScaled;
+}
+
+SDL_Rect SDLPresenter::DrawScaled(SDL_Surface* surface, bool whole, int changedTop, int changedBottom)
+{
+    uint8_t* const pixels = static_cast<uint8_t*>(surface->pixels);
+    const uint8_t* const picture = reinterpret_cast<const uint8_t*>(mPicture.data());
+    const int picturePitch = mPictureWidth * 4;
+    const ScaledPlacement place = PlaceScaled(mPictureWidth, mPictureHeight, surface->w, surface->h);
+    if (place.width <= 0 || place.height <= 0)
+    {
+        if (whole)
+        {
+            memset(pixels, 0, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+        }
+        return {0, 0, 0, 0};
+    }
+    if (whole)
+    {
+        // The bars beside a picture of another shape are black.
+        memset(pixels, 0, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+        DrawScaledRows(picture, picturePitch, mPictureWidth, mPictureHeight, pixels, surface->pitch, place, 0,
+                       place.height);
+        return {0, 0, surface->w, surface->h};
+    }
+    // The window's rows showing the picture's changed rows: the source row
+    // only grows down the window.
+    int first = 0;
+    while (first < place.height && ScaledSourceRow(mPictureHeight, place, first) < changedTop)
+    {
+        ++first;
+    }
+    int end = first;
+    while (end < place.height && ScaledSourceRow(mPictureHeight, place, end) < changedBottom)
+    {
+        ++end;
+    }
+    DrawScaledRows(picture, picturePitch, mPictureWidth, mPictureHeight, pixels, surface->pitch, place, first,
+                   end);
+    return {place.x, place.y + first, place.width, end - first};
 }
 
 bool SDLPresenter::PrepareRenderer(SDL_Window* window)
@@ -119,10 +297,6 @@ bool SDLPresenter::PrepareRenderer(SDL_Window* window)
     mOwnsRenderer = false;
     if (mRenderer == nullptr)
     {
-        // A software renderer over an accelerated window framebuffer makes SDL
-        // replace the shown window with a new one (a visible flash, and a
-        // window id that no longer exists). The user's own setting still wins.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (mRenderer == nullptr)
         {

@@ -1,8 +1,10 @@
 #include "platform/ddraw/VirtualScreen.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/ddraw/DirectDrawSurfaceObject.h"
+#include "platform/ddraw/PresentTimes.h"
 #include "platform/ddraw/PresentWindow.h"
 #include "platform/ddraw/Presenter.h"
 #include "platform/ddraw/SurfaceBlit.h"
@@ -15,32 +17,62 @@ namespace Platform
 namespace
 {
 
+struct RowBand
+{
+    int top = 0;
+    int bottom = 0;
+
+    void Add(int row)
+    {
+        if (top == bottom)
+        {
+            top = row;
+        }
+        bottom = row + 1;
+    }
+};
+
 // Copies the area of the screen into the picture; what lies off the screen
-// (a window partly off the desktop) is black.
-void CopyArea(const BltSurface& screen, const RECT& area, uint8_t* pixels, int pitch)
+// (a window partly off the desktop) is black. A row the picture already
+// holds is left alone: the band of rows that changed is returned, so the
+// presenter sends only those on.
+RowBand CopyArea(const BltSurface& screen, const RECT& area, uint8_t* pixels, int pitch)
 {
     const int bytes = screen.bytesPerPixel;
     const int width = area.right - area.left;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bytes);
     const LONG left = area.left > 0 ? area.left : 0;
     const LONG right = area.right < screen.width ? area.right : screen.width;
+    RowBand changed;
     for (LONG y = area.top; y < area.bottom; ++y)
     {
-        uint8_t* const out = pixels + static_cast<size_t>(y - area.top) * static_cast<size_t>(pitch);
+        const int row = static_cast<int>(y - area.top);
+        uint8_t* const out = pixels + static_cast<size_t>(row) * static_cast<size_t>(pitch);
         if (y < 0 || y >= screen.height || right <= left)
         {
             memset(out, 0, rowBytes);
+            changed.Add(row);
             continue;
         }
         const size_t before = static_cast<size_t>(left - area.left) * static_cast<size_t>(bytes);
         const size_t inside = static_cast<size_t>(right - left) * static_cast<size_t>(bytes);
+        const uint8_t* const in = screen.pixels + static_cast<size_t>(y) * static_cast<size_t>(screen.pitch) +
+                                  static_cast<size_t>(left) * static_cast<size_t>(bytes);
+        if (before == 0 && inside == rowBytes)
+        {
+            if (memcmp(out, in, inside) != 0)
+            {
+                memcpy(out, in, inside);
+                changed.Add(row);
+            }
+            continue;
+        }
         memset(out, 0, before);
-        memcpy(out + before,
-               screen.pixels + static_cast<size_t>(y) * static_cast<size_t>(screen.pitch) +
-                   static_cast<size_t>(left) * static_cast<size_t>(bytes),
-               inside);
+        memcpy(out + before, in, inside);
         memset(out + before + inside, 0, rowBytes - before - inside);
+        changed.Add(row);
     }
+    return changed;
 }
 
 // The pump shows the screen from the moment there is one.
@@ -100,6 +132,7 @@ bool VirtualScreen::PresentIfChanged()
 
 bool VirtualScreen::Present()
 {
+    const auto start = std::chrono::steady_clock::now();
     Presenter* const presenter = GetPresenter();
     HWND window = nullptr;
     bool fullScreen = false;
@@ -150,9 +183,11 @@ bool VirtualScreen::Present()
     {
         return false;
     }
-    CopyArea(screen, area, static_cast<uint8_t*>(pixels), pitch);
+    const RowBand changed = CopyArea(screen, area, static_cast<uint8_t*>(pixels), pitch);
     lock.unlock();
-    presenter->EndFrame();
+    presenter->EndFrame(changed.top, changed.bottom);
+    RecordPresent(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     return true;
 }
 

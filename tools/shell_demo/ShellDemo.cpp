@@ -5,9 +5,12 @@
 // Alt+Enter switches between window and full screen; Esc or closing the
 // window quits.
 //   shell_demo [seconds=N] [fullscreen=1] [record=FILE | play=FILE]
-//              [crash=N] [crashhost=HOST:PORT]
+//              [crash=N] [crashhost=HOST:PORT] [presenttime=1]
 // crash=N writes through a null pointer at update N, for the crash report;
-// crashhost is where the report offers to send it.
+// crashhost is where the report offers to send it. presenttime=1 prints at
+// the end how many pictures were shown, the median time one took to present
+// and when the first was shown ("present: N pictures, median X ms, first at
+// S", S in seconds since the Unix epoch).
 // Every button callback prints "button clicked ID at update N" (the dialog's
 // OK and CANCEL as 2007 and 3007); every count "click N"; an opened dialog
 // its place and its OK button's; once a second "FPS: N"; at the end the
@@ -30,6 +33,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"
+#include "platform/ddraw/PresentTimes.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/internal/DebugOutputCapture.h"
@@ -181,6 +185,7 @@ class ShellDemoApp : public Tern::TernAppBase
 public:
     long mSeconds;
     long mCrashUpdate;
+    bool mPrintPresentTimes;
     uint32_t mFpsStart;
     int mFpsDraws;
     std::unique_ptr<Tern::SysFont> mFont;
@@ -188,7 +193,7 @@ public:
     std::unique_ptr<ClickButton> mButton;
     std::unique_ptr<Tern::ButtonWidget> mDialogButton;
 
-    ShellDemoApp() : mSeconds(0), mCrashUpdate(0), mFpsStart(0), mFpsDraws(0)
+    ShellDemoApp() : mSeconds(0), mCrashUpdate(0), mPrintPresentTimes(false), mFpsStart(0), mFpsDraws(0)
     {
         mProductName = "KestrovaShellDemo";
         mWindowTitle = "Kestrova shell demo";
@@ -230,6 +235,10 @@ public:
         else if (name == "crash")
         {
             mCrashUpdate = std::strtol(value.c_str(), nullptr, 10);
+        }
+        else if (name == "presenttime")
+        {
+            mPrintPresentTimes = value != "0";
         }
         else if (name == "crashhost")
         {
@@ -373,6 +382,12 @@ int main(int argc, char** argv)
         app.SetCommandLineFromArgs(argc, argv);
         app.Init();
         app.Start();
+        if (app.mPrintPresentTimes)
+        {
+            const Platform::PresentTimes times = Platform::GetPresentTimes();
+            std::printf("present: %d pictures, median %.3f ms, first at %.6f\n", times.count, times.medianMs,
+                        times.firstShownUnixSeconds);
+        }
         std::printf("bye: %d clicks\n", app.mButton != nullptr ? app.mButton->mClicks : 0);
         std::fflush(stdout);
     }

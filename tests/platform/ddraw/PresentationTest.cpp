@@ -1,8 +1,11 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/ddraw/VirtualScreen.h"
+#include "platform/ddraw/internal/InstalledPresenter.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/internal/WindowBridge.h"
 #include "tests/platform/ddraw/DDrawTestSupport.h"
@@ -110,6 +113,52 @@ TEST_F(Presentation, AFrameBlittedToThePrimaryShowsTheWindowsPart)
     {
         EXPECT_EQ(FramePattern(p.x, p.y), mPresenter.GetPixel(p.x, p.y)) << p.x << "," << p.y;
     }
+}
+
+// Keeps one picture's memory from frame to frame, as a window's image does,
+// and notes the band of rows each picture says changed.
+class KeepingPresenter : public Platform::MemoryPresenter
+{
+public:
+    void* BeginFrame(const Platform::PresentFrame& frame, int* pitch) override
+    {
+        *pitch = frame.width * 4;
+        mPixels.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+        return mPixels.data();
+    }
+    void EndFrame(int changedTop, int changedBottom) override
+    {
+        mBands.push_back({changedTop, changedBottom});
+    }
+
+    std::vector<uint32_t> mPixels;
+    std::vector<std::pair<int, int>> mBands;
+};
+
+TEST_F(Presentation, OnlyTheRowsThatChangedAreSentOn)
+{
+    KeepingPresenter keeping;
+    struct Reinstall
+    {
+        Platform::Presenter* previous;
+        ~Reinstall() { Platform::SetPresenter(previous); }
+    } reinstall{&mPresenter};
+    Platform::SetPresenter(&keeping);
+    ShowWindowAt(100, 50, 320, 240);
+    ASSERT_EQ(DD_OK, BlitFrame());
+    ASSERT_EQ(DD_OK, BlitFrame());
+    // Rows 17 to 30 of the next picture differ, by one pixel at the ends.
+    FillSurface(mDraw.Get(), [](int x, int y)
+                { return (y == 17 && x == 319) || (y == 30 && x == 0) ? 0x123456u : FramePattern(x, y); });
+    ASSERT_EQ(DD_OK, BlitFrame());
+
+    const std::vector<std::pair<int, int>> want = {{0, 240}, {0, 0}, {17, 31}};
+    EXPECT_EQ(want, keeping.mBands);
+    ASSERT_EQ(320u * 240u, keeping.mPixels.size());
+    EXPECT_EQ(0x123456u, keeping.mPixels[17 * 320 + 319]);
+    EXPECT_EQ(0x123456u, keeping.mPixels[30 * 320]);
+    EXPECT_EQ(FramePattern(5, 20), keeping.mPixels[20 * 320 + 5]);
+    EXPECT_EQ(FramePattern(319, 239), keeping.mPixels.back());
 }
 
 TEST_F(Presentation, AWindowPartlyOffTheDesktopStillPresentsItsVisiblePart)
