@@ -4,6 +4,7 @@
 
 #include "framework/graphics/BlitSpans.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
@@ -614,3 +615,170 @@ TEST(BlitSpansTest, BlittingAPictureOntoItselfReadsWhatItWrote)
 }
 
 } // namespace
+
+namespace
+{
+
+// Columns a stretch could ask for: runs, repeats and jumps, inside width.
+std::vector<int> RandomColumns(std::mt19937& random, int count, int width)
+{
+    std::vector<int> columns(size_t(count > 0 ? count : 0));
+    for (int& c : columns)
+    {
+        c = int(random() % uint32_t(width));
+    }
+    return columns;
+}
+
+// Destination rows mostly opaque, so the wide steps are taken, with
+// translucent pixels here and there.
+std::vector<uint32_t> MostlyOpaquePixels(std::mt19937& random, size_t count)
+{
+    std::vector<uint32_t> pixels = RandomPixels(random, count);
+    for (uint32_t& p : pixels)
+    {
+        if (random() % 8 != 0)
+        {
+            p |= 0xFF000000u;
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+// For every row shape: a random source row starting with a pixel of each
+// alpha in turn, a transparent and an opaque one, gathered by random
+// columns. draw(destination, source, columns, length) must give blend(dest,
+// pixel) for every pixel that is not transparent.
+template <typename Blend, typename Draw>
+void CheckGatherRows(std::mt19937& random, bool mostlyOpaque, Blend blend, Draw draw)
+{
+    int alpha = 0;
+    ForEveryRowShape(
+        [&](int dAlign, int sAlign, int length)
+        {
+            std::vector<uint32_t> source = RandomPixels(random, 72);
+            source[size_t(sAlign)] = (source[size_t(sAlign)] & 0xFFFFFFu) | uint32_t(alpha++ % 256) << 24;
+            source[size_t(sAlign) + 1] &= 0xFFFFFFu;
+            source[size_t(sAlign) + 2] |= 0xFF000000u;
+            const std::vector<int> columns = RandomColumns(random, length, 72 - sAlign);
+            const std::vector<uint32_t> start =
+                mostlyOpaque ? MostlyOpaquePixels(random, 72) : RandomPixels(random, 72);
+            std::vector<uint32_t> expected = start;
+            for (int i = 0; i < length; ++i)
+            {
+                const uint32_t p = source[size_t(sAlign + columns[size_t(i)])];
+                uint32_t& d = expected[size_t(dAlign + i)];
+                d = (p >> 24) != 0 ? blend(d, p) : d;
+            }
+            std::vector<uint32_t> wide = start;
+            draw(wide.data() + dAlign, source.data() + sAlign, columns.data(), length);
+            ASSERT_EQ(expected, wide);
+        });
+}
+
+TEST(BlitSpansTest, StretchOverRowsMatchTheOnePixelBlendOnRandomRows)
+{
+    std::mt19937 random(888);
+    const auto blend = [](uint32_t d, uint32_t p) { return BlendOverPixel(d, p); };
+    CheckGatherRows(random, true, blend,
+                    [](uint32_t* d, const uint32_t* s, const int* columns, int length)
+                    { OverGatherRow(d, s, columns, length, false); });
+    // The palettised form reads the same pixels through its table.
+    std::vector<uint8_t> indices(256);
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        indices[i] = uint8_t(i);
+    }
+    CheckGatherRows(random, true, blend,
+                    [&](uint32_t* d, const uint32_t* s, const int* columns, int length)
+                    {
+                        std::vector<uint32_t> table(256, 0);
+                        for (int i = 0; i < length; ++i)
+                        {
+                            table[size_t(columns[i])] = s[columns[i]];
+                        }
+                        OverGatherRow(d, IndexedRow{indices.data(), table.data()}, columns, length, false);
+                    });
+}
+
+// Every source alpha against every destination and source channel value,
+// on an opaque destination: the 16-bit sums must not wrap.
+TEST(BlitSpansTest, StretchOverRowMatchesForEveryAlphaAndChannelPair)
+{
+    std::vector<int> columns(256);
+    std::vector<uint32_t> source(256);
+    for (int s = 0; s < 256; ++s)
+    {
+        columns[size_t(s)] = s;
+    }
+    for (uint32_t a = 0; a < 256; ++a)
+    {
+        for (uint32_t s = 0; s < 256; ++s)
+        {
+            source[s] = (a << 24) | (s << 16) | ((255 - s) << 8) | s;
+        }
+        for (uint32_t d = 0; d < 256; ++d)
+        {
+            const uint32_t dest = 0xFF000000u | (d << 16) | (d << 8) | (255 - d);
+            std::vector<uint32_t> wide(256, dest);
+            OverGatherRow(wide.data(), source.data(), columns.data(), 256, false);
+            for (uint32_t s = 0; s < 256; ++s)
+            {
+                const uint32_t expected = a != 0 ? BlendOverPixel(dest, source[s]) : dest;
+                if (wide[s] != expected)
+                {
+                    FAIL() << "alpha " << a << " dest " << d << " source " << s << ": " << std::hex << wide[s]
+                           << " != " << expected;
+                }
+            }
+        }
+    }
+}
+
+TEST(BlitSpansTest, StretchNativeOverRowsMatchNativeOverOnRandomRows)
+{
+    std::mt19937 random(8888);
+    const Layout rgb888("888", 32, kMasks888);
+    const Layout bgr888("BGR 888", 32, kMasksBgr888);
+    EXPECT_TRUE(IsLowBytes888(rgb888.mChannels));
+    EXPECT_TRUE(IsLowBytes888(bgr888.mChannels));
+    EXPECT_FALSE(IsLowBytes888(Layout("565 in 32 bits", 32, kMasks565).mChannels));
+    const uint32_t twice[3] = {0xFFu, 0xFF00u, 0xFFu};
+    EXPECT_FALSE(IsLowBytes888(Layout("twice", 32, twice).mChannels));
+    CheckGatherRows(
+        random, false, [&](uint32_t d, uint32_t n) { return NativeOver(d, n, rgb888.mChannels); },
+        [](uint32_t* d, const uint32_t* n, const int* columns, int length)
+        { NativeOverGatherRow888(d, n, 0, columns, length); });
+}
+
+// Every native alpha against every destination byte.
+TEST(BlitSpansTest, StretchNativeOverRowMatchesForEveryAlphaAndDestinationByte)
+{
+    const Layout rgb888("888", 32, kMasks888);
+    std::vector<int> columns(256);
+    std::vector<uint32_t> native(256);
+    std::vector<uint32_t> start(256);
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        columns[i] = int(i);
+        start[i] = (i << 24) | (i << 16) | ((255 - i) << 8) | (i ^ 0x5A);
+    }
+    for (uint32_t a = 0; a < 256; ++a)
+    {
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            // Premultiplied, as native pixels are.
+            const uint32_t c = i * a / 255;
+            native[i] = (a << 24) | (c << 16) | ((a - c) << 8) | (c / 2);
+        }
+        std::vector<uint32_t> wide = start;
+        NativeOverGatherRow888(wide.data(), native.data(), 0, columns.data(), 256);
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            const uint32_t expected = a == 0 ? start[i] : NativeOver(start[i], native[i], rgb888.mChannels);
+            ASSERT_EQ(expected, wide[i]) << "alpha " << a << " pixel " << i;
+        }
+    }
+}
