@@ -510,7 +510,13 @@ inline void OverGatherRow(uint32_t* d, const Source& s, const int* columns, int 
                 OverGatherRowScalar(d + i, s, columns + i, 4);
                 continue;
             }
-            StoreLanes(d + i, OverOpaqueQuad(dest, GatherQuad(s, columns + i)));
+            const __m128i source = GatherQuad(s, columns + i);
+            // Clear runs of the picture leave the destination.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphaBits), _mm_setzero_si128())) !=
+                0xFFFF)
+            {
+                StoreLanes(d + i, OverOpaqueQuad(dest, source));
+            }
         }
     }
 #else
@@ -532,7 +538,16 @@ inline void NativeOverGatherRow888(uint32_t* d, const Native& n, size_t rowBase,
         const __m128i native = _mm_set_epi32(
             static_cast<int>(n[rowBase + size_t(c[3])]), static_cast<int>(n[rowBase + size_t(c[2])]),
             static_cast<int>(n[rowBase + size_t(c[1])]), static_cast<int>(n[rowBase + size_t(c[0])]));
-        StoreLanes(d + i, NativeOverQuad888(LoadLanes(d + i), native));
+        // Opaque runs of the picture are copied, clear ones skipped.
+        const __m128i alpha = _mm_srli_epi32(native, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
+        {
+            StoreLanes(d + i, native);
+        }
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF)
+        {
+            StoreLanes(d + i, NativeOverQuad888(LoadLanes(d + i), native));
+        }
     }
 #endif
     NativeOverGatherRow888Scalar(d + i, n, rowBase, columns + i, count - i);
