@@ -317,18 +317,40 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
         uint32_t scale[3];
         AlphaWeightedChannels(tint, scale);
         const uint8_t* const saturation = GetSaturationTable();
-        WithAddPixel(white, source->mHasAlpha,
-                     [&](auto addPixel)
-                     {
-                         forEachRow(
-                             [&](const auto& row, uint32_t* d)
-                             {
-                                 for (int j = 0; j < area.mWidth; ++j)
+        if (source == this)
+        {
+            // Each read must see the writes before it: one pixel at a time.
+            WithAddPixel(white, source->mHasAlpha,
+                         [&](auto addPixel)
+                         {
+                             forEachRow(
+                                 [&](const auto& row, uint32_t* d)
                                  {
-                                     d[j] = addPixel(d[j], row[columns[size_t(j)]], scale, saturation);
-                                 }
-                             });
-                     });
+                                     for (int j = 0; j < area.mWidth; ++j)
+                                     {
+                                         d[j] = addPixel(d[j], row[columns[size_t(j)]], scale, saturation);
+                                     }
+                                 });
+                         });
+        }
+        else
+        {
+            // The row's source pixels gathered, then added several at a time.
+            std::vector<uint32_t> gathered(size_t(area.mWidth));
+            WithAddRow(white, source->mHasAlpha,
+                       [&](auto addRow)
+                       {
+                           forEachRow(
+                               [&](const auto& row, uint32_t* d)
+                               {
+                                   for (int j = 0; j < area.mWidth; ++j)
+                                   {
+                                       gathered[size_t(j)] = row[columns[size_t(j)]];
+                                   }
+                                   addRow(d, gathered.data(), area.mWidth, scale, saturation);
+                               });
+                       });
+        }
     }
     else if (white)
     {

@@ -309,55 +309,66 @@ std::vector<uint32_t> StripedSprite(std::mt19937& random, int width, int height)
     return pixels;
 }
 
-// Additive blits into memory images, straight and palettised, against
-// AddPixelT on each pixel.
+// Additive blits into memory images, straight and palettised, plain or
+// fast-stretched to twice the width, against AddPixelT on each pixel.
 TEST(BlitSpansTest, MemoryAdditiveBlitsAddEachPixel)
 {
     std::mt19937 random(7);
     const int width = 41;
     const int height = 5;
-    for (const bool palettised : {false, true})
-    {
-        for (const Color& color : {Color::White, Color(200, 90, 255, 170)})
+    for (const bool stretched : {false, true})
+        for (const bool palettised : {false, true})
         {
-            SCOPED_TRACE(testing::Message() << (palettised ? "palettised " : "") << color.mRed);
-            std::vector<uint32_t> pixels = StripedSprite(random, width, height);
-            if (palettised)
+            for (const Color& color : {Color::White, Color(200, 90, 255, 170)})
             {
-                for (uint32_t& p : pixels)
+                SCOPED_TRACE(testing::Message() << (stretched ? "stretched " : "")
+                                                << (palettised ? "palettised " : "") << color.mRed);
+                std::vector<uint32_t> pixels = StripedSprite(random, width, height);
+                if (palettised)
                 {
-                    p &= 0xC0C0C0C0u; // few enough colours for a palette
+                    for (uint32_t& p : pixels)
+                    {
+                        p &= 0xC0C0C0C0u; // few enough colours for a palette
+                    }
                 }
-            }
-            MemoryImage sprite(nullptr);
-            sprite.SetBits(pixels.data(), width, height);
-            if (palettised)
-            {
-                ASSERT_TRUE(sprite.Palletize());
-            }
-            const std::vector<uint32_t> background = RandomPixels(random, size_t(60) * 8);
-            MemoryImage dest(nullptr);
-            dest.SetBits(background.data(), 60, 8);
-            dest.Blit(&sprite, 3, 2, Rect(0, 0, width, height), color, DrawMode::Additive);
+                MemoryImage sprite(nullptr);
+                sprite.SetBits(pixels.data(), width, height);
+                if (palettised)
+                {
+                    ASSERT_TRUE(sprite.Palletize());
+                }
+                const std::vector<uint32_t> background = RandomPixels(random, size_t(60) * 8);
+                MemoryImage dest(nullptr);
+                dest.SetBits(background.data(), 60, 8);
+                const int shown = stretched ? 2 * width : width;
+                if (stretched)
+                {
+                    dest.BlitStretched(&sprite, Rect(3, 2, shown, height), Rect(0, 0, width, height),
+                                       Rect(0, 0, 60, 8), color, DrawMode::Additive, true);
+                }
+                else
+                {
+                    dest.Blit(&sprite, 3, 2, Rect(0, 0, width, height), color, DrawMode::Additive);
+                }
 
-            sprite.ScanAlpha();
-            uint32_t scale[3];
-            AlphaWeightedChannels(color, scale);
-            std::vector<uint32_t> expected = background;
-            for (int y = 0; y < height && y + 2 < 8; ++y)
-            {
-                for (int x = 0; x < width; ++x)
+                sprite.ScanAlpha();
+                uint32_t scale[3];
+                AlphaWeightedChannels(color, scale);
+                std::vector<uint32_t> expected = background;
+                for (int y = 0; y < height && y + 2 < 8; ++y)
                 {
-                    uint32_t& d = expected[size_t(y + 2) * 60 + size_t(x + 3)];
-                    const uint32_t s = pixels[size_t(y) * size_t(width) + size_t(x)];
-                    WithAddPixel(color == Color::White, sprite.mHasAlpha,
-                                 [&](auto addPixel) { d = addPixel(d, s, scale, Saturation()); });
+                    for (int x = 0; x < shown && x + 3 < 60; ++x)
+                    {
+                        uint32_t& d = expected[size_t(y + 2) * 60 + size_t(x + 3)];
+                        const uint32_t s = pixels[size_t(y) * size_t(width) + size_t(stretched ? x / 2 : x)];
+                        WithAddPixel(color == Color::White, sprite.mHasAlpha,
+                                     [&](auto addPixel) { d = addPixel(d, s, scale, Saturation()); });
+                    }
                 }
+                const uint32_t* const bits = dest.GetBits();
+                ASSERT_EQ(expected, std::vector<uint32_t>(bits, bits + expected.size()));
             }
-            const uint32_t* const bits = dest.GetBits();
-            ASSERT_EQ(expected, std::vector<uint32_t>(bits, bits + expected.size()));
         }
-    }
 }
 
 // The whole picture blitted at (x, 0), straight or mirrored.
