@@ -392,6 +392,25 @@ uint32_t NativeAt(const MemoryImage& sprite, size_t at)
                                            : sprite.mNativeAlphaData[at];
 }
 
+// A screen of random opaque pixels; rows gets its rows as stored.
+std::unique_ptr<DDImage> OpaqueScreen(SurfaceDrawTest::SurfaceDrawDisplay& display, std::mt19937& random,
+                                      int width, int height, std::vector<std::vector<uint32_t>>& rows)
+{
+    auto screen = display.MakeScreen(width, height, 0);
+    std::vector<uint32_t> backdrop = RandomPixels(random, size_t(width) * size_t(height));
+    for (uint32_t& p : backdrop)
+    {
+        p |= 0xFF000000u;
+    }
+    auto backdropImage = SurfaceDrawTest::MakeSource(width, height, backdrop);
+    screen->Blit(backdropImage.get(), 0, 0, Rect(0, 0, width, height), Color::White, DrawMode::Normal);
+    for (int y = 0; y < height; ++y)
+    {
+        rows.push_back(SurfaceDrawTest::SurfaceDrawDisplay::RawRow(*screen, y));
+    }
+    return screen;
+}
+
 // Additive blits into 888, 565 and 555 surfaces, straight, mirrored and
 // palettised, tinted or not: each native pixel that is not black added to
 // the destination's, channel by channel.
@@ -435,21 +454,8 @@ TEST(BlitSpansTest, SurfaceAdditiveBlitsAddEachNativePixel)
                     {
                         ASSERT_TRUE(sprite->Palletize());
                     }
-                    // A destination of random opaque pixels.
-                    auto screen = display.MakeScreen(screenWidth, height, 0);
-                    std::vector<uint32_t> backdrop = RandomPixels(random, size_t(screenWidth) * height);
-                    for (uint32_t& p : backdrop)
-                    {
-                        p |= 0xFF000000u;
-                    }
-                    auto backdropImage = SurfaceDrawTest::MakeSource(screenWidth, height, backdrop);
-                    screen->Blit(backdropImage.get(), 0, 0, Rect(0, 0, screenWidth, height), Color::White,
-                                 DrawMode::Normal);
                     std::vector<std::vector<uint32_t>> before;
-                    for (int y = 0; y < height; ++y)
-                    {
-                        before.push_back(SurfaceDrawDisplay::RawRow(*screen, y));
-                    }
+                    auto screen = OpaqueScreen(display, random, screenWidth, height, before);
                     const int x = 5;
                     BlitWhole(*screen, *sprite, x, mirrored, color, DrawMode::Additive);
                     ASSERT_NE(nullptr, sprite->mNativeAlphaData);
@@ -790,6 +796,70 @@ TEST(BlitSpansTest, StretchNativeOverRowMatchesForEveryAlphaAndDestinationByte)
         {
             const uint32_t expected = a == 0 ? start[i] : NativeOver(start[i], native[i], rgb888.mChannels);
             ASSERT_EQ(expected, wide[i]) << "alpha " << a << " pixel " << i;
+        }
+    }
+}
+
+// Fast stretches to twice the size hanging off both sides of 888 and 565
+// screens, straight and mirrored: each shown pixel is the native pixel of
+// its source column over what was there.
+TEST(BlitSpansTest, SurfaceFastStretchesBlendEachShownColumn)
+{
+    using SurfaceDrawTest::SurfaceDrawDisplay;
+    std::mt19937 random(2);
+    const int width = 23;
+    const int height = 2;
+    const int screenWidth = 40;
+    const struct
+    {
+        int depth;
+        const uint32_t* masks;
+        uint32_t bits;
+    } formats[] = {{SurfaceDrawTest::k888, kMasks888, 0xFFFFFFFFu},
+                   {SurfaceDrawTest::k565, kMasks565, 0xFFFFu}};
+    for (const auto& format : formats)
+    {
+        const Layout layout(SurfaceDrawTest::DepthName(format.depth), 0, format.masks);
+        SurfaceDrawDisplay display(format.depth);
+        for (const bool mirrored : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << layout.mName << (mirrored ? " mirrored" : ""));
+            const std::vector<uint32_t> pixels = StripedSprite(random, width, height);
+            auto sprite = SurfaceDrawTest::MakeSource(width, height, pixels);
+            std::vector<std::vector<uint32_t>> before;
+            auto screen = OpaqueScreen(display, random, screenWidth, height, before);
+            const Rect dest(-7, 0, 2 * width, height);
+            const Rect all(-100, -100, 400, 400);
+            if (mirrored)
+            {
+                screen->BlitStretchedMirrored(sprite.get(), dest, Rect(0, 0, width, height), all,
+                                              Color::White, DrawMode::Normal, true);
+            }
+            else
+            {
+                screen->BlitStretched(sprite.get(), dest, Rect(0, 0, width, height), all, Color::White,
+                                      DrawMode::Normal, true);
+            }
+            ASSERT_NE(nullptr, sprite->mNativeAlphaData);
+            for (int y = 0; y < height; ++y)
+            {
+                std::vector<uint32_t> expected = before[size_t(y)];
+                for (int i = 0; i < dest.mWidth; ++i)
+                {
+                    const int x = dest.mX + (mirrored ? dest.mWidth - 1 - i : i);
+                    if (x < 0 || x >= screenWidth)
+                    {
+                        continue;
+                    }
+                    const uint32_t n = NativeAt(*sprite, size_t(y) * size_t(width) + size_t(i / 2));
+                    uint32_t& d = expected[size_t(x)];
+                    if ((n >> 24) != 0)
+                    {
+                        d = ((n >> 24) == 255 ? n : NativeOver(d, n, layout.mChannels)) & format.bits;
+                    }
+                }
+                ASSERT_EQ(expected, SurfaceDrawDisplay::RawRow(*screen, y)) << "row " << y;
+            }
         }
     }
 }
