@@ -386,4 +386,187 @@ private:
     uint32_t mScale[3];
 };
 
+// ---- Nearest-neighbour rows: source pixels gathered by column ----
+
+// A palettised source row read through its colour table, with no test of
+// the form per pixel.
+struct IndexedRow
+{
+    const uint8_t* indices;
+    const uint32_t* table;
+    uint32_t operator[](int i) const { return table[indices[i]]; }
+};
+
+// Each gathered source pixel over its destination pixel (BlendOverPixel);
+// transparent ones leave it.
+template <typename Source>
+inline void OverGatherRowScalar(uint32_t* d, const Source& s, const int* columns, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t p = s[columns[i]];
+        if ((p >> 24) != 0)
+        {
+            d[i] = BlendOverPixel(d[i], p);
+        }
+    }
+}
+
+// NativeOver of each gathered native pixel into a 32-bit surface row whose
+// channels are the three low bytes; opaque ones are copied, transparent ones
+// leave the pixel.
+template <typename Native>
+inline void NativeOverGatherRow888Scalar(uint32_t* d, const Native& n, size_t rowBase, const int* columns,
+                                         int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t p = n[rowBase + size_t(columns[i])];
+        const uint32_t alpha = p >> 24;
+        if (alpha == 255)
+        {
+            d[i] = p;
+        }
+        else if (alpha != 0)
+        {
+            const uint32_t keep = 256 - alpha;
+            const uint32_t v = d[i];
+            d[i] = p + ((((v & 0xFF0000u) * keep) >> 8) & 0xFF0000u) +
+                   ((((v & 0xFF00u) * keep) >> 8) & 0xFF00u) + (((v & 0xFFu) * keep) >> 8);
+        }
+    }
+}
+
+#if defined(KRV_BLIT_SPANS_SSE2)
+
+template <typename Source>
+[[gnu::always_inline]] inline __m128i GatherQuad(const Source& s, const int* columns)
+{
+    return _mm_set_epi32(static_cast<int>(s[columns[3]]), static_cast<int>(s[columns[2]]),
+                         static_cast<int>(s[columns[1]]), static_cast<int>(s[columns[0]]));
+}
+
+// MixChannels of two pixels on 16-bit lanes with the source's alpha as the
+// weight: red and green round the sum, blue its two terms apart.
+[[gnu::always_inline]] inline __m128i MixOpaqueLanes(__m128i dest, __m128i source, __m128i blueLanes)
+{
+    const __m128i f = AlphaLanes(source);
+    const __m128i kept = _mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(256), f));
+    const __m128i given = _mm_mullo_epi16(source, f);
+    // Both sums stay within 255 x 256, so the 16-bit lanes hold them.
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(kept, given), 8);
+    const __m128i apart = _mm_add_epi16(_mm_srli_epi16(kept, 8), _mm_srli_epi16(given, 8));
+    return _mm_or_si128(_mm_andnot_si128(blueLanes, sum), _mm_and_si128(blueLanes, apart));
+}
+
+// Four sources over four opaque destinations: BlendOverPixel's opaque case,
+// which a transparent source leaves unchanged as well.
+[[gnu::always_inline]] inline __m128i OverOpaqueQuad(__m128i dest, __m128i source)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i blueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i low =
+        MixOpaqueLanes(_mm_unpacklo_epi8(dest, zero), _mm_unpacklo_epi8(source, zero), blueLanes);
+    const __m128i high =
+        MixOpaqueLanes(_mm_unpackhi_epi8(dest, zero), _mm_unpackhi_epi8(source, zero), blueLanes);
+    return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Four native pixels over four 888 pixels: the destination's channels kept
+// by 256 - alpha, plus the native word; transparent sources leave the pixel.
+[[gnu::always_inline]] inline __m128i NativeOverQuad888(__m128i dest, __m128i native)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi16(256);
+    const __m128i lowKeep = _mm_sub_epi16(all, AlphaLanes(_mm_unpacklo_epi8(native, zero)));
+    const __m128i highKeep = _mm_sub_epi16(all, AlphaLanes(_mm_unpackhi_epi8(native, zero)));
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dest, zero), lowKeep), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dest, zero), highKeep), 8);
+    const __m128i kept = _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0x00FFFFFF));
+    const __m128i blended = _mm_add_epi32(native, kept);
+    const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(native, 24), zero);
+    return _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, blended));
+}
+
+#endif
+
+// The white normal row of a nearest-neighbour stretch into a memory image:
+// OverGatherRowScalar's pixels, four at a time where the destination is
+// opaque. A source that is the destination itself goes one pixel at a time
+// so each read sees the writes before it.
+template <typename Source>
+inline void OverGatherRow(uint32_t* d, const Source& s, const int* columns, int count, bool sameImage)
+{
+    int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2)
+    if (!sameImage)
+    {
+        const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128i dest = LoadLanes(d + i);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dest, alphaBits), alphaBits)) != 0xFFFF)
+            {
+                OverGatherRowScalar(d + i, s, columns + i, 4);
+                continue;
+            }
+            const __m128i source = GatherQuad(s, columns + i);
+            // Clear runs of the picture leave the destination.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphaBits), _mm_setzero_si128())) !=
+                0xFFFF)
+            {
+                StoreLanes(d + i, OverOpaqueQuad(dest, source));
+            }
+        }
+    }
+#else
+    (void)sameImage;
+#endif
+    OverGatherRowScalar(d + i, s, columns + i, count - i);
+}
+
+// The white normal row of a nearest-neighbour stretch into an 888 surface.
+template <typename Native>
+inline void NativeOverGatherRow888(uint32_t* d, const Native& n, size_t rowBase, const int* columns,
+                                   int count)
+{
+    int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2)
+    for (; i + 4 <= count; i += 4)
+    {
+        const int* c = columns + i;
+        const __m128i native = _mm_set_epi32(
+            static_cast<int>(n[rowBase + size_t(c[3])]), static_cast<int>(n[rowBase + size_t(c[2])]),
+            static_cast<int>(n[rowBase + size_t(c[1])]), static_cast<int>(n[rowBase + size_t(c[0])]));
+        // Opaque runs of the picture are copied, clear ones skipped.
+        const __m128i alpha = _mm_srli_epi32(native, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
+        {
+            StoreLanes(d + i, native);
+        }
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF)
+        {
+            StoreLanes(d + i, NativeOverQuad888(LoadLanes(d + i), native));
+        }
+    }
+#endif
+    NativeOverGatherRow888Scalar(d + i, n, rowBase, columns + i, count - i);
+}
+
+// Whether a 32-bit surface's channels are the three low bytes, in any order.
+inline bool IsLowBytes888(const PixelChannel* ch)
+{
+    uint32_t seen = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        const uint32_t mask = ch[c].mask;
+        if ((mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u) || (seen & mask) != 0)
+        {
+            return false;
+        }
+        seen |= mask;
+    }
+    return true;
+}
+
 } // namespace Tern

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "framework/graphics/BilinearSample.h"
+#include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDImageDrawSource.h"
 #include "framework/graphics/LockedSurfaceTarget.h"
@@ -60,12 +62,14 @@ bool StretchClipMirrored(const MemoryImage& dest, const Rect& destRect, const Re
 }
 
 // Nearest-neighbour walk in 16.16 steps, each source position sampled before
-// the step. Step 1 writes left to right, -1 right to left. change(pixel,
-// native) does the per-pixel work. Reads beyond the source take its edge.
-template <typename Pixel, int Step, typename Native, typename Change>
-void StretchWalk(const LockedSurfaceTarget& target, const Native& native, const MemoryImage& src,
-                 const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
-                 Change change)
+// the step. Step 1 writes left to right, -1 right to left. row(d, lo,
+// columns, count, rowBase) draws destination columns lo .. lo + count - 1
+// (d[Step x i]) of one row from source columns columns[i - lo]; those are the
+// same on every row, so they are worked out once. Reads beyond the source
+// take its edge.
+template <typename Pixel, int Step, typename Row>
+void StretchRows(const LockedSurfaceTarget& target, const MemoryImage& src, const Rect& visible, double srcX,
+                 double srcY, double srcWidth, double srcHeight, Row row)
 {
     const int64_t stepX = TruncToInt64(srcWidth * 65536.0 / visible.mWidth);
     const int64_t stepY = TruncToInt64(srcHeight * 65536.0 / visible.mHeight);
@@ -76,6 +80,17 @@ void StretchWalk(const LockedSurfaceTarget& target, const Native& native, const 
     int64_t lo;
     int64_t hi;
     ColumnsInside(firstColumn, Step, visible.mWidth, bounds.mWidth, lo, hi);
+    if (hi <= lo)
+    {
+        return;
+    }
+    std::vector<int> columns(size_t(hi - lo));
+    int64_t u = startX + lo * stepX;
+    for (int& column : columns)
+    {
+        column = static_cast<int>(ClampIndex(u >> 16, src.mWidth));
+        u += stepX;
+    }
     for (int j = 0; j < visible.mHeight; ++j)
     {
         const int64_t destY = int64_t(visible.mY) + j;
@@ -85,14 +100,37 @@ void StretchWalk(const LockedSurfaceTarget& target, const Native& native, const 
         }
         const int64_t sourceRow = ClampIndex((startY + int64_t(j) * stepY) >> 16, src.mHeight);
         const size_t rowBase = size_t(sourceRow) * size_t(src.mWidth);
-        Pixel* const d = target.Row<Pixel>(static_cast<int>(destY)) + firstColumn;
-        int64_t u = startX + lo * stepX;
-        for (int64_t i = lo; i < hi; ++i, u += stepX)
-        {
-            const uint32_t n = native[rowBase + size_t(ClampIndex(u >> 16, src.mWidth))];
-            change(d[Step * i], n);
-        }
+        row(target.Row<Pixel>(static_cast<int>(destY)) + firstColumn, lo, columns.data(),
+            static_cast<int>(hi - lo), rowBase);
     }
+}
+
+// StretchRows with change(pixel, native) doing the per-pixel work.
+template <typename Pixel, int Step, typename Native, typename Change>
+void StretchWalk(const LockedSurfaceTarget& target, const Native& native, const MemoryImage& src,
+                 const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
+                 Change change)
+{
+    StretchRows<Pixel, Step>(target, src, visible, srcX, srcY, srcWidth, srcHeight,
+                             [&](Pixel* d, int64_t lo, const int* columns, int count, size_t rowBase)
+                             {
+                                 Pixel* p = d + Step * lo;
+                                 for (int i = 0; i < count; ++i, p += Step)
+                                 {
+                                     change(*p, native[rowBase + size_t(columns[i])]);
+                                 }
+                             });
+}
+
+// The white normal stretch into an 888 surface, left to right, four
+// gathered pixels at a time.
+template <typename Native>
+void StretchOver888(const LockedSurfaceTarget& target, const Native& native, const MemoryImage& src,
+                    const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight)
+{
+    StretchRows<uint32_t, 1>(target, src, visible, srcX, srcY, srcWidth, srcHeight,
+                             [&](uint32_t* d, int64_t lo, const int* columns, int count, size_t rowBase)
+                             { NativeOverGatherRow888(d + lo, native, rowBase, columns, count); });
 }
 
 // The nearest-neighbour stretch of a memory-image source into the locked
@@ -141,6 +179,10 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
                                                         : AddNativeScaledSaturated(p, n, ch, tint));
                                 }
                             });
+                    }
+                    else if (white && Step > 0 && sizeof(Pixel) == 4 && IsLowBytes888(ch))
+                    {
+                        StretchOver888(target, native, *src, visible, srcX, srcY, srcWidth, srcHeight);
                     }
                     else if (white)
                     {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
@@ -282,14 +283,31 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
         const int64_t column = TruncToInt64(srcX + double(j + area.mX - visible.mX) * stepX);
         columns[size_t(j)] = static_cast<int>(ClampIndex(column, source->mWidth));
     }
+    // The source's form is chosen once: the pixel loops read a plain
+    // pointer or go through the colour table, with no test per pixel.
     auto forEachRow = [&](auto drawRow)
     {
-        for (int i = 0; i < area.mHeight; ++i)
+        auto walk = [&](auto rowAt)
         {
-            const int64_t sourceRow =
-                ClampIndex(TruncToInt64(srcY + double(i + area.mY - visible.mY) * stepY), source->mHeight);
-            drawRow(pixels.RowAt(0, static_cast<int>(sourceRow)),
-                    dest + size_t(area.mY + i) * size_t(mWidth) + area.mX);
+            for (int i = 0; i < area.mHeight; ++i)
+            {
+                const int64_t sourceRow = ClampIndex(
+                    TruncToInt64(srcY + double(i + area.mY - visible.mY) * stepY), source->mHeight);
+                drawRow(rowAt(static_cast<int>(sourceRow)),
+                        dest + size_t(area.mY + i) * size_t(mWidth) + area.mX);
+            }
+        };
+        if (pixels.IsPalettised())
+        {
+            walk(
+                [&](int y) {
+                    return IndexedRow{source->mColorIndices + size_t(y) * size_t(source->mWidth),
+                                      source->mColorTable};
+                });
+        }
+        else
+        {
+            walk([&](int y) { return pixels.PixelsAt(0, y); });
         }
     };
 
@@ -299,38 +317,51 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
         uint32_t scale[3];
         AlphaWeightedChannels(tint, scale);
         const uint8_t* const saturation = GetSaturationTable();
-        WithAddPixel(white, source->mHasAlpha,
-                     [&](auto addPixel)
-                     {
-                         forEachRow(
-                             [&](const SourcePixels::Row& row, uint32_t* d)
-                             {
-                                 for (int j = 0; j < area.mWidth; ++j)
+        if (source == this)
+        {
+            // Each read must see the writes before it: one pixel at a time.
+            WithAddPixel(white, source->mHasAlpha,
+                         [&](auto addPixel)
+                         {
+                             forEachRow(
+                                 [&](const auto& row, uint32_t* d)
                                  {
-                                     d[j] = addPixel(d[j], row[columns[size_t(j)]], scale, saturation);
-                                 }
-                             });
-                     });
+                                     for (int j = 0; j < area.mWidth; ++j)
+                                     {
+                                         d[j] = addPixel(d[j], row[columns[size_t(j)]], scale, saturation);
+                                     }
+                                 });
+                         });
+        }
+        else
+        {
+            // The row's source pixels gathered, then added several at a time.
+            std::vector<uint32_t> gathered(size_t(area.mWidth));
+            WithAddRow(white, source->mHasAlpha,
+                       [&](auto addRow)
+                       {
+                           forEachRow(
+                               [&](const auto& row, uint32_t* d)
+                               {
+                                   for (int j = 0; j < area.mWidth; ++j)
+                                   {
+                                       gathered[size_t(j)] = row[columns[size_t(j)]];
+                                   }
+                                   addRow(d, gathered.data(), area.mWidth, scale, saturation);
+                               });
+                       });
+        }
     }
     else if (white)
     {
-        forEachRow(
-            [&](const SourcePixels::Row& row, uint32_t* d)
-            {
-                for (int j = 0; j < area.mWidth; ++j)
-                {
-                    const uint32_t p = row[columns[size_t(j)]];
-                    if ((p >> 24) != 0)
-                    {
-                        d[j] = BlendOverPixel(d[j], p);
-                    }
-                }
-            });
+        const bool sameImage = source == this;
+        forEachRow([&](const auto& row, uint32_t* d)
+                   { OverGatherRow(d, row, columns.data(), area.mWidth, sameImage); });
     }
     else
     {
         forEachRow(
-            [&](const SourcePixels::Row& row, uint32_t* d)
+            [&](const auto& row, uint32_t* d)
             {
                 for (int j = 0; j < area.mWidth; ++j)
                 {

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/BlitSpans.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
@@ -308,55 +309,66 @@ std::vector<uint32_t> StripedSprite(std::mt19937& random, int width, int height)
     return pixels;
 }
 
-// Additive blits into memory images, straight and palettised, against
-// AddPixelT on each pixel.
+// Additive blits into memory images, straight and palettised, plain or
+// fast-stretched to twice the width, against AddPixelT on each pixel.
 TEST(BlitSpansTest, MemoryAdditiveBlitsAddEachPixel)
 {
     std::mt19937 random(7);
     const int width = 41;
     const int height = 5;
-    for (const bool palettised : {false, true})
-    {
-        for (const Color& color : {Color::White, Color(200, 90, 255, 170)})
+    for (const bool stretched : {false, true})
+        for (const bool palettised : {false, true})
         {
-            SCOPED_TRACE(testing::Message() << (palettised ? "palettised " : "") << color.mRed);
-            std::vector<uint32_t> pixels = StripedSprite(random, width, height);
-            if (palettised)
+            for (const Color& color : {Color::White, Color(200, 90, 255, 170)})
             {
-                for (uint32_t& p : pixels)
+                SCOPED_TRACE(testing::Message() << (stretched ? "stretched " : "")
+                                                << (palettised ? "palettised " : "") << color.mRed);
+                std::vector<uint32_t> pixels = StripedSprite(random, width, height);
+                if (palettised)
                 {
-                    p &= 0xC0C0C0C0u; // few enough colours for a palette
+                    for (uint32_t& p : pixels)
+                    {
+                        p &= 0xC0C0C0C0u; // few enough colours for a palette
+                    }
                 }
-            }
-            MemoryImage sprite(nullptr);
-            sprite.SetBits(pixels.data(), width, height);
-            if (palettised)
-            {
-                ASSERT_TRUE(sprite.Palletize());
-            }
-            const std::vector<uint32_t> background = RandomPixels(random, size_t(60) * 8);
-            MemoryImage dest(nullptr);
-            dest.SetBits(background.data(), 60, 8);
-            dest.Blit(&sprite, 3, 2, Rect(0, 0, width, height), color, DrawMode::Additive);
+                MemoryImage sprite(nullptr);
+                sprite.SetBits(pixels.data(), width, height);
+                if (palettised)
+                {
+                    ASSERT_TRUE(sprite.Palletize());
+                }
+                const std::vector<uint32_t> background = RandomPixels(random, size_t(60) * 8);
+                MemoryImage dest(nullptr);
+                dest.SetBits(background.data(), 60, 8);
+                const int shown = stretched ? 2 * width : width;
+                if (stretched)
+                {
+                    dest.BlitStretched(&sprite, Rect(3, 2, shown, height), Rect(0, 0, width, height),
+                                       Rect(0, 0, 60, 8), color, DrawMode::Additive, true);
+                }
+                else
+                {
+                    dest.Blit(&sprite, 3, 2, Rect(0, 0, width, height), color, DrawMode::Additive);
+                }
 
-            sprite.ScanAlpha();
-            uint32_t scale[3];
-            AlphaWeightedChannels(color, scale);
-            std::vector<uint32_t> expected = background;
-            for (int y = 0; y < height && y + 2 < 8; ++y)
-            {
-                for (int x = 0; x < width; ++x)
+                sprite.ScanAlpha();
+                uint32_t scale[3];
+                AlphaWeightedChannels(color, scale);
+                std::vector<uint32_t> expected = background;
+                for (int y = 0; y < height && y + 2 < 8; ++y)
                 {
-                    uint32_t& d = expected[size_t(y + 2) * 60 + size_t(x + 3)];
-                    const uint32_t s = pixels[size_t(y) * size_t(width) + size_t(x)];
-                    WithAddPixel(color == Color::White, sprite.mHasAlpha,
-                                 [&](auto addPixel) { d = addPixel(d, s, scale, Saturation()); });
+                    for (int x = 0; x < shown && x + 3 < 60; ++x)
+                    {
+                        uint32_t& d = expected[size_t(y + 2) * 60 + size_t(x + 3)];
+                        const uint32_t s = pixels[size_t(y) * size_t(width) + size_t(stretched ? x / 2 : x)];
+                        WithAddPixel(color == Color::White, sprite.mHasAlpha,
+                                     [&](auto addPixel) { d = addPixel(d, s, scale, Saturation()); });
+                    }
                 }
+                const uint32_t* const bits = dest.GetBits();
+                ASSERT_EQ(expected, std::vector<uint32_t>(bits, bits + expected.size()));
             }
-            const uint32_t* const bits = dest.GetBits();
-            ASSERT_EQ(expected, std::vector<uint32_t>(bits, bits + expected.size()));
         }
-    }
 }
 
 // The whole picture blitted at (x, 0), straight or mirrored.
@@ -378,6 +390,25 @@ uint32_t NativeAt(const MemoryImage& sprite, size_t at)
 {
     return sprite.mColorIndices != nullptr ? sprite.mNativeAlphaData[sprite.mColorIndices[at]]
                                            : sprite.mNativeAlphaData[at];
+}
+
+// A screen of random opaque pixels; rows gets its rows as stored.
+std::unique_ptr<DDImage> OpaqueScreen(SurfaceDrawTest::SurfaceDrawDisplay& display, std::mt19937& random,
+                                      int width, int height, std::vector<std::vector<uint32_t>>& rows)
+{
+    auto screen = display.MakeScreen(width, height, 0);
+    std::vector<uint32_t> backdrop = RandomPixels(random, size_t(width) * size_t(height));
+    for (uint32_t& p : backdrop)
+    {
+        p |= 0xFF000000u;
+    }
+    auto backdropImage = SurfaceDrawTest::MakeSource(width, height, backdrop);
+    screen->Blit(backdropImage.get(), 0, 0, Rect(0, 0, width, height), Color::White, DrawMode::Normal);
+    for (int y = 0; y < height; ++y)
+    {
+        rows.push_back(SurfaceDrawTest::SurfaceDrawDisplay::RawRow(*screen, y));
+    }
+    return screen;
 }
 
 // Additive blits into 888, 565 and 555 surfaces, straight, mirrored and
@@ -423,21 +454,8 @@ TEST(BlitSpansTest, SurfaceAdditiveBlitsAddEachNativePixel)
                     {
                         ASSERT_TRUE(sprite->Palletize());
                     }
-                    // A destination of random opaque pixels.
-                    auto screen = display.MakeScreen(screenWidth, height, 0);
-                    std::vector<uint32_t> backdrop = RandomPixels(random, size_t(screenWidth) * height);
-                    for (uint32_t& p : backdrop)
-                    {
-                        p |= 0xFF000000u;
-                    }
-                    auto backdropImage = SurfaceDrawTest::MakeSource(screenWidth, height, backdrop);
-                    screen->Blit(backdropImage.get(), 0, 0, Rect(0, 0, screenWidth, height), Color::White,
-                                 DrawMode::Normal);
                     std::vector<std::vector<uint32_t>> before;
-                    for (int y = 0; y < height; ++y)
-                    {
-                        before.push_back(SurfaceDrawDisplay::RawRow(*screen, y));
-                    }
+                    auto screen = OpaqueScreen(display, random, screenWidth, height, before);
                     const int x = 5;
                     BlitWhole(*screen, *sprite, x, mirrored, color, DrawMode::Additive);
                     ASSERT_NE(nullptr, sprite->mNativeAlphaData);
@@ -614,3 +632,234 @@ TEST(BlitSpansTest, BlittingAPictureOntoItselfReadsWhatItWrote)
 }
 
 } // namespace
+
+namespace
+{
+
+// Columns a stretch could ask for: runs, repeats and jumps, inside width.
+std::vector<int> RandomColumns(std::mt19937& random, int count, int width)
+{
+    std::vector<int> columns(size_t(count > 0 ? count : 0));
+    for (int& c : columns)
+    {
+        c = int(random() % uint32_t(width));
+    }
+    return columns;
+}
+
+// Destination rows mostly opaque, so the wide steps are taken, with
+// translucent pixels here and there.
+std::vector<uint32_t> MostlyOpaquePixels(std::mt19937& random, size_t count)
+{
+    std::vector<uint32_t> pixels = RandomPixels(random, count);
+    for (uint32_t& p : pixels)
+    {
+        if (random() % 8 != 0)
+        {
+            p |= 0xFF000000u;
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+// For every row shape: a random source row starting with a pixel of each
+// alpha in turn, a transparent and an opaque one, gathered by random
+// columns. draw(destination, source, columns, length) must give blend(dest,
+// pixel) for every pixel that is not transparent.
+template <typename Blend, typename Draw>
+void CheckGatherRows(std::mt19937& random, bool mostlyOpaque, Blend blend, Draw draw)
+{
+    int alpha = 0;
+    ForEveryRowShape(
+        [&](int dAlign, int sAlign, int length)
+        {
+            std::vector<uint32_t> source = RandomPixels(random, 72);
+            source[size_t(sAlign)] = (source[size_t(sAlign)] & 0xFFFFFFu) | uint32_t(alpha++ % 256) << 24;
+            source[size_t(sAlign) + 1] &= 0xFFFFFFu;
+            source[size_t(sAlign) + 2] |= 0xFF000000u;
+            const std::vector<int> columns = RandomColumns(random, length, 72 - sAlign);
+            const std::vector<uint32_t> start =
+                mostlyOpaque ? MostlyOpaquePixels(random, 72) : RandomPixels(random, 72);
+            std::vector<uint32_t> expected = start;
+            for (int i = 0; i < length; ++i)
+            {
+                const uint32_t p = source[size_t(sAlign + columns[size_t(i)])];
+                uint32_t& d = expected[size_t(dAlign + i)];
+                d = (p >> 24) != 0 ? blend(d, p) : d;
+            }
+            std::vector<uint32_t> wide = start;
+            draw(wide.data() + dAlign, source.data() + sAlign, columns.data(), length);
+            ASSERT_EQ(expected, wide);
+        });
+}
+
+TEST(BlitSpansTest, StretchOverRowsMatchTheOnePixelBlendOnRandomRows)
+{
+    std::mt19937 random(888);
+    const auto blend = [](uint32_t d, uint32_t p) { return BlendOverPixel(d, p); };
+    CheckGatherRows(random, true, blend,
+                    [](uint32_t* d, const uint32_t* s, const int* columns, int length)
+                    { OverGatherRow(d, s, columns, length, false); });
+    // The palettised form reads the same pixels through its table.
+    std::vector<uint8_t> indices(256);
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        indices[i] = uint8_t(i);
+    }
+    CheckGatherRows(random, true, blend,
+                    [&](uint32_t* d, const uint32_t* s, const int* columns, int length)
+                    {
+                        std::vector<uint32_t> table(256, 0);
+                        for (int i = 0; i < length; ++i)
+                        {
+                            table[size_t(columns[i])] = s[columns[i]];
+                        }
+                        OverGatherRow(d, IndexedRow{indices.data(), table.data()}, columns, length, false);
+                    });
+}
+
+// Every source alpha against every destination and source channel value,
+// on an opaque destination: the 16-bit sums must not wrap.
+TEST(BlitSpansTest, StretchOverRowMatchesForEveryAlphaAndChannelPair)
+{
+    std::vector<int> columns(256);
+    std::vector<uint32_t> source(256);
+    for (int s = 0; s < 256; ++s)
+    {
+        columns[size_t(s)] = s;
+    }
+    for (uint32_t a = 0; a < 256; ++a)
+    {
+        for (uint32_t s = 0; s < 256; ++s)
+        {
+            source[s] = (a << 24) | (s << 16) | ((255 - s) << 8) | s;
+        }
+        for (uint32_t d = 0; d < 256; ++d)
+        {
+            const uint32_t dest = 0xFF000000u | (d << 16) | (d << 8) | (255 - d);
+            std::vector<uint32_t> wide(256, dest);
+            OverGatherRow(wide.data(), source.data(), columns.data(), 256, false);
+            for (uint32_t s = 0; s < 256; ++s)
+            {
+                const uint32_t expected = a != 0 ? BlendOverPixel(dest, source[s]) : dest;
+                if (wide[s] != expected)
+                {
+                    FAIL() << "alpha " << a << " dest " << d << " source " << s << ": " << std::hex << wide[s]
+                           << " != " << expected;
+                }
+            }
+        }
+    }
+}
+
+TEST(BlitSpansTest, StretchNativeOverRowsMatchNativeOverOnRandomRows)
+{
+    std::mt19937 random(8888);
+    const Layout rgb888("888", 32, kMasks888);
+    const Layout bgr888("BGR 888", 32, kMasksBgr888);
+    EXPECT_TRUE(IsLowBytes888(rgb888.mChannels));
+    EXPECT_TRUE(IsLowBytes888(bgr888.mChannels));
+    EXPECT_FALSE(IsLowBytes888(Layout("565 in 32 bits", 32, kMasks565).mChannels));
+    const uint32_t twice[3] = {0xFFu, 0xFF00u, 0xFFu};
+    EXPECT_FALSE(IsLowBytes888(Layout("twice", 32, twice).mChannels));
+    CheckGatherRows(
+        random, false, [&](uint32_t d, uint32_t n) { return NativeOver(d, n, rgb888.mChannels); },
+        [](uint32_t* d, const uint32_t* n, const int* columns, int length)
+        { NativeOverGatherRow888(d, n, 0, columns, length); });
+}
+
+// Every native alpha against every destination byte.
+TEST(BlitSpansTest, StretchNativeOverRowMatchesForEveryAlphaAndDestinationByte)
+{
+    const Layout rgb888("888", 32, kMasks888);
+    std::vector<int> columns(256);
+    std::vector<uint32_t> native(256);
+    std::vector<uint32_t> start(256);
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        columns[i] = int(i);
+        start[i] = (i << 24) | (i << 16) | ((255 - i) << 8) | (i ^ 0x5A);
+    }
+    for (uint32_t a = 0; a < 256; ++a)
+    {
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            // Premultiplied, as native pixels are.
+            const uint32_t c = i * a / 255;
+            native[i] = (a << 24) | (c << 16) | ((a - c) << 8) | (c / 2);
+        }
+        std::vector<uint32_t> wide = start;
+        NativeOverGatherRow888(wide.data(), native.data(), 0, columns.data(), 256);
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            const uint32_t expected = a == 0 ? start[i] : NativeOver(start[i], native[i], rgb888.mChannels);
+            ASSERT_EQ(expected, wide[i]) << "alpha " << a << " pixel " << i;
+        }
+    }
+}
+
+// Fast stretches to twice the size hanging off both sides of 888 and 565
+// screens, straight and mirrored: each shown pixel is the native pixel of
+// its source column over what was there.
+TEST(BlitSpansTest, SurfaceFastStretchesBlendEachShownColumn)
+{
+    using SurfaceDrawTest::SurfaceDrawDisplay;
+    std::mt19937 random(2);
+    const int width = 23;
+    const int height = 2;
+    const int screenWidth = 40;
+    const struct
+    {
+        int depth;
+        const uint32_t* masks;
+        uint32_t bits;
+    } formats[] = {{SurfaceDrawTest::k888, kMasks888, 0xFFFFFFFFu},
+                   {SurfaceDrawTest::k565, kMasks565, 0xFFFFu}};
+    for (const auto& format : formats)
+    {
+        const Layout layout(SurfaceDrawTest::DepthName(format.depth), 0, format.masks);
+        SurfaceDrawDisplay display(format.depth);
+        for (const bool mirrored : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << layout.mName << (mirrored ? " mirrored" : ""));
+            const std::vector<uint32_t> pixels = StripedSprite(random, width, height);
+            auto sprite = SurfaceDrawTest::MakeSource(width, height, pixels);
+            std::vector<std::vector<uint32_t>> before;
+            auto screen = OpaqueScreen(display, random, screenWidth, height, before);
+            const Rect dest(-7, 0, 2 * width, height);
+            const Rect all(-100, -100, 400, 400);
+            if (mirrored)
+            {
+                screen->BlitStretchedMirrored(sprite.get(), dest, Rect(0, 0, width, height), all,
+                                              Color::White, DrawMode::Normal, true);
+            }
+            else
+            {
+                screen->BlitStretched(sprite.get(), dest, Rect(0, 0, width, height), all, Color::White,
+                                      DrawMode::Normal, true);
+            }
+            ASSERT_NE(nullptr, sprite->mNativeAlphaData);
+            for (int y = 0; y < height; ++y)
+            {
+                std::vector<uint32_t> expected = before[size_t(y)];
+                for (int i = 0; i < dest.mWidth; ++i)
+                {
+                    const int x = dest.mX + (mirrored ? dest.mWidth - 1 - i : i);
+                    if (x < 0 || x >= screenWidth)
+                    {
+                        continue;
+                    }
+                    const uint32_t n = NativeAt(*sprite, size_t(y) * size_t(width) + size_t(i / 2));
+                    uint32_t& d = expected[size_t(x)];
+                    if ((n >> 24) != 0)
+                    {
+                        d = ((n >> 24) == 255 ? n : NativeOver(d, n, layout.mChannels)) & format.bits;
+                    }
+                }
+                ASSERT_EQ(expected, SurfaceDrawDisplay::RawRow(*screen, y)) << "row " << y;
+            }
+        }
+    }
+}
