@@ -4,17 +4,21 @@
 
 #include <filesystem>
 
+#include "tests/support/ContentDir.h"
 #include "tests/support/TempDir.h"
 
 class ContentDataFolder
 {
 public:
-    ContentDataFolder() { std::filesystem::create_directory_symlink(KRV_CONTENT_DIR, mDir.Path() / "data"); }
+    ContentDataFolder()
+    {
+        std::filesystem::create_directory_symlink(TestSupport::ContentDir(), mDir.Path() / "data");
+    }
 
     // The authored file as bytes; relative names as under content/.
     static std::string Read(const std::string& name)
     {
-        return ReadWholeFile(std::filesystem::path(KRV_CONTENT_DIR) / name);
+        return ReadWholeFile(std::filesystem::path(TestSupport::ContentDir()) / name);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/resource/znResource.h"
+#include "tests/support/ContentDir.h"
 #include "tests/support/TempDir.h"
 
 class ScreensFixture : public ::testing::Test
@@ -16,7 +17,7 @@ protected:
 
     void SetUp() override
     {
-        std::filesystem::create_directory_symlink(KRV_CONTENT_DIR, mFolder.Path() / "data");
+        std::filesystem::create_directory_symlink(TestSupport::ContentDir(), mFolder.Path() / "data");
         ASSERT_TRUE(gResource.LoadTextList(TEXT_LIST));
     }
 
@@ -25,7 +26,7 @@ protected:
     // A file of content/ by its name there ("itf/pause.dlg").
     static std::string ContentFile(const std::string& name)
     {
-        return ReadWholeFile(std::filesystem::path(KRV_CONTENT_DIR) / name);
+        return ReadWholeFile(std::filesystem::path(TestSupport::ContentDir()) / name);
     }
 
     TempDir mFolder{TempDir::Enter::Yes};

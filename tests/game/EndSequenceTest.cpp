@@ -22,6 +22,7 @@
 #include "platform/audio/AdrOutputStream.h"
 #include "tests/engine/sys/TraceFile.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/ContentDir.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ protected:
         std::filesystem::create_directories("data/prt");
         for (const char* name : {"fwstart.prt", "fwexplode.prt"})
         {
-            std::filesystem::copy_file(std::string(KRV_CONTENT_DIR "/prt/") + name,
+            std::filesystem::copy_file(TestSupport::ContentDir() + "/prt/" + name,
                                        std::string("data/prt/") + name);
         }
         ASSERT_TRUE(gParticles.LoadTemplate("data\\prt\\fwstart.prt"));

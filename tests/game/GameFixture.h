@@ -19,6 +19,7 @@
 #include "game/Game.h"
 #include "game/MngTutorial.h"
 #include "platform/audio/Adr.h"
+#include "tests/support/ContentDir.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavBytes.h"
@@ -58,8 +59,9 @@ protected:
     static void UseContent()
     {
         std::filesystem::create_directories("data");
-        std::filesystem::copy(KRV_CONTENT_DIR "/itf", "data/itf", std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(KRV_CONTENT_DIR "/texts_en.rsc", "data/texts_en.rsc");
+        std::filesystem::copy(TestSupport::ContentDir() + "/itf", "data/itf",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(TestSupport::ContentDir() + "/texts_en.rsc", "data/texts_en.rsc");
         ASSERT_TRUE(gResource.LoadTextList("data\\texts_en.rsc"));
     }
 
@@ -68,7 +70,7 @@ protected:
     void UsePlayContent()
     {
         UseContent();
-        std::filesystem::copy_file(KRV_CONTENT_DIR "/level.def", "data/level.def");
+        std::filesystem::copy_file(TestSupport::ContentDir() + "/level.def", "data/level.def");
         ASSERT_TRUE(mGame->GetLevels().Load());
         ASSERT_TRUE(gTutorial->Init());
     }

@@ -7,6 +7,7 @@
 
 #include "engine/math/znMath.h"
 #include "game/LevelFileReader.h"
+#include "tests/support/ContentDir.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -227,7 +228,7 @@ TEST(LevelDefTest, ASpontaneousSpecialIsOneOfTheAllowedTypesAlike)
 // The game's own level file.
 TEST_F(LevelTableTest, TheContentsLevelsAllLoad)
 {
-    ASSERT_TRUE(mTable.Load(KRV_CONTENT_DIR "/level.def"));
+    ASSERT_TRUE(mTable.Load((TestSupport::ContentDir() + "/level.def").c_str()));
 
     EXPECT_EQ(mTable.CountCommitted(), LevelTable::RECORDS);
     // Each type comes in at the first level of a city; blocked cells come

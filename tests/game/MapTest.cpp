@@ -17,6 +17,7 @@
 #include "tests/engine/sys/TraceFile.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/TextPrints.h"
+#include "tests/support/ContentDir.h"
 
 namespace
 {
@@ -28,8 +29,8 @@ protected:
     {
         GameFixture::SetUp();
         UseContent();
-        std::filesystem::copy_file(KRV_CONTENT_DIR "/cities.dat", "data/cities.dat");
-        std::filesystem::copy(KRV_CONTENT_DIR "/prt", "data/prt");
+        std::filesystem::copy_file(TestSupport::ContentDir() + "/cities.dat", "data/cities.dat");
+        std::filesystem::copy(TestSupport::ContentDir() + "/prt", "data/prt");
         ASSERT_TRUE(gParticles.LoadTemplate("data\\prt\\shinesmap.prt"));
         gDev.SetMouseSource(&mMouse);
         Store().GetCurrentProfile().SetName("Kim Lee");

@@ -26,6 +26,7 @@
 #include "tests/engine/net/ScriptedServer.h"
 #include "tests/engine/sys/TraceFile.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/ContentDir.h"
 
 namespace
 {
@@ -120,7 +121,7 @@ protected:
     // The authored texts with the update server's address replaced.
     static void UseUpdateServer(const std::string& address)
     {
-        std::ifstream in(KRV_CONTENT_DIR "/texts_en.rsc");
+        std::ifstream in(TestSupport::ContentDir() + "/texts_en.rsc");
         std::string texts;
         for (std::string line; std::getline(in, line);)
         {

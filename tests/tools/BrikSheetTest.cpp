@@ -15,6 +15,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryByteSource.h"
 #include "framework/graphics/TgaDecoder.h"
+#include "tests/support/ContentDir.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/BuiltArt.h"
 #include "tests/tools/ToolRun.h"
@@ -61,7 +62,7 @@ const Cell kOverlays[] = {
 std::vector<Cell> ParticleSpritesInUse()
 {
     std::vector<Cell> sprites;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(KRV_CONTENT_DIR) + "/prt"))
+    for (const auto& entry : std::filesystem::directory_iterator(TestSupport::ContentDir() + "/prt"))
     {
         std::ifstream file(entry.path());
         std::string line;

@@ -18,6 +18,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryByteSource.h"
 #include "framework/graphics/TgaDecoder.h"
+#include "tests/support/ContentDir.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/BuiltArt.h"
 #include "tests/tools/ToolRun.h"
@@ -314,7 +315,7 @@ TEST_F(PlayPicturesTest, ClockAndWarningStayInsideTheirCells)
 // button itself looks different).
 TEST_F(PlayPicturesTest, FinishedPanelsLineUpWithThePanelsOnTheMap)
 {
-    const std::vector<CityLine> cities = ReadCities(std::string(KRV_CONTENT_DIR) + "/cities.dat");
+    const std::vector<CityLine> cities = ReadCities(TestSupport::ContentDir() + "/cities.dat");
     ASSERT_EQ(cities.size(), 10u);
     for (size_t c = 0; c < cities.size(); ++c)
     {
