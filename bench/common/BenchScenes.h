@@ -47,6 +47,69 @@ inline double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// One way of drawing a scene, timed against others.
+struct Contender
+{
+    std::function<void()> draw;
+    // Puts the contender's destination back; runs untimed before each of
+    // its turns.
+    std::function<void()> reset;
+};
+
+// Draws per second of each contender, round after round, each taking its
+// turn in every round (so a change in the machine's load falls on all),
+// timed by this thread's processor time; one vector of `rounds` rates per
+// contender. A turn takes about roundSeconds / contenders.
+inline std::vector<std::vector<double>> InterleavedRates(const std::vector<Contender>& contenders, int rounds,
+                                                         double roundSeconds)
+{
+    std::vector<long> reps;
+    for (const Contender& c : contenders)
+    {
+        c.reset();
+        c.draw(); // warm caches and lazily built tables
+        long steps = 0;
+        const double start = ThreadSeconds();
+        double used = 0.0;
+        while (used < 0.005)
+        {
+            c.draw();
+            ++steps;
+            used = ThreadSeconds() - start;
+        }
+        reps.push_back(std::max(1L, long(double(steps) * roundSeconds / double(contenders.size()) / used)));
+    }
+    std::vector<std::vector<double>> rates(contenders.size());
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (size_t i = 0; i < contenders.size(); ++i)
+        {
+            contenders[i].reset();
+            const double start = ThreadSeconds();
+            for (long r = 0; r < reps[i]; ++r)
+            {
+                contenders[i].draw();
+            }
+            rates[i].push_back(double(reps[i]) / std::max(ThreadSeconds() - start, 1e-9));
+        }
+    }
+    return rates;
+}
+
+// The median of values and their range.
+struct Spread
+{
+    double median;
+    double low;
+    double high;
+};
+
+inline Spread SpreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
 // Our rate beside the reference's, in pixels per microsecond, and their
 // ratio ours / reference (above 1: we are faster): median and range over
 // the rounds.
@@ -59,57 +122,26 @@ struct Comparison
     double ratioHigh = 0.0;
 };
 
-// Times ours and the reference in turn, round after round, so a change in
-// the machine's load falls on both; each round takes about seconds / rounds.
+// Times ours and the reference in turn, round after round; each round takes
+// about seconds / rounds.
 inline Comparison Compare(const std::function<void()>& ours, const std::function<void()>& reference,
                           double pixelsPerStep, double seconds, int rounds = 7)
 {
-    // Steps per round: about half a round's time each, found by a short run.
-    auto calibrate = [&](const std::function<void()>& step)
-    {
-        step(); // warm caches and lazily built tables
-        long steps = 0;
-        const double start = ThreadSeconds();
-        double used = 0.0;
-        while (used < 0.01)
-        {
-            step();
-            ++steps;
-            used = ThreadSeconds() - start;
-        }
-        return std::max(1L, long(double(steps) * seconds / rounds / 2.0 / used));
-    };
-    auto rate = [&](const std::function<void()>& step, long steps)
-    {
-        const double start = ThreadSeconds();
-        for (long i = 0; i < steps; ++i)
-        {
-            step();
-        }
-        return pixelsPerStep * double(steps) / std::max(ThreadSeconds() - start, 1e-9) / 1e6;
-    };
-    const long oursSteps = calibrate(ours);
-    const long referenceSteps = calibrate(reference);
-    std::vector<double> oursRates;
-    std::vector<double> referenceRates;
+    const std::function<void()> keep = [] {};
+    const std::vector<std::vector<double>> rates =
+        InterleavedRates({{ours, keep}, {reference, keep}}, rounds, seconds / rounds);
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round)
     {
-        oursRates.push_back(rate(ours, oursSteps));
-        referenceRates.push_back(rate(reference, referenceSteps));
-        ratios.push_back(oursRates.back() / referenceRates.back());
+        ratios.push_back(rates[0][size_t(round)] / rates[1][size_t(round)]);
     }
-    auto median = [](std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
+    const Spread ratio = SpreadOf(ratios);
     Comparison c;
-    c.ours = median(oursRates);
-    c.reference = median(referenceRates);
-    c.ratio = median(ratios);
-    c.ratioLow = *std::min_element(ratios.begin(), ratios.end());
-    c.ratioHigh = *std::max_element(ratios.begin(), ratios.end());
+    c.ours = pixelsPerStep * SpreadOf(rates[0]).median / 1e6;
+    c.reference = pixelsPerStep * SpreadOf(rates[1]).median / 1e6;
+    c.ratio = ratio.median;
+    c.ratioLow = ratio.low;
+    c.ratioHigh = ratio.high;
     return c;
 }
 
