@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -19,15 +20,33 @@
 namespace BenchScenes
 {
 
-// The one optional argument both benches take; false after the usage line.
+// The scenes whose name holds this word are run; all when empty.
+inline const char*& OnlyScenes()
+{
+    static const char* only = "";
+    return only;
+}
+
+inline bool Wanted(const char* name)
+{
+    return std::strstr(name, OnlyScenes()) != nullptr;
+}
+
+// The arguments both benches take, [seconds] [--only WORD]; false after the
+// usage line.
 inline bool ParseSeconds(int argc, char** argv, const char* name, double* seconds)
 {
-    if (argc > 1)
+    for (int i = 1; i < argc; ++i)
     {
-        *seconds = std::atof(argv[1]);
+        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+        {
+            OnlyScenes() = argv[++i];
+            continue;
+        }
+        *seconds = std::atof(argv[i]);
         if (!(*seconds > 0.0))
         {
-            fprintf(stderr, "usage: %s [seconds per measurement]\n", name);
+            fprintf(stderr, "usage: %s [seconds per measurement] [--only WORD]\n", name);
             return false;
         }
     }
@@ -99,6 +118,7 @@ public:
         using namespace Tern;
         const Rect whole(0, 0, kSprite, kSprite);
         const Rect all(0, 0, kDestWidth, kDestHeight);
+        if (Wanted("rotated bilinear 256x256"))
         {
             // About the sprite centre, bilinear.
             const double angle = 0.6;
@@ -182,6 +202,10 @@ private:
     void MeasureMoving(const char* name, const char* opName, int* x, const std::function<void()>& ours,
                        const std::function<void()>& pm, bool compared)
     {
+        if (!Wanted(name))
+        {
+            return;
+        }
         *x = 60;
         // Straight and premultiplied sums round apart by a step or two.
         const double agreeing = Agreeing(ours, pm, 2);
@@ -238,6 +262,10 @@ private:
                         const Tern::Rect& to, bool fast, double needed)
     {
         using namespace Tern;
+        if (!Wanted(name))
+        {
+            return;
+        }
         const Rect whole(0, 0, kSprite, kSprite);
         const Rect all(0, 0, kDestWidth, kDestHeight);
         SetTransform(pmSprite, double(to.mWidth) / kSprite, double(to.mHeight) / kSprite, 0.0, 0.0, 0.0, 0.0,

@@ -1,6 +1,6 @@
 // image_bench: throughput of the memory-image blits on an 800 x 600 picture,
 // side by side with pixman composites of the same pictures.
-//   image_bench [seconds per measurement, default 0.4]
+//   image_bench [seconds per measurement, default 0.4] [--only WORD]
 // Mpx/s counts destination pixels written, timed by this thread's processor
 // time with ours and pixman's in turn. The ratio is ours over pixman's:
 // above 1 we are faster. Each scene's output is checked once against

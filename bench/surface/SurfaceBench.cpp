@@ -2,7 +2,7 @@
 // 800 x 600 screen surface, in 888 and in 565 pixels, side by side with
 // pixman composites of the same pictures into a destination of the same
 // format.
-//   surface_bench [seconds per measurement, default 0.4]
+//   surface_bench [seconds per measurement, default 0.4] [--only WORD]
 // Mpx/s counts destination pixels written, timed by this thread's processor
 // time with ours and pixman's in turn. The ratio is ours over pixman's:
 // above 1 we are faster. Each scene's output is checked once against
@@ -195,6 +195,7 @@ bool RunFormat(int depth, const char* title)
 
     // A thousand lines of system-font text, as a busy screen of dialogs has.
     double textLinesPerSecond = 0.0;
+    if (Wanted("text"))
     {
         SysFont font(nullptr, "Arial", 10);
         Graphics g(screen.get());
@@ -219,7 +220,10 @@ bool RunFormat(int depth, const char* title)
            kSprite);
     const bool checked = table.Print();
 
-    printf("%-32s %12.0f lines/s\n", "text, Arial 10 pt, 54 characters", textLinesPerSecond);
+    if (Wanted("text"))
+    {
+        printf("%-32s %12.0f lines/s\n", "text, Arial 10 pt, 54 characters", textLinesPerSecond);
+    }
 
     pixman_image_unref(pmTint);
     pixman_image_unref(pmAlphaTransformed);
