@@ -196,7 +196,7 @@ struct AlphaRuns
 {
     static const uint8_t* Find(MemoryImage* src, const NativeDisplay* display)
     {
-        return src->GetNativeAlpha(display) != nullptr ? src->GetRLAlpha() : nullptr;
+        return SurfaceDraw::NativeAlphaRunsOf(src, display);
     }
 
     template <typename Pixel, int Step, typename Native>
@@ -212,6 +212,8 @@ struct AdditiveRuns
     static const uint8_t* Find(MemoryImage* src, const NativeDisplay* display)
     {
         src->ScanAlpha();
+        // The native pixels the table is made from, the quick way.
+        SurfaceDraw::NativePixelsOf(src, display);
         return src->GetRLAdditive(display);
     }
 
