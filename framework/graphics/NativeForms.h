@@ -118,15 +118,19 @@ inline uint32_t NativePixel(uint32_t argb, const NativeLayout& layout)
     return _mm_mullo_epi16(pixels, _mm_add_epi16(AlphaLanes(pixels), _mm_set1_epi16(1)));
 }
 
-// NativePixel of four pixels for the 888 layout.
+// NativePixel of four pixels for the 888 layout, on the pixels' own 16-bit
+// halves: (blue, red) and (green, alpha) each times (alpha + 1); the high
+// byte of each product is the channel.
 [[gnu::always_inline]] inline __m128i NativeQuad888(__m128i argb)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low = _mm_srli_epi16(PremultipliedLanes(_mm_unpacklo_epi8(argb, zero)), 8);
-    const __m128i high = _mm_srli_epi16(PremultipliedLanes(_mm_unpackhi_epi8(argb, zero)), 8);
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    return _mm_or_si128(_mm_andnot_si128(alphaBits, _mm_packus_epi16(low, high)),
-                        _mm_and_si128(argb, alphaBits));
+    const __m128i redBlue = _mm_and_si128(argb, _mm_set1_epi32(0x00FF00FF));
+    const __m128i greenAlpha = _mm_srli_epi16(argb, 8);
+    const __m128i g =
+        _mm_add_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, 0xF5), 0xF5), _mm_set1_epi16(1));
+    const __m128i colour =
+        _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(redBlue, g), 8),
+                     _mm_and_si128(_mm_mullo_epi16(greenAlpha, g), _mm_set1_epi32(0x0000FF00)));
+    return _mm_or_si128(colour, _mm_and_si128(argb, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
 // NativePixel of four pixels for a narrow layout: each product's top bits
@@ -153,6 +157,13 @@ inline uint32_t NativePixel(uint32_t argb, const NativeLayout& layout)
 [[gnu::always_inline]] inline uint64_t AlphaIsQuad(__m128i argb, __m128i alpha)
 {
     return uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(argb, 24), alpha))));
+}
+
+// The top bytes of sixteen pixels, in order.
+[[gnu::always_inline]] inline __m128i TopBytes16(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    return _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)),
+                            _mm_packs_epi32(_mm_srli_epi32(c, 24), _mm_srli_epi32(d, 24)));
 }
 
 #endif
@@ -269,11 +280,9 @@ inline void NativeFormsRowAs(uint32_t* native, uint8_t* runs, const uint8_t* run
 #if defined(KRV_BLIT_SPANS_SSE2)
         if constexpr (Kind != NativeLayout::Wide::None)
         {
-            const __m128i none = _mm_setzero_si128();
-            const __m128i full = _mm_set1_epi32(255);
-            for (; i + 4 <= count; i += 4)
+            const auto quad = [&](int at)
             {
-                const __m128i p = LoadLanes(argb + base + i);
+                const __m128i p = LoadLanes(argb + base + at);
                 __m128i n;
                 if constexpr (Kind == NativeLayout::Wide::Rgb888)
                 {
@@ -283,7 +292,29 @@ inline void NativeFormsRowAs(uint32_t* native, uint8_t* runs, const uint8_t* run
                 {
                     n = NativeQuadNarrow(p, layout);
                 }
-                StoreLanes(native + base + i, n);
+                StoreLanes(native + base + at, n);
+                return n;
+            };
+            const __m128i none = _mm_setzero_si128();
+            // Sixteen pixels' classes from one compare each.
+            for (; i + 16 <= count; i += 16)
+            {
+                const __m128i n0 = quad(i);
+                const __m128i n1 = quad(i + 4);
+                const __m128i n2 = quad(i + 8);
+                const __m128i n3 = quad(i + 12);
+                if constexpr (WithRuns)
+                {
+                    const __m128i top = TopBytes16(n0, n1, n2, n3);
+                    clear |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(top, none)))) << i;
+                    opaque |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(-1)))))
+                              << i;
+                }
+            }
+            const __m128i full = _mm_set1_epi32(255);
+            for (; i + 4 <= count; i += 4)
+            {
+                const __m128i n = quad(i);
                 if constexpr (WithRuns)
                 {
                     clear |= AlphaIsQuad(n, none) << i;
