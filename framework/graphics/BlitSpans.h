@@ -214,11 +214,16 @@ template <typename Pixel> inline void CopyNativeRowScalar(Pixel* d, const uint32
 
 #if defined(KRV_BLIT_SPANS_SSE2)
 // The low halves of eight native pixels, as a 16-bit surface keeps them.
+[[gnu::always_inline]] inline __m128i NarrowNativeLanes(__m128i first, __m128i second)
+{
+    const __m128i low = _mm_srai_epi32(_mm_slli_epi32(first, 16), 16);
+    const __m128i high = _mm_srai_epi32(_mm_slli_epi32(second, 16), 16);
+    return _mm_packs_epi32(low, high);
+}
+
 [[gnu::always_inline]] inline __m128i NarrowNative(const uint32_t* n)
 {
-    const __m128i low = _mm_srai_epi32(_mm_slli_epi32(LoadLanes(n), 16), 16);
-    const __m128i high = _mm_srai_epi32(_mm_slli_epi32(LoadLanes(n + 4), 16), 16);
-    return _mm_packs_epi32(low, high);
+    return NarrowNativeLanes(LoadLanes(n), LoadLanes(n + 4));
 }
 #endif
 
@@ -472,9 +477,9 @@ template <typename Source>
     return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
-// Four native pixels over four 888 pixels: the destination's channels kept
-// by 256 - alpha, plus the native word; transparent sources leave the pixel.
-[[gnu::always_inline]] inline __m128i NativeOverQuad888(__m128i dest, __m128i native)
+// Four native pixels over four 888 pixels: NativeOver, the destination's
+// channels kept by 256 - alpha plus the native word, clear sources too.
+[[gnu::always_inline]] inline __m128i NativeOverSumQuad888(__m128i dest, __m128i native)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i all = _mm_set1_epi16(256);
@@ -483,7 +488,15 @@ template <typename Source>
     const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dest, zero), lowKeep), 8);
     const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dest, zero), highKeep), 8);
     const __m128i kept = _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0x00FFFFFF));
-    const __m128i blended = _mm_add_epi32(native, kept);
+    return _mm_add_epi32(native, kept);
+}
+
+// Four native pixels over four 888 pixels: the destination's channels kept
+// by 256 - alpha, plus the native word; transparent sources leave the pixel.
+[[gnu::always_inline]] inline __m128i NativeOverQuad888(__m128i dest, __m128i native)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i blended = NativeOverSumQuad888(dest, native);
     const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(native, 24), zero);
     return _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, blended));
 }

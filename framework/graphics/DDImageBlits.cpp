@@ -15,6 +15,7 @@
 #include "framework/graphics/RowWalks.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
+#include "framework/graphics/SurfaceRows.h"
 #include "framework/graphics/SurfaceWriters.h"
 
 namespace Tern
@@ -87,6 +88,9 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
     uint32_t tint[3];
     AlphaWeightedChannels(color, tint);
     const uint32_t colorAlpha = uint32_t(color.mAlpha);
+    const NativeOverRow<Pixel, false> over(ch);
+    const TintRow<Pixel, TintBlend::Replace> tinted(ch, tint, colorAlpha);
+    const TintRow<Pixel, TintBlend::Over> tintedOver(ch, tint, colorAlpha);
     const int width = src.mWidth;
     for (int row = 0; row < src.mHeight; ++row)
     {
@@ -108,28 +112,15 @@ void BlitRunsNormal(const LockedSurfaceTarget& target, const Native& native, con
                              }
                              else if (white)
                              {
-                                 for (int k = i; k < i + run; ++k)
-                                 {
-                                     Pixel& pixel = d[Step * k];
-                                     StorePixel(pixel, NativeOver(pixel, native[base + size_t(k)], ch));
-                                 }
+                                 WithNativeSpan<Step>(d, native, base, i, run, over);
                              }
                              else if (first >= 0xFF000000u && colorAlpha == 255)
                              {
-                                 for (int k = i; k < i + run; ++k)
-                                 {
-                                     StorePixel(d[Step * k], TintNative(native[base + size_t(k)], ch, tint));
-                                 }
+                                 WithNativeSpan<Step>(d, native, base, i, run, tinted);
                              }
                              else
                              {
-                                 for (int k = i; k < i + run; ++k)
-                                 {
-                                     const uint32_t n = native[base + size_t(k)];
-                                     const uint32_t keep = 256 - (n >> 24) * colorAlpha / 255;
-                                     Pixel& pixel = d[Step * k];
-                                     StorePixel(pixel, TintNativeOver(pixel, n, ch, tint, keep));
-                                 }
+                                 WithNativeSpan<Step>(d, native, base, i, run, tintedOver);
                              }
                          });
     }

@@ -1,0 +1,197 @@
+// The surface rows that blend several native pixels per step against the
+// pixel arithmetic they stand for, on every row shape and every alpha: the
+// wide steps must give the very same pixels.
+
+#include "framework/graphics/SurfaceRows.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+#include "tests/framework/graphics/RowShapes.h"
+
+namespace
+{
+
+using namespace Tern;
+using namespace RowShapes;
+
+#if defined(KRV_BLIT_SPANS_SSE2)
+const bool kWide = true;
+#else
+const bool kWide = false;
+#endif
+
+// The layouts, and whether their rows must go several pixels per step.
+struct LayoutCase
+{
+    Layout layout;
+    bool wide;
+};
+
+std::vector<LayoutCase> Layouts()
+{
+    return {{Layout("888", 32, kMasks888), kWide}, {Layout("BGR 888", 32, kMasksBgr888), kWide},
+            {Layout("565", 16, kMasks565), kWide}, {Layout("555", 16, kMasks555), kWide},
+            {Layout("444", 16, kMasks444), kWide}, {Layout("565 in 32 bits", 32, kMasks565), false}};
+}
+
+// One pixel of each row, as the blits worked before rows: PixelOps alone.
+struct OnePixel
+{
+    const PixelChannel* ch;
+    uint32_t tint[3];
+    uint32_t colorAlpha;
+
+    uint32_t Over(uint32_t v, uint32_t n, bool skipClear) const
+    {
+        return skipClear && (n >> 24) == 0 ? v : NativeOver(v, n, ch);
+    }
+
+    uint32_t Tint(uint32_t v, uint32_t n, TintBlend blend) const
+    {
+        if (blend == TintBlend::Replace)
+        {
+            return TintNative(n, ch, tint);
+        }
+        const uint32_t shown = ShownAlpha(n >> 24, colorAlpha);
+        if (blend == TintBlend::OverShown && shown == 0)
+        {
+            return v;
+        }
+        return TintNativeOver(v, n, ch, tint, 256 - shown);
+    }
+};
+
+// Every row kind on random rows of every shape, every alpha turning up.
+template <typename Pixel> void CheckRowsOnRandomRows(const LayoutCase& c, std::mt19937& random)
+{
+    SCOPED_TRACE(c.layout.mName);
+    const PixelChannel* ch = c.layout.mChannels;
+    const uint32_t someTint[3] = {1, 2, 3};
+    EXPECT_EQ(c.wide, (NativeOverRow<Pixel, false>(ch).IsWide()));
+    EXPECT_EQ(c.wide, (TintRow<Pixel, TintBlend::Over>(ch, someTint, 9).IsWide()));
+    uint32_t alpha = 0;
+    ForEveryRowShape(
+        [&](int dAlign, int sAlign, int length)
+        {
+            OnePixel one{ch,
+                         {uint32_t(random() % 256), uint32_t(random() % 256), uint32_t(random() % 256)},
+                         uint32_t(random() % 256)};
+            std::vector<uint32_t> native = RandomPixels(random, 72);
+            for (int i = 0; i < length; ++i)
+            {
+                native[size_t(sAlign + i)] = (native[size_t(sAlign + i)] & 0xFFFFFFu) | (alpha++ % 256) << 24;
+            }
+            const std::vector<uint32_t> start32 = RandomPixels(random, 72);
+            const std::vector<Pixel> start(start32.begin(), start32.end());
+            const auto check = [&](const auto& row, const auto& pixel, const char* name)
+            {
+                SCOPED_TRACE(name);
+                std::vector<Pixel> wide = start;
+                std::vector<Pixel> expected = start;
+                row(wide.data() + dAlign, native.data() + sAlign, length);
+                for (int i = 0; i < length; ++i)
+                {
+                    Pixel& p = expected[size_t(dAlign + i)];
+                    StorePixel(p, pixel(uint32_t(p), native[size_t(sAlign + i)]));
+                }
+                ASSERT_EQ(expected, wide);
+            };
+            check(
+                NativeOverRow<Pixel, false>(ch),
+                [&](uint32_t v, uint32_t n) { return one.Over(v, n, false); }, "over");
+            check(
+                NativeOverRow<Pixel, true>(ch), [&](uint32_t v, uint32_t n) { return one.Over(v, n, true); },
+                "over, clear skipped");
+            check(
+                TintRow<Pixel, TintBlend::Replace>(ch, one.tint, one.colorAlpha),
+                [&](uint32_t v, uint32_t n) { return one.Tint(v, n, TintBlend::Replace); }, "tinted");
+            check(
+                TintRow<Pixel, TintBlend::Over>(ch, one.tint, one.colorAlpha),
+                [&](uint32_t v, uint32_t n) { return one.Tint(v, n, TintBlend::Over); }, "tinted over");
+            check(
+                TintRow<Pixel, TintBlend::OverShown>(ch, one.tint, one.colorAlpha),
+                [&](uint32_t v, uint32_t n) { return one.Tint(v, n, TintBlend::OverShown); },
+                "tinted over, unshown skipped");
+        });
+}
+
+TEST(SurfaceRowsTest, RowsMatchTheOnePixelFormOnRandomRows)
+{
+    std::mt19937 random(2026);
+    for (const LayoutCase& c : Layouts())
+    {
+        if (c.layout.mBitCount == 32)
+        {
+            CheckRowsOnRandomRows<uint32_t>(c, random);
+        }
+        else
+        {
+            CheckRowsOnRandomRows<uint16_t>(c, random);
+        }
+    }
+}
+
+// Every colour alpha against every source alpha: the shown share divides by
+// 255 with a shortcut, and the blend keeps 256 minus it.
+TEST(SurfaceRowsTest, TintedOverMatchesForEveryColourAndSourceAlpha)
+{
+    const Layout rgb888("888", 32, kMasks888);
+    const Layout rgb565("565", 16, kMasks565);
+    std::vector<uint32_t> native(256);
+    for (uint32_t a = 0; a < 256; ++a)
+    {
+        native[a] = a << 24 | ((a * 3) & 0xFF) << 16 | (255 - a) << 8 | (a ^ 0x5A);
+    }
+    for (uint32_t colorAlpha = 0; colorAlpha < 256; ++colorAlpha)
+    {
+        OnePixel one{nullptr, {colorAlpha, 255 - colorAlpha, 128}, colorAlpha};
+        one.ch = rgb888.mChannels;
+        std::vector<uint32_t> wide(256, 0xFF4080C0u);
+        std::vector<uint32_t> expected = wide;
+        TintRow<uint32_t, TintBlend::OverShown>(rgb888.mChannels, one.tint, colorAlpha)(wide.data(),
+                                                                                        native.data(), 256);
+        for (size_t i = 0; i < 256; ++i)
+        {
+            expected[i] = one.Tint(expected[i], native[i], TintBlend::OverShown);
+        }
+        ASSERT_EQ(expected, wide) << "colour alpha " << colorAlpha;
+        one.ch = rgb565.mChannels;
+        std::vector<uint16_t> narrow(256, 0x8410);
+        std::vector<uint16_t> expectedNarrow = narrow;
+        TintRow<uint16_t, TintBlend::Over>(rgb565.mChannels, one.tint, colorAlpha)(narrow.data(),
+                                                                                   native.data(), 256);
+        for (size_t i = 0; i < 256; ++i)
+        {
+            StorePixel(expectedNarrow[i], one.Tint(expectedNarrow[i], native[i], TintBlend::Over));
+        }
+        ASSERT_EQ(expectedNarrow, narrow) << "colour alpha " << colorAlpha;
+    }
+}
+
+#if defined(KRV_BLIT_SPANS_SSE2)
+TEST(SurfaceRowsTest, ShownAlphaShortcutDividesExactly)
+{
+    for (uint32_t colorAlpha = 0; colorAlpha < 256; ++colorAlpha)
+    {
+        for (uint32_t alpha = 0; alpha < 256; alpha += 8)
+        {
+            alignas(16) uint16_t lanes[8];
+            _mm_store_si128(
+                reinterpret_cast<__m128i*>(lanes),
+                ShownAlphaLanes(_mm_setr_epi16(short(alpha), short(alpha + 1), short(alpha + 2),
+                                               short(alpha + 3), short(alpha + 4), short(alpha + 5),
+                                               short(alpha + 6), short(alpha + 7)),
+                                _mm_set1_epi16(short(colorAlpha))));
+            for (uint32_t k = 0; k < 8; ++k)
+            {
+                ASSERT_EQ(ShownAlpha(alpha + k, colorAlpha), lanes[k]) << alpha + k << " x " << colorAlpha;
+            }
+        }
+    }
+}
+#endif
+
+} // namespace
