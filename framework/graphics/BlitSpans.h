@@ -271,27 +271,13 @@ public:
 
     void operator()(Pixel* d, const uint32_t* n, int count) const
     {
-        int i = 0;
-#if defined(KRV_BLIT_SPANS_SSE2)
-        if (mWide)
-        {
-            if constexpr (sizeof(Pixel) == 4)
-            {
-                for (; i + 4 <= count; i += 4)
-                {
-                    StoreLanes(d + i, Add32(LoadLanes(d + i), LoadLanes(n + i)));
-                }
-            }
-            else
-            {
-                for (; i + 8 <= count; i += 8)
-                {
-                    StoreLanes(d + i, Add16(LoadLanes(d + i), NarrowNative(n + i)));
-                }
-            }
-        }
-#endif
-        AddNativeRowScalar<Pixel, White>(d + i, n + i, count - i, mChannels, mScale);
+        Walk<false>(d, n, count);
+    }
+
+    // The row, but a native word of 0 leaves its pixel as it is.
+    void AddUnlessZero(Pixel* d, const uint32_t* n, int count) const
+    {
+        Walk<true>(d, n, count);
     }
 
     // Whether the rows go several pixels per step (for the tests).
@@ -305,6 +291,63 @@ public:
     }
 
 private:
+    template <bool SkipZero> void Walk(Pixel* d, const uint32_t* n, int count) const
+    {
+        int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2)
+        if (mWide)
+        {
+            const __m128i none = _mm_setzero_si128();
+            if constexpr (sizeof(Pixel) == 4)
+            {
+                for (; i + 4 <= count; i += 4)
+                {
+                    const __m128i dest = LoadLanes(d + i);
+                    const __m128i native = LoadLanes(n + i);
+                    __m128i sum = Add32(dest, native);
+                    if constexpr (SkipZero)
+                    {
+                        const __m128i zero = _mm_cmpeq_epi32(native, none);
+                        sum = _mm_or_si128(_mm_and_si128(zero, dest), _mm_andnot_si128(zero, sum));
+                    }
+                    StoreLanes(d + i, sum);
+                }
+            }
+            else
+            {
+                for (; i + 8 <= count; i += 8)
+                {
+                    const __m128i dest = LoadLanes(d + i);
+                    const __m128i low = LoadLanes(n + i);
+                    const __m128i high = LoadLanes(n + i + 4);
+                    __m128i sum = Add16(dest, NarrowNativeLanes(low, high));
+                    if constexpr (SkipZero)
+                    {
+                        const __m128i zero =
+                            _mm_packs_epi32(_mm_cmpeq_epi32(low, none), _mm_cmpeq_epi32(high, none));
+                        sum = _mm_or_si128(_mm_and_si128(zero, dest), _mm_andnot_si128(zero, sum));
+                    }
+                    StoreLanes(d + i, sum);
+                }
+            }
+        }
+#endif
+        if constexpr (SkipZero)
+        {
+            for (; i < count; ++i)
+            {
+                if (n[i] != 0)
+                {
+                    AddNativeRowScalar<Pixel, White>(d + i, n + i, 1, mChannels, mScale);
+                }
+            }
+        }
+        else
+        {
+            AddNativeRowScalar<Pixel, White>(d + i, n + i, count - i, mChannels, mScale);
+        }
+    }
+
 #if defined(KRV_BLIT_SPANS_SSE2)
     // 32-bit surfaces whose channels are whole bytes add bytes; 16-bit ones
     // work channel by channel on 16-bit lanes. Either needs each mask to be

@@ -17,6 +17,7 @@
 #include "framework/graphics/RotatedSpan.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
+#include "framework/graphics/SurfaceRows.h"
 #include "framework/graphics/SurfaceWriters.h"
 #include "framework/rasteriser/PixelFormat.h"
 
@@ -105,19 +106,27 @@ void StretchRows(const LockedSurfaceTarget& target, const MemoryImage& src, cons
     }
 }
 
-// StretchRows with change(pixel, native) doing the per-pixel work.
-template <typename Pixel, int Step, typename Native, typename Change>
-void StretchWalk(const LockedSurfaceTarget& target, const Native& native, const MemoryImage& src,
-                 const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
-                 Change change)
+// StretchRows with each row's native pixels gathered by column, a piece at
+// a time in the order they land, for write(to, gathered, count) to draw.
+template <typename Pixel, int Step, typename Native, typename Write>
+void StretchGathered(const LockedSurfaceTarget& target, const Native& native, const MemoryImage& src,
+                     const Rect& visible, double srcX, double srcY, double srcWidth, double srcHeight,
+                     const Write& write)
 {
     StretchRows<Pixel, Step>(target, src, visible, srcX, srcY, srcWidth, srcHeight,
                              [&](Pixel* d, int64_t lo, const int* columns, int count, size_t rowBase)
                              {
-                                 Pixel* p = d + Step * lo;
-                                 for (int i = 0; i < count; ++i, p += Step)
+                                 constexpr int kPiece = 256;
+                                 uint32_t gathered[kPiece];
+                                 for (int done = 0; done < count; done += kPiece)
                                  {
-                                     change(*p, native[rowBase + size_t(columns[i])]);
+                                     const int n = count - done < kPiece ? count - done : kPiece;
+                                     for (int j = 0; j < n; ++j)
+                                     {
+                                         const int i = Step > 0 ? done + j : done + n - 1 - j;
+                                         gathered[j] = native[rowBase + size_t(columns[i])];
+                                     }
+                                     write(Step > 0 ? d + lo + done : d - (lo + done + n - 1), gathered, n);
                                  }
                              });
 }
@@ -164,21 +173,25 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
                 [&](auto pixel)
                 {
                     using Pixel = decltype(pixel);
-                    auto walk = [&](auto change) {
-                        StretchWalk<Pixel, Step>(target, native, *src, visible, srcX, srcY, srcWidth,
-                                                 srcHeight, change);
+                    auto walk = [&](const auto& write) {
+                        StretchGathered<Pixel, Step>(target, native, *src, visible, srcX, srcY, srcWidth,
+                                                     srcHeight, write);
                     };
                     if (mode == DrawMode::Additive)
                     {
-                        walk(
-                            [&](Pixel& p, uint32_t n)
-                            {
-                                if (n != 0)
-                                {
-                                    StorePixel(p, white ? AddNativeSaturated(p, n, ch)
-                                                        : AddNativeScaledSaturated(p, n, ch, tint));
-                                }
-                            });
+                        // A native word of 0 leaves the pixel.
+                        const auto add = [&](const auto& row) {
+                            walk([&](Pixel* d, const uint32_t* n, int count)
+                                 { row.AddUnlessZero(d, n, count); });
+                        };
+                        if (white)
+                        {
+                            add(NativeAddRow<Pixel, true>(ch, tint));
+                        }
+                        else
+                        {
+                            add(NativeAddRow<Pixel, false>(ch, tint));
+                        }
                     }
                     else if (white && Step > 0 && sizeof(Pixel) == 4 && IsLowBytes888(ch))
                     {
@@ -186,33 +199,13 @@ bool StretchIntoSurface(const LockedSurfaceTarget& target, MemoryImage* src, con
                     }
                     else if (white)
                     {
-                        walk(
-                            [&](Pixel& p, uint32_t n)
-                            {
-                                // An opaque pixel leaves nothing of the
-                                // destination: N itself, without the sums.
-                                const uint32_t alpha = n >> 24;
-                                if (alpha == 255)
-                                {
-                                    StorePixel(p, n);
-                                }
-                                else if (alpha != 0)
-                                {
-                                    StorePixel(p, NativeOver(p, n, ch));
-                                }
-                            });
+                        // An opaque pixel's blend is the native word itself;
+                        // a clear one leaves the pixel.
+                        walk(NativeOverRow<Pixel, true>(ch));
                     }
                     else
                     {
-                        walk(
-                            [&](Pixel& p, uint32_t n)
-                            {
-                                const uint32_t shown = (n >> 24) * colorAlpha / 255;
-                                if (shown != 0)
-                                {
-                                    StorePixel(p, TintNativeOver(p, n, ch, tint, 256 - shown));
-                                }
-                            });
+                        walk(TintRow<Pixel, TintBlend::OverShown>(ch, tint, colorAlpha));
                     }
                 });
         });

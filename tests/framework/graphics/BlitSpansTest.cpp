@@ -794,3 +794,98 @@ TEST(BlitSpansTest, SurfaceFastStretchesBlendEachShownColumn)
         }
     }
 }
+
+// Additive and tinted fast stretches, straight and mirrored, on 888 and 565
+// screens: each shown pixel is its source column's native pixel added or
+// blended by the colour, and clear, unshown or zero sources leave it.
+TEST(BlitSpansTest, SurfaceFastStretchesAddAndTintEachShownColumn)
+{
+    using SurfaceDrawTest::SurfaceDrawDisplay;
+    std::mt19937 random(3);
+    const int width = 29;
+    const int height = 3;
+    const int screenWidth = 50;
+    const struct
+    {
+        const char* name;
+        DrawMode mode;
+        Color color;
+    } cases[] = {
+        {"additive", DrawMode::Additive, Color::White},
+        {"tinted additive", DrawMode::Additive, Color(90, 300, 200, 140)},
+        {"tinted", DrawMode::Normal, Color(255, 160, 96, 255)},
+        {"tinted and faded", DrawMode::Normal, Color(30, 220, 140, 100)},
+    };
+    const struct
+    {
+        int depth;
+        const uint32_t* masks;
+        uint32_t bits;
+    } formats[] = {{SurfaceDrawTest::k888, kMasks888, 0xFFFFFFFFu},
+                   {SurfaceDrawTest::k565, kMasks565, 0xFFFFu}};
+    for (const auto& format : formats)
+    {
+        const Layout layout(SurfaceDrawTest::DepthName(format.depth), 0, format.masks);
+        SurfaceDrawDisplay display(format.depth);
+        for (const auto& c : cases)
+        {
+            for (const bool mirrored : {false, true})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << layout.mName << " " << c.name << (mirrored ? " mirrored" : ""));
+                std::vector<uint32_t> pixels = StripedSprite(random, width, height);
+                for (size_t i = 0; i < pixels.size(); i += 5)
+                {
+                    // Clear pixels, and faint ones a faded colour does not show.
+                    pixels[i] = i % 2 == 0 ? 0u : (pixels[i] & 0xFFFFFFu) | 0x01000000u;
+                }
+                auto sprite = SurfaceDrawTest::MakeSource(width, height, pixels);
+                std::vector<std::vector<uint32_t>> before;
+                auto screen = OpaqueScreen(display, random, screenWidth, height, before);
+                const Rect dest(-5, 0, 2 * width, height);
+                const Rect all(-100, -100, 400, 400);
+                if (mirrored)
+                {
+                    screen->BlitStretchedMirrored(sprite.get(), dest, Rect(0, 0, width, height), all, c.color,
+                                                  c.mode, true);
+                }
+                else
+                {
+                    screen->BlitStretched(sprite.get(), dest, Rect(0, 0, width, height), all, c.color, c.mode,
+                                          true);
+                }
+                ASSERT_NE(nullptr, sprite->mNativeAlphaData);
+                const Color clamped = ClampColor(c.color);
+                uint32_t tint[3];
+                AlphaWeightedChannels(clamped, tint);
+                const bool white = c.color == Color::White;
+                for (int y = 0; y < height; ++y)
+                {
+                    std::vector<uint32_t> expected = before[size_t(y)];
+                    for (int i = 0; i < dest.mWidth; ++i)
+                    {
+                        const int x = dest.mX + (mirrored ? dest.mWidth - 1 - i : i);
+                        if (x < 0 || x >= screenWidth)
+                        {
+                            continue;
+                        }
+                        const uint32_t n = NativeAt(*sprite, size_t(y) * size_t(width) + size_t(i / 2));
+                        uint32_t& d = expected[size_t(x)];
+                        if (c.mode == DrawMode::Additive && n != 0)
+                        {
+                            d = (white ? AddNativeSaturated(d, n, layout.mChannels)
+                                       : AddNativeScaledSaturated(d, n, layout.mChannels, tint)) &
+                                format.bits;
+                        }
+                        const uint32_t shown = (n >> 24) * uint32_t(clamped.mAlpha) / 255;
+                        if (c.mode == DrawMode::Normal && shown != 0)
+                        {
+                            d = TintNativeOver(d, n, layout.mChannels, tint, 256 - shown) & format.bits;
+                        }
+                    }
+                    ASSERT_EQ(expected, SurfaceDrawDisplay::RawRow(*screen, y)) << "row " << y;
+                }
+            }
+        }
+    }
+}

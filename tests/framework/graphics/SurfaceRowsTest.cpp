@@ -1,5 +1,5 @@
-// The surface rows that blend several native pixels per step against the
-// pixel arithmetic they stand for, on every row shape and every alpha: the
+// The surface rows that blend or add several native pixels per step against
+// the pixel arithmetic they stand for, on every row shape and every alpha: the
 // wide steps must give the very same pixels.
 
 #include "framework/graphics/SurfaceRows.h"
@@ -26,16 +26,17 @@ const bool kWide = false;
 // The layouts, and whether their rows must go several pixels per step.
 struct LayoutCase
 {
-    Layout layout;
+    const char* name;
+    int bitCount;
+    const uint32_t* masks;
     bool wide;
 };
 
-std::vector<LayoutCase> Layouts()
-{
-    return {{Layout("888", 32, kMasks888), kWide}, {Layout("BGR 888", 32, kMasksBgr888), kWide},
-            {Layout("565", 16, kMasks565), kWide}, {Layout("555", 16, kMasks555), kWide},
-            {Layout("444", 16, kMasks444), kWide}, {Layout("565 in 32 bits", 32, kMasks565), false}};
-}
+const LayoutCase kLayouts[] = {
+    {"888", 32, kMasks888, kWide}, {"BGR 888", 32, kMasksBgr888, kWide},
+    {"565", 16, kMasks565, kWide}, {"555", 16, kMasks555, kWide},
+    {"444", 16, kMasks444, kWide}, {"565 in 32 bits", 32, kMasks565, false},
+};
 
 // One pixel of each row, as the blits worked before rows: PixelOps alone.
 struct OnePixel
@@ -67,8 +68,9 @@ struct OnePixel
 // Every row kind on random rows of every shape, every alpha turning up.
 template <typename Pixel> void CheckRowsOnRandomRows(const LayoutCase& c, std::mt19937& random)
 {
-    SCOPED_TRACE(c.layout.mName);
-    const PixelChannel* ch = c.layout.mChannels;
+    SCOPED_TRACE(c.name);
+    const Layout layout(c.name, c.bitCount, c.masks);
+    const PixelChannel* ch = layout.mChannels;
     const uint32_t someTint[3] = {1, 2, 3};
     EXPECT_EQ(c.wide, (NativeOverRow<Pixel, false>(ch).IsWide()));
     EXPECT_EQ(c.wide, (TintRow<Pixel, TintBlend::Over>(ch, someTint, 9).IsWide()));
@@ -84,9 +86,12 @@ template <typename Pixel> void CheckRowsOnRandomRows(const LayoutCase& c, std::m
             {
                 native[size_t(sAlign + i)] = (native[size_t(sAlign + i)] & 0xFFFFFFu) | (alpha++ % 256) << 24;
             }
+            // Zero words, which an additive stretch passes over.
+            native[size_t(sAlign) + random() % 8] = 0;
+            native[size_t(sAlign) + 8 + random() % 60] = 0;
             const std::vector<uint32_t> start32 = RandomPixels(random, 72);
             const std::vector<Pixel> start(start32.begin(), start32.end());
-            const auto check = [&](const auto& row, const auto& pixel, const char* name)
+            const auto check = [&](const char* name, const auto& row, const auto& pixel)
             {
                 SCOPED_TRACE(name);
                 std::vector<Pixel> wide = start;
@@ -99,31 +104,39 @@ template <typename Pixel> void CheckRowsOnRandomRows(const LayoutCase& c, std::m
                 }
                 ASSERT_EQ(expected, wide);
             };
+            const auto over = [&](bool skipClear)
+            { return [&, skipClear](uint32_t v, uint32_t n) { return one.Over(v, n, skipClear); }; };
+            const auto tinted = [&](TintBlend blend)
+            { return [&, blend](uint32_t v, uint32_t n) { return one.Tint(v, n, blend); }; };
+            check("over", NativeOverRow<Pixel, false>(ch), over(false));
+            check("over, clear skipped", NativeOverRow<Pixel, true>(ch), over(true));
+            check("tinted", TintRow<Pixel, TintBlend::Replace>(ch, one.tint, one.colorAlpha),
+                  tinted(TintBlend::Replace));
+            check("tinted over", TintRow<Pixel, TintBlend::Over>(ch, one.tint, one.colorAlpha),
+                  tinted(TintBlend::Over));
+            check("tinted over, unshown skipped",
+                  TintRow<Pixel, TintBlend::OverShown>(ch, one.tint, one.colorAlpha),
+                  tinted(TintBlend::OverShown));
+            const NativeAddRow<Pixel, true> add(ch, one.tint);
+            const NativeAddRow<Pixel, false> addTinted(ch, one.tint);
             check(
-                NativeOverRow<Pixel, false>(ch),
-                [&](uint32_t v, uint32_t n) { return one.Over(v, n, false); }, "over");
+                "added unless zero",
+                [&](Pixel* d, const uint32_t* n, int count) { add.AddUnlessZero(d, n, count); },
+                [&](uint32_t v, uint32_t n) { return n == 0 ? v : AddNativeSaturated(v, n, ch); });
             check(
-                NativeOverRow<Pixel, true>(ch), [&](uint32_t v, uint32_t n) { return one.Over(v, n, true); },
-                "over, clear skipped");
-            check(
-                TintRow<Pixel, TintBlend::Replace>(ch, one.tint, one.colorAlpha),
-                [&](uint32_t v, uint32_t n) { return one.Tint(v, n, TintBlend::Replace); }, "tinted");
-            check(
-                TintRow<Pixel, TintBlend::Over>(ch, one.tint, one.colorAlpha),
-                [&](uint32_t v, uint32_t n) { return one.Tint(v, n, TintBlend::Over); }, "tinted over");
-            check(
-                TintRow<Pixel, TintBlend::OverShown>(ch, one.tint, one.colorAlpha),
-                [&](uint32_t v, uint32_t n) { return one.Tint(v, n, TintBlend::OverShown); },
-                "tinted over, unshown skipped");
+                "tinted, added unless zero",
+                [&](Pixel* d, const uint32_t* n, int count) { addTinted.AddUnlessZero(d, n, count); },
+                [&](uint32_t v, uint32_t n)
+                { return n == 0 ? v : AddNativeScaledSaturated(v, n, ch, one.tint); });
         });
 }
 
 TEST(SurfaceRowsTest, RowsMatchTheOnePixelFormOnRandomRows)
 {
     std::mt19937 random(2026);
-    for (const LayoutCase& c : Layouts())
+    for (const LayoutCase& c : kLayouts)
     {
-        if (c.layout.mBitCount == 32)
+        if (c.bitCount == 32)
         {
             CheckRowsOnRandomRows<uint32_t>(c, random);
         }
