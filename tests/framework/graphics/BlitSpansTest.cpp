@@ -731,66 +731,91 @@ TEST(BlitSpansTest, StretchNativeOverRowMatchesForEveryAlphaAndDestinationByte)
     }
 }
 
+namespace
+{
+
+// The screen formats the stretch tests draw on: depth, channel masks and the
+// bits a pixel holds.
+struct StretchFormat
+{
+    int depth;
+    const uint32_t* masks;
+    uint32_t bits;
+};
+
+const StretchFormat kStretchFormats[] = {{SurfaceDrawTest::k888, kMasks888, 0xFFFFFFFFu},
+                                         {SurfaceDrawTest::k565, kMasks565, 0xFFFFu}};
+
+// Fast-stretches pixels (width x height) to twice the width from x = destX
+// onto an opaque screen of the format, straight or mirrored, and checks each
+// row: a shown pixel d becomes pixel(d, n) for the native pixel n of its
+// source column, cut to the format's bits.
+template <typename PixelOf>
+void CheckStretchedColumns(const StretchFormat& format, std::mt19937& random,
+                           const std::vector<uint32_t>& pixels, int width, int height, int screenWidth,
+                           int destX, bool mirrored, const Color& color, DrawMode mode, const PixelOf& pixel)
+{
+    using SurfaceDrawTest::SurfaceDrawDisplay;
+    SurfaceDrawDisplay display(format.depth);
+    auto sprite = SurfaceDrawTest::MakeSource(width, height, pixels);
+    std::vector<std::vector<uint32_t>> before;
+    auto screen = OpaqueScreen(display, random, screenWidth, height, before);
+    const Rect dest(destX, 0, 2 * width, height);
+    const Rect all(-100, -100, 400, 400);
+    if (mirrored)
+    {
+        screen->BlitStretchedMirrored(sprite.get(), dest, Rect(0, 0, width, height), all, color, mode, true);
+    }
+    else
+    {
+        screen->BlitStretched(sprite.get(), dest, Rect(0, 0, width, height), all, color, mode, true);
+    }
+    ASSERT_NE(nullptr, sprite->mNativeAlphaData);
+    for (int y = 0; y < height; ++y)
+    {
+        std::vector<uint32_t> expected = before[size_t(y)];
+        for (int i = 0; i < dest.mWidth; ++i)
+        {
+            const int x = dest.mX + (mirrored ? dest.mWidth - 1 - i : i);
+            if (x < 0 || x >= screenWidth)
+            {
+                continue;
+            }
+            const uint32_t n = NativeAt(*sprite, size_t(y) * size_t(width) + size_t(i / 2));
+            uint32_t& d = expected[size_t(x)];
+            d = pixel(d, n) & format.bits;
+        }
+        ASSERT_EQ(expected, SurfaceDrawDisplay::RawRow(*screen, y)) << "row " << y;
+    }
+}
+
+} // namespace
+
 // Fast stretches to twice the size hanging off both sides of 888 and 565
 // screens, straight and mirrored: each shown pixel is the native pixel of
 // its source column over what was there.
 TEST(BlitSpansTest, SurfaceFastStretchesBlendEachShownColumn)
 {
-    using SurfaceDrawTest::SurfaceDrawDisplay;
     std::mt19937 random(2);
     const int width = 23;
     const int height = 2;
-    const int screenWidth = 40;
-    const struct
-    {
-        int depth;
-        const uint32_t* masks;
-        uint32_t bits;
-    } formats[] = {{SurfaceDrawTest::k888, kMasks888, 0xFFFFFFFFu},
-                   {SurfaceDrawTest::k565, kMasks565, 0xFFFFu}};
-    for (const auto& format : formats)
+    for (const StretchFormat& format : kStretchFormats)
     {
         const Layout layout(SurfaceDrawTest::DepthName(format.depth), 0, format.masks);
-        SurfaceDrawDisplay display(format.depth);
         for (const bool mirrored : {false, true})
         {
             SCOPED_TRACE(testing::Message() << layout.mName << (mirrored ? " mirrored" : ""));
             const std::vector<uint32_t> pixels = StripedSprite(random, width, height);
-            auto sprite = SurfaceDrawTest::MakeSource(width, height, pixels);
-            std::vector<std::vector<uint32_t>> before;
-            auto screen = OpaqueScreen(display, random, screenWidth, height, before);
-            const Rect dest(-7, 0, 2 * width, height);
-            const Rect all(-100, -100, 400, 400);
-            if (mirrored)
-            {
-                screen->BlitStretchedMirrored(sprite.get(), dest, Rect(0, 0, width, height), all,
-                                              Color::White, DrawMode::Normal, true);
-            }
-            else
-            {
-                screen->BlitStretched(sprite.get(), dest, Rect(0, 0, width, height), all, Color::White,
-                                      DrawMode::Normal, true);
-            }
-            ASSERT_NE(nullptr, sprite->mNativeAlphaData);
-            for (int y = 0; y < height; ++y)
-            {
-                std::vector<uint32_t> expected = before[size_t(y)];
-                for (int i = 0; i < dest.mWidth; ++i)
-                {
-                    const int x = dest.mX + (mirrored ? dest.mWidth - 1 - i : i);
-                    if (x < 0 || x >= screenWidth)
-                    {
-                        continue;
-                    }
-                    const uint32_t n = NativeAt(*sprite, size_t(y) * size_t(width) + size_t(i / 2));
-                    uint32_t& d = expected[size_t(x)];
-                    if ((n >> 24) != 0)
-                    {
-                        d = ((n >> 24) == 255 ? n : NativeOver(d, n, layout.mChannels)) & format.bits;
-                    }
-                }
-                ASSERT_EQ(expected, SurfaceDrawDisplay::RawRow(*screen, y)) << "row " << y;
-            }
+            CheckStretchedColumns(format, random, pixels, width, height, 40, -7, mirrored, Color::White,
+                                  DrawMode::Normal,
+                                  [&](uint32_t d, uint32_t n)
+                                  {
+                                      if ((n >> 24) == 0)
+                                      {
+                                          return d;
+                                      }
+                                      return (n >> 24) == 255 ? n : NativeOver(d, n, layout.mChannels);
+                                  });
         }
     }
 }
@@ -800,11 +825,9 @@ TEST(BlitSpansTest, SurfaceFastStretchesBlendEachShownColumn)
 // blended by the colour, and clear, unshown or zero sources leave it.
 TEST(BlitSpansTest, SurfaceFastStretchesAddAndTintEachShownColumn)
 {
-    using SurfaceDrawTest::SurfaceDrawDisplay;
     std::mt19937 random(3);
     const int width = 29;
     const int height = 3;
-    const int screenWidth = 50;
     const struct
     {
         const char* name;
@@ -816,19 +839,15 @@ TEST(BlitSpansTest, SurfaceFastStretchesAddAndTintEachShownColumn)
         {"tinted", DrawMode::Normal, Color(255, 160, 96, 255)},
         {"tinted and faded", DrawMode::Normal, Color(30, 220, 140, 100)},
     };
-    const struct
-    {
-        int depth;
-        const uint32_t* masks;
-        uint32_t bits;
-    } formats[] = {{SurfaceDrawTest::k888, kMasks888, 0xFFFFFFFFu},
-                   {SurfaceDrawTest::k565, kMasks565, 0xFFFFu}};
-    for (const auto& format : formats)
+    for (const StretchFormat& format : kStretchFormats)
     {
         const Layout layout(SurfaceDrawTest::DepthName(format.depth), 0, format.masks);
-        SurfaceDrawDisplay display(format.depth);
         for (const auto& c : cases)
         {
+            const Color clamped = ClampColor(c.color);
+            uint32_t tint[3];
+            AlphaWeightedChannels(clamped, tint);
+            const bool white = c.color == Color::White;
             for (const bool mirrored : {false, true})
             {
                 SCOPED_TRACE(testing::Message()
@@ -839,52 +858,22 @@ TEST(BlitSpansTest, SurfaceFastStretchesAddAndTintEachShownColumn)
                     // Clear pixels, and faint ones a faded colour does not show.
                     pixels[i] = i % 2 == 0 ? 0u : (pixels[i] & 0xFFFFFFu) | 0x01000000u;
                 }
-                auto sprite = SurfaceDrawTest::MakeSource(width, height, pixels);
-                std::vector<std::vector<uint32_t>> before;
-                auto screen = OpaqueScreen(display, random, screenWidth, height, before);
-                const Rect dest(-5, 0, 2 * width, height);
-                const Rect all(-100, -100, 400, 400);
-                if (mirrored)
-                {
-                    screen->BlitStretchedMirrored(sprite.get(), dest, Rect(0, 0, width, height), all, c.color,
-                                                  c.mode, true);
-                }
-                else
-                {
-                    screen->BlitStretched(sprite.get(), dest, Rect(0, 0, width, height), all, c.color, c.mode,
-                                          true);
-                }
-                ASSERT_NE(nullptr, sprite->mNativeAlphaData);
-                const Color clamped = ClampColor(c.color);
-                uint32_t tint[3];
-                AlphaWeightedChannels(clamped, tint);
-                const bool white = c.color == Color::White;
-                for (int y = 0; y < height; ++y)
-                {
-                    std::vector<uint32_t> expected = before[size_t(y)];
-                    for (int i = 0; i < dest.mWidth; ++i)
+                CheckStretchedColumns(
+                    format, random, pixels, width, height, 50, -5, mirrored, c.color, c.mode,
+                    [&](uint32_t d, uint32_t n)
                     {
-                        const int x = dest.mX + (mirrored ? dest.mWidth - 1 - i : i);
-                        if (x < 0 || x >= screenWidth)
+                        if (c.mode == DrawMode::Additive)
                         {
-                            continue;
-                        }
-                        const uint32_t n = NativeAt(*sprite, size_t(y) * size_t(width) + size_t(i / 2));
-                        uint32_t& d = expected[size_t(x)];
-                        if (c.mode == DrawMode::Additive && n != 0)
-                        {
-                            d = (white ? AddNativeSaturated(d, n, layout.mChannels)
-                                       : AddNativeScaledSaturated(d, n, layout.mChannels, tint)) &
-                                format.bits;
+                            if (n == 0)
+                            {
+                                return d;
+                            }
+                            return white ? AddNativeSaturated(d, n, layout.mChannels)
+                                         : AddNativeScaledSaturated(d, n, layout.mChannels, tint);
                         }
                         const uint32_t shown = (n >> 24) * uint32_t(clamped.mAlpha) / 255;
-                        if (c.mode == DrawMode::Normal && shown != 0)
-                        {
-                            d = TintNativeOver(d, n, layout.mChannels, tint, 256 - shown) & format.bits;
-                        }
-                    }
-                    ASSERT_EQ(expected, SurfaceDrawDisplay::RawRow(*screen, y)) << "row " << y;
-                }
+                        return shown == 0 ? d : TintNativeOver(d, n, layout.mChannels, tint, 256 - shown);
+                    });
             }
         }
     }
