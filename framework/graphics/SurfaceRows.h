@@ -193,18 +193,40 @@ public:
 #if defined(KRV_BLIT_SPANS_SSE2)
     [[gnu::always_inline]] void Wide(Pixel* d, const uint32_t* n, int step) const
     {
+        // Opaque sources blend to the native word itself; with SkipClear
+        // clear ones leave the pixels.
         if constexpr (sizeof(Pixel) == 4)
         {
             const __m128i native = LoadLanes(n);
-            StoreLanes(d, SkipClear ? NativeOverQuad888(LoadLanes(d), native)
-                                    : NativeOverSumQuad888(LoadLanes(d), native));
+            const __m128i alpha = _mm_srli_epi32(native, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
+            {
+                StoreLanes(d, native);
+            }
+            else if (!SkipClear)
+            {
+                StoreLanes(d, NativeOverSumQuad888(LoadLanes(d), native));
+            }
+            else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF)
+            {
+                StoreLanes(d, NativeOverQuad888(LoadLanes(d), native));
+            }
         }
         else
         {
             const __m128i low = LoadLanes(n);
             const __m128i high = HighNatives(n, low, step);
-            const __m128i dest = LoadNarrow(d, step);
             const __m128i alpha = NativeAlphaLanes(low, high);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(alpha, _mm_set1_epi16(255))) == 0xFFFF)
+            {
+                StoreNarrow(d, NarrowNativeLanes(low, high), step);
+                return;
+            }
+            if (SkipClear && _mm_movemask_epi8(_mm_cmpeq_epi16(alpha, _mm_setzero_si128())) == 0xFFFF)
+            {
+                return;
+            }
+            const __m128i dest = LoadNarrow(d, step);
             const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), alpha);
             __m128i kept = _mm_setzero_si128();
             for (int c = 0; c < 3; ++c)
@@ -310,6 +332,21 @@ public:
     {
         const __m128i zero = _mm_setzero_si128();
         const __m128i all = _mm_set1_epi16(256);
+        if constexpr (Blend == TintBlend::OverShown)
+        {
+            // Clear sources show nothing.
+            const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(LoadLanes(n), 24), zero);
+            const bool allClear =
+                sizeof(Pixel) == 4 || step == 4
+                    ? _mm_movemask_epi8(clear) == 0xFFFF
+                    : (_mm_movemask_epi8(clear) &
+                       _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(LoadLanes(n + 4), 24), zero))) ==
+                          0xFFFF;
+            if (allClear)
+            {
+                return;
+            }
+        }
         if constexpr (sizeof(Pixel) == 4)
         {
             const __m128i native = LoadLanes(n);

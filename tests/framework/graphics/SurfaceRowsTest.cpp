@@ -86,6 +86,15 @@ template <typename Pixel> void CheckRowsOnRandomRows(const LayoutCase& c, std::m
             {
                 native[size_t(sAlign + i)] = (native[size_t(sAlign + i)] & 0xFFFFFFu) | (alpha++ % 256) << 24;
             }
+            // Clear and opaque stretches, which the wide steps pass over or
+            // copy.
+            const int blocks = int(random() % 3);
+            for (int i = 0; i < length; ++i)
+            {
+                const int block = (i / 16 + blocks) % 3;
+                uint32_t& n = native[size_t(sAlign + i)];
+                n = block == 0 ? n & 0xFFFFFFu : (block == 1 ? n | 0xFF000000u : n);
+            }
             // Zero words, which an additive stretch passes over.
             native[size_t(sAlign) + random() % 8] = 0;
             native[size_t(sAlign) + 8 + random() % 60] = 0;
