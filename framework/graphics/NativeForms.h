@@ -4,8 +4,8 @@
 // display's channels, and beside it the row's alpha run table (clear,
 // opaque, between, by the native word's top byte as every run table made
 // after the native pixels is; each byte the length of the rest of its run,
-// capped at 255). The one-pixel forms (NativePixel, the tail of each row) are the
-// reference the wide steps must match exactly.
+// capped at 255). The one-pixel forms (NativePixel, the tail of each row)
+// are the reference the wide steps must match exactly.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,8 @@ namespace Tern
 struct NativeLayout
 {
     // Rows go four pixels per step for the 888 layout (red, green, blue in
-    // bytes 2, 1, 0) and for layouts whose channels sit in the low 15 bits
-    // (565, 555, ...); others a pixel at a time.
+    // bytes 2, 1, 0) and for layouts whose channels share no bits and start
+    // at bit 14 or below (565, 555, ...); others a pixel at a time.
     enum class Wide
     {
         None,
