@@ -8,6 +8,7 @@
 #include "framework/rasteriser/TriClip.h"
 #include "framework/rasteriser/TriColor.h"
 #include "framework/rasteriser/TriEdgeWalker.h"
+#include "framework/rasteriser/TriPairRuns.h"
 #include "framework/rasteriser/TriPixelOps.h"
 #include "framework/rasteriser/TriPixelQuad.h"
 #include "framework/rasteriser/TriSampler.h"
@@ -402,31 +403,14 @@ private:
             const TriQuad opaque = AtLeastLanes(a, 240);
             const int skipMask = TriQuadMask(skip);
             const int opaqueMask = TriQuadMask(opaque);
-            if (skipMask == 0xF)
-            {
-                return;
-            }
-            if (opaqueMask == 0xF)
-            {
-                StoreQuad(p, opaqueWord);
-                return;
-            }
+            const TriQuad dest = LoadQuad(p);
             if ((skipMask | opaqueMask) == 0xF)
             {
-                // Cut-out texels: nothing to blend, and the destination is
-                // not read (it may well be out of the cache).
-                alignas(16) uint32_t words[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(words), opaqueWord);
-                for (int k = 0; k < 4; ++k)
-                {
-                    if (opaqueMask & (1 << k))
-                    {
-                        p[k] = static_cast<Pixel>(words[k]);
-                    }
-                }
+                // Cut-out texels: nothing to blend. One select, not a branch
+                // per pixel on the texels' pattern.
+                StoreQuad(p, SelectTriQuad(opaque, opaqueWord, dest));
                 return;
             }
-            const TriQuad dest = LoadQuad(p);
             TriQuad blended;
             if constexpr (sizeof(Pixel) == 2)
             {
@@ -570,6 +554,40 @@ void FillTriangleMember(const FixedTriVertex* vertices, void* destBits, int32_t 
     }
     const Filler filler(destBits, destPitch, texture, color);
     WalkTriangle<Filler::kMask>(walked, *clip, filler);
+}
+
+// A strip's pair: triangles (0, 1, 2) and (1, 3, 2) of four corners, drawn
+// from the pair's runs (TriPairRuns.h) as the two members would draw them one
+// after the other. Textured members without vertex colours only: their
+// pixels depend on the texel alone.
+template <int Format, bool AlphaBit, bool GlobalColor, bool Bilinear>
+void FillTrianglePair(const FixedTriVertex* corners, void* destBits, int32_t destPitch,
+                      const TriTexture* texture, const TriColor* color, const TriClip* clip)
+{
+    using Filler = TriSpanFiller<Format, true, AlphaBit, false, GlobalColor, Bilinear>;
+    const FixedTriVertex second[3] = {corners[1], corners[3], corners[2]};
+    TriPairRuns pair;
+    if (!FindTriPairRuns(corners, !Bilinear, pair))
+    {
+        FillTriangleMember<Format, true, AlphaBit, false, GlobalColor, Bilinear>(corners, destBits, destPitch,
+                                                                                 texture, color, clip);
+        FillTriangleMember<Format, true, AlphaBit, false, GlobalColor, Bilinear>(second, destBits, destPitch,
+                                                                                 texture, color, clip);
+        return;
+    }
+    const Filler filler(destBits, destPitch, texture, color);
+    for (int32_t i = 0; i < pair.count; ++i)
+    {
+        const TriPairRun& run = pair.runs[i];
+        int32_t y;
+        int32_t x;
+        int32_t count;
+        uint32_t q[TriInterpolant_Count] = {};
+        if (ClipTriPairRun(pair, run, *clip, y, x, count, q[TriInterpolant_U], q[TriInterpolant_V]))
+        {
+            filler.Row(y, x, count, q, pair.steps[run.steps]);
+        }
+    }
 }
 
 } // namespace Tern

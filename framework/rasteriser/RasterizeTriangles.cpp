@@ -171,6 +171,53 @@ int Clamp255(int value)
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
+// What the conversion to fixed point needs of the call.
+struct FixedSetup
+{
+    float left;
+    float top;
+    float right;
+    float bottom;
+    float textureWidth;
+    float textureHeight;
+    bool textured;
+    bool vertexColors;
+};
+
+FixedTriVertex ToFixed(const TexturedVertex& p, const FixedSetup& setup)
+{
+    FixedTriVertex f;
+    // Rounding in the crossings may leave a vertex a hair outside.
+    f.x = static_cast<int32_t>(ClampFloat(p.x, setup.left, setup.right) * 65536.0f);
+    f.y = static_cast<int32_t>(ClampFloat(p.y, setup.top, setup.bottom) * 65536.0f);
+    if (setup.vertexColors)
+    {
+        f.alpha = static_cast<int32_t>((p.color >> 24) << 16);
+        f.red = static_cast<int32_t>(((p.color >> 16) & 0xFF) << 16);
+        f.green = static_cast<int32_t>(((p.color >> 8) & 0xFF) << 16);
+        f.blue = static_cast<int32_t>((p.color & 0xFF) << 16);
+    }
+    else
+    {
+        f.alpha = f.red = f.green = f.blue = 0;
+    }
+    if (setup.textured)
+    {
+        f.u = SaturateFixed(p.u * setup.textureWidth * 65536.0f);
+        f.v = SaturateFixed(p.v * setup.textureHeight * 65536.0f);
+    }
+    else
+    {
+        f.u = f.v = 0;
+    }
+    return f;
+}
+
+bool InsideBox(const TexturedVertex& p, const FixedSetup& setup)
+{
+    return p.x >= setup.left && p.x <= setup.right && p.y >= setup.top && p.y <= setup.bottom;
+}
+
 } // namespace
 
 void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterTexture* texture, int red,
@@ -223,10 +270,34 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
     const float right = static_cast<float>(boxRight);
     const float bottom = static_cast<float>(boxBottom);
 
+    const FixedSetup setup = {left, top, right, bottom, textureWidth, textureHeight, textured, vertexColors};
+    const int index = TriVariantIndex(textured, alphaPath, vertexColors, globalColor, pixelFormat, bilinear);
+    const FillTriangleFunc pairMember = GetFillTrianglePair(index);
+
     ClipWork work;
     FixedTriVertex fixed[kClipCapacity];
     for (int i = 0; i <= count - 3; ++i)
     {
+        if (pairMember != nullptr && (i & 1) == 0 && i + 3 < count)
+        {
+            // A pair inside the box (a sprite, say) is drawn in one go.
+            const TexturedVertex* corners = &vertices[i];
+            bool whole = true;
+            for (int k = 0; k < 4; ++k)
+            {
+                whole = whole && IsDrawable(corners[k], textured) && InsideBox(corners[k], setup);
+            }
+            if (whole)
+            {
+                for (int k = 0; k < 4; ++k)
+                {
+                    fixed[k] = ToFixed(corners[k], setup);
+                }
+                pairMember(fixed, destBits, destPitch, &triTexture, &triColor, &triClip);
+                ++i;
+                continue;
+            }
+        }
         const TexturedVertex* a = &vertices[i];
         const TexturedVertex* b = &vertices[i + ((i & 1) ? 2 : 1)];
         const TexturedVertex* c = &vertices[i + ((i & 1) ? 1 : 2)];
@@ -245,7 +316,7 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
         for (int k = 0; k < 3; ++k)
         {
             const TexturedVertex& p = *polygon[k];
-            clipped = clipped || p.x < left || p.x > right || p.y < top || p.y > bottom;
+            clipped = clipped || !InsideBox(p, setup);
         }
         if (clipped)
         {
@@ -265,31 +336,7 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
 
         for (int k = 0; k < n; ++k)
         {
-            const TexturedVertex& p = *polygon[k];
-            FixedTriVertex& f = fixed[k];
-            // Rounding in the crossings may leave a vertex a hair outside.
-            f.x = static_cast<int32_t>(ClampFloat(p.x, left, right) * 65536.0f);
-            f.y = static_cast<int32_t>(ClampFloat(p.y, top, bottom) * 65536.0f);
-            if (vertexColors)
-            {
-                f.alpha = static_cast<int32_t>((p.color >> 24) << 16);
-                f.red = static_cast<int32_t>(((p.color >> 16) & 0xFF) << 16);
-                f.green = static_cast<int32_t>(((p.color >> 8) & 0xFF) << 16);
-                f.blue = static_cast<int32_t>((p.color & 0xFF) << 16);
-            }
-            else
-            {
-                f.alpha = f.red = f.green = f.blue = 0;
-            }
-            if (textured)
-            {
-                f.u = SaturateFixed(p.u * textureWidth * 65536.0f);
-                f.v = SaturateFixed(p.v * textureHeight * 65536.0f);
-            }
-            else
-            {
-                f.u = f.v = 0;
-            }
+            fixed[k] = ToFixed(*polygon[k], setup);
         }
 
         for (int k = 1; k + 1 < n; ++k)

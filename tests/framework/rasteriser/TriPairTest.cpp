@@ -1,0 +1,229 @@
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+#include "framework/rasteriser/DispatchTriangle.h"
+#include "framework/rasteriser/RasterizeTriangles.h"
+#include "tests/framework/rasteriser/TriTestUtil.h"
+
+using namespace Tern;
+
+namespace
+{
+
+// Strip pairs drawn in one go against the same two triangles drawn in turn:
+// every pixel must come out the same, whatever the pair's shape, position
+// (whole or fractional), flips, texel steps and clip, and however often one
+// shape comes back at another place.
+
+const int kSize = 40;
+
+struct PairScene
+{
+    std::mt19937 rng;
+
+    explicit PairScene(uint32_t seed) : rng(seed) {}
+
+    int Pick(int n) { return int(rng() % uint32_t(n)); }
+
+    // Whole pixels, halves, or any fraction.
+    int32_t Position(int32_t whole)
+    {
+        switch (Pick(3))
+        {
+        case 0:
+            return whole << 16;
+        case 1:
+            return (whole << 16) + 0x8000;
+        default:
+            return (whole << 16) + Pick(0x10000);
+        }
+    }
+
+    // An upright rectangle (either diagonal, any corner first) with texel
+    // coordinates one per pixel, flipped, scaled or fractional; or, now and
+    // then, any four corners.
+    void Corners(FixedTriVertex (&c)[4], int texW, int texH)
+    {
+        const int32_t x0 = Position(Pick(kSize) - 6);
+        const int32_t y0 = Position(Pick(kSize) - 6);
+        const int32_t w = Pick(4) == 0 ? Position(1 + Pick(30)) : (1 + Pick(30)) << 16;
+        const int32_t h = Pick(4) == 0 ? Position(1 + Pick(30)) : (1 + Pick(30)) << 16;
+        int32_t u0 = 0;
+        int32_t u1 = texW << 16;
+        int32_t v0 = 0;
+        int32_t v1 = texH << 16;
+        switch (Pick(4))
+        {
+        case 0: // one texel per pixel from a corner of the texture
+            u1 = u0 + w;
+            v1 = v0 + h;
+            break;
+        case 1: // stretched over the texture
+            break;
+        case 2: // fractions and overhangs
+            u0 = Pick(0x40000) - 0x20000;
+            v0 = Pick(0x40000) - 0x20000;
+            u1 = u0 + Pick(texW << 17);
+            v1 = v0 + Pick(texH << 17);
+            break;
+        default: // whole texels, one per pixel, off the texture's corner
+            u0 = (Pick(texW + 2) - 1) << 16;
+            v0 = (Pick(texH + 2) - 1) << 16;
+            u1 = u0 + (w & ~0xFFFF);
+            v1 = v0 + (h & ~0xFFFF);
+            break;
+        }
+        if (Pick(2))
+        {
+            std::swap(u0, u1);
+        }
+        if (Pick(2))
+        {
+            std::swap(v0, v1);
+        }
+        const FixedTriVertex tl = {x0, y0, 0, 0, 0, 0, u0, v0};
+        const FixedTriVertex tr = {x0 + w, y0, 0, 0, 0, 0, u1, v0};
+        const FixedTriVertex bl = {x0, y0 + h, 0, 0, 0, 0, u0, v1};
+        const FixedTriVertex br = {x0 + w, y0 + h, 0, 0, 0, 0, u1, v1};
+        // Strip orders: corners 1 and 2 share the diagonal.
+        const FixedTriVertex orders[4][4] = {
+            {tl, tr, bl, br}, {tl, bl, tr, br}, {br, bl, tr, tl}, {tr, br, tl, bl}};
+        const int order = Pick(4);
+        for (int k = 0; k < 4; ++k)
+        {
+            c[k] = orders[order][k];
+        }
+        if (Pick(8) == 0)
+        {
+            for (FixedTriVertex& corner : c)
+            {
+                corner.x = Position(Pick(kSize + 8) - 4);
+                corner.y = Position(Pick(kSize + 8) - 4);
+            }
+        }
+    }
+};
+
+TEST(TriPair, DrawsAsItsTwoTrianglesInTurn)
+{
+    PairScene scene(2024);
+    int compared = 0;
+    for (int round = 0; round < 250; ++round)
+    {
+        const int texW = 1 + scene.Pick(12);
+        const int texH = 1 + scene.Pick(12);
+        std::vector<uint32_t> texels(size_t(texW) * texH);
+        const uint32_t alphas[] = {0, 8, 9, 0x80, 239, 240, 255};
+        const bool cutOut = scene.Pick(2) == 0;
+        for (uint32_t& t : texels)
+        {
+            const uint32_t a = cutOut ? (scene.Pick(2) ? 0xFF : 0) : alphas[scene.Pick(7)];
+            t = (a << 24) | (scene.rng() & 0xFFFFFF);
+        }
+        const TriTexture texture = {texels.data(), texW, texW * texH};
+        const TriColor color = {scene.Pick(256), scene.Pick(256), scene.Pick(256), scene.Pick(256)};
+        FixedTriVertex corners[4];
+        scene.Corners(corners, texW, texH);
+        // The same shape again at other whole-pixel places and clips.
+        for (int place = 0; place < 3; ++place)
+        {
+            if (place > 0)
+            {
+                const int32_t dx = (scene.Pick(21) - 10) << 16;
+                const int32_t dy = (scene.Pick(21) - 10) << 16;
+                for (FixedTriVertex& corner : corners)
+                {
+                    corner.x += dx;
+                    corner.y += dy;
+                }
+            }
+            const int left = scene.Pick(kSize / 2);
+            const int top = scene.Pick(kSize / 2);
+            const TriClip clip = {left, top, left + 1 + scene.Pick(kSize - left),
+                                  top + 1 + scene.Pick(kSize - top)};
+            const FixedTriVertex second[3] = {corners[1], corners[3], corners[2]};
+            for (int index = TriVariant_Textured; index < kTriVariantCount; ++index)
+            {
+                if ((index & TriVariant_Textured) == 0 || (index & TriVariant_VertexColors) != 0)
+                {
+                    continue;
+                }
+                const int bytes = TriTest::BytesPerPixel(index);
+                std::vector<uint32_t> inTurn(kSize * kSize);
+                for (uint32_t& p : inTurn)
+                {
+                    p = scene.rng();
+                }
+                std::vector<uint32_t> asPair = inTurn;
+                GetFillTriangle(index)(corners, inTurn.data(), kSize * bytes, &texture, &color, &clip);
+                GetFillTriangle(index)(second, inTurn.data(), kSize * bytes, &texture, &color, &clip);
+                ASSERT_NE(GetFillTrianglePair(index), nullptr) << index;
+                GetFillTrianglePair(index)(corners, asPair.data(), kSize * bytes, &texture, &color, &clip);
+                ASSERT_EQ(asPair, inTurn)
+                    << "round " << round << " place " << place << " entry 0x" << std::hex << index;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 250 * 3 * 32);
+}
+
+TEST(TriPair, OnlyTexturedEntriesWithoutVertexColoursDrawPairs)
+{
+    for (int index = 0; index < kTriVariantCount; ++index)
+    {
+        const bool pairs = (index & TriVariant_Textured) != 0 && (index & TriVariant_VertexColors) == 0;
+        EXPECT_EQ(GetFillTrianglePair(index) != nullptr, pairs) << index;
+    }
+}
+
+// Through the public entry: strips of sprites, some inside the box and some
+// across its edge, against each triangle drawn alone.
+TEST(TriPair, StripsMatchTheirTrianglesDrawnAlone)
+{
+    std::mt19937 rng(99);
+    auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t& t : texels)
+    {
+        t = ((rng() & 1) ? 0xFF000000u : (rng() & 0x80000000u ? 0x80000000u : 0u)) | (rng() & 0xFFFFFF);
+    }
+    for (int round = 0; round < 400; ++round)
+    {
+        const int formats[4] = {PixelFormat_8888, PixelFormat_888, PixelFormat_565, PixelFormat_555};
+        const int format = formats[round % 4];
+        const bool wide = format == PixelFormat_8888 || format == PixelFormat_888;
+        const RasterTexture texture = {texels.data(), 16, 16, true, pick(2) == 0};
+        const int count = 4 + pick(5);
+        TexturedVertex strip[8];
+        const float x = float(pick(50) - 10) + (pick(2) ? 0.0f : float(pick(4)) / 4.0f);
+        const float y = float(pick(50) - 10);
+        const float e = float(4 + pick(20));
+        for (int k = 0; k < count; ++k)
+        {
+            // A row of quads, the texture once per quad.
+            const float column = float(k / 2);
+            strip[k] = {x + column * e, y + (k & 1) * e, float(k / 2), float(k & 1), 0};
+        }
+        const int rgba[4] = {pick(2) ? 255 : pick(256), 255, 255, 255};
+        const bool bilinear = pick(3) == 0;
+        std::vector<uint32_t> whole(48 * 48, 0xFF336699u);
+        std::vector<uint32_t> alone = whole;
+        const int pitch = 48 * (wide ? 4 : 2);
+        RasterizeTriangles(strip, count, &texture, rgba[1], rgba[2], rgba[3], rgba[0], 0, 1, 2, 44, 40,
+                           whole.data(), pitch, format, bilinear, false);
+        for (int i = 0; i + 3 <= count; ++i)
+        {
+            const TexturedVertex one[3] = {strip[i], strip[i + ((i & 1) ? 2 : 1)],
+                                           strip[i + ((i & 1) ? 1 : 2)]};
+            RasterizeTriangles(one, 3, &texture, rgba[1], rgba[2], rgba[3], rgba[0], 0, 1, 2, 44, 40,
+                               alone.data(), pitch, format, bilinear, false);
+        }
+        ASSERT_EQ(whole, alone) << "round " << round;
+    }
+}
+
+} // namespace
