@@ -120,6 +120,28 @@ public:
         }
     }
 
+    // Pixels x .. x + count - 1 of row y reading texels[0 .. count - 1] in
+    // order, all inside the texture: what Row gives a point-sampled span with
+    // one texel per pixel along one texture row.
+    [[gnu::always_inline]] void TexelRow(int32_t y, int32_t x, int32_t count, const uint32_t* texels) const
+    {
+        static_assert(Textured && !Bilinear && !VertexColors, "one texel per pixel, one colour");
+        Pixel* p = reinterpret_cast<Pixel*>(mDest + ptrdiff_t(y) * ptrdiff_t(mRowBytes)) + x;
+        TriColor color = {0, 0, 0, 0};
+        if constexpr (GlobalColor)
+        {
+            color = *mColor;
+        }
+        int32_t i = 0;
+#if defined(KRV_TRI_QUADS)
+        i = ShadeQuads(p, 0, count, color, [&](int32_t k) { return LoadTriQuad(texels + k); });
+#endif
+        for (; i < count; ++i)
+        {
+            ShadeSample(p + i, 0, 0, 0, 0, texels[i], color);
+        }
+    }
+
 private:
     // Spans shorter than this cost more to sort into runs than they save.
     static constexpr int32_t kShortSpan = 8;
@@ -576,6 +598,8 @@ void FillTrianglePair(const FixedTriVertex* corners, void* destBits, int32_t des
         return;
     }
     const Filler filler(destBits, destPitch, texture, color);
+    const int64_t width = texture->width;
+    const int64_t rows = texture->texelCount / (width > 0 ? width : 1);
     for (int32_t i = 0; i < pair.count; ++i)
     {
         const TriPairRun& run = pair.runs[i];
@@ -583,10 +607,26 @@ void FillTrianglePair(const FixedTriVertex* corners, void* destBits, int32_t des
         int32_t x;
         int32_t count;
         uint32_t q[TriInterpolant_Count] = {};
-        if (ClipTriPairRun(pair, run, *clip, y, x, count, q[TriInterpolant_U], q[TriInterpolant_V]))
+        if (!ClipTriPairRun(pair, run, *clip, y, x, count, q[TriInterpolant_U], q[TriInterpolant_V]))
         {
-            filler.Row(y, x, count, q, pair.steps[run.steps]);
+            continue;
         }
+        const int32_t* steps = pair.steps[run.steps];
+        if constexpr (!Bilinear)
+        {
+            // One texel per pixel along one texture row, all inside: the
+            // texels are read in place, no bounds check per pixel.
+            const int64_t u = static_cast<int32_t>(q[TriInterpolant_U]);
+            const int64_t row = static_cast<int32_t>(q[TriInterpolant_V]) >> 16;
+            if (steps[TriInterpolant_U] == 0x10000 && steps[TriInterpolant_V] == 0 && u >= 0 &&
+                (u >> 16) + count <= width && u + (int64_t(count - 1) << 16) <= INT32_MAX && row >= 0 &&
+                row < rows)
+            {
+                filler.TexelRow(y, x, count, texture->bits + row * width + (u >> 16));
+                continue;
+            }
+        }
+        filler.Row(y, x, count, q, steps);
     }
 }
 
