@@ -42,6 +42,21 @@ struct PairScene
         }
     }
 
+    // Powers of two step exactly one texel per pixel; other sizes, and
+    // fractions, step a hair short.
+    int32_t Size()
+    {
+        switch (Pick(4))
+        {
+        case 0:
+            return Position(1 + Pick(30));
+        case 1:
+            return (1 << Pick(5)) << 16;
+        default:
+            return (1 + Pick(30)) << 16;
+        }
+    }
+
     // An upright rectangle (either diagonal, any corner first) with texel
     // coordinates one per pixel, flipped, scaled or fractional; or, now and
     // then, any four corners.
@@ -49,8 +64,8 @@ struct PairScene
     {
         const int32_t x0 = Position(Pick(kSize) - 6);
         const int32_t y0 = Position(Pick(kSize) - 6);
-        const int32_t w = Pick(4) == 0 ? Position(1 + Pick(30)) : (1 + Pick(30)) << 16;
-        const int32_t h = Pick(4) == 0 ? Position(1 + Pick(30)) : (1 + Pick(30)) << 16;
+        const int32_t w = Size();
+        const int32_t h = Size();
         int32_t u0 = 0;
         int32_t u1 = texW << 16;
         int32_t v0 = 0;
@@ -113,8 +128,9 @@ TEST(TriPair, DrawsAsItsTwoTrianglesInTurn)
     int compared = 0;
     for (int round = 0; round < 250; ++round)
     {
-        const int texW = 1 + scene.Pick(12);
-        const int texH = 1 + scene.Pick(12);
+        // Small textures, and ones that hold a pixel-for-texel rectangle.
+        const int texW = scene.Pick(2) ? 32 : 1 + scene.Pick(20);
+        const int texH = scene.Pick(2) ? 32 : 1 + scene.Pick(20);
         std::vector<uint32_t> texels(size_t(texW) * texH);
         const uint32_t alphas[] = {0, 8, 9, 0x80, 239, 240, 255};
         const bool cutOut = scene.Pick(2) == 0;
