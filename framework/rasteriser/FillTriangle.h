@@ -600,6 +600,26 @@ void FillTrianglePair(const FixedTriVertex* corners, void* destBits, int32_t des
     const Filler filler(destBits, destPitch, texture, color);
     const int64_t width = texture->width;
     const int64_t rows = texture->texelCount / (width > 0 ? width : 1);
+    if constexpr (!Bilinear)
+    {
+        const TriPairBounds& bounds = pair.bounds;
+        if (bounds.texelRows && bounds.columnEnd <= width && bounds.rowEnd <= rows &&
+            int64_t(pair.originX) + bounds.left >= clip->left &&
+            int64_t(pair.originY) + bounds.top >= clip->top &&
+            int64_t(pair.originX) + bounds.right <= clip->right &&
+            int64_t(pair.originY) + bounds.bottom <= clip->bottom)
+        {
+            // The common sprite: every run whole and reading its texels in
+            // place.
+            for (int32_t i = 0; i < pair.count; ++i)
+            {
+                const TriPairRun& run = pair.runs[i];
+                filler.TexelRow(pair.originY + run.y, pair.originX + run.x, run.count,
+                                texture->bits + run.row * width + run.column);
+            }
+            return;
+        }
+    }
     for (int32_t i = 0; i < pair.count; ++i)
     {
         const TriPairRun& run = pair.runs[i];

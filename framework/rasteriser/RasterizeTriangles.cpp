@@ -184,7 +184,7 @@ struct FixedSetup
     bool vertexColors;
 };
 
-FixedTriVertex ToFixed(const TexturedVertex& p, const FixedSetup& setup)
+[[gnu::always_inline]] inline FixedTriVertex ToFixed(const TexturedVertex& p, const FixedSetup& setup)
 {
     FixedTriVertex f;
     // Rounding in the crossings may leave a vertex a hair outside.

@@ -21,6 +21,7 @@ struct PairShape
     bool used;
     int32_t count;
     int32_t steps[2][TriInterpolant_Count];
+    TriPairBounds bounds;
     TriPairRun runs[2 * kTriPairRows];
 };
 
@@ -147,8 +148,35 @@ bool Record(const FixedTriVertex* corners, bool pointSampled, PairShape& shape)
     const uint32_t du = static_cast<uint32_t>(a.steps[TriInterpolant_U]);
     const uint32_t dv = static_cast<uint32_t>(a.steps[TriInterpolant_V]);
     int32_t count = 0;
+    TriPairBounds& bounds = shape.bounds;
+    bounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, true, 0, 0};
     auto add = [&](int32_t y, const KeptRow& row, int32_t pixels, int32_t steps)
-    { shape.runs[count++] = {y - originY, row.x - originX, pixels, row.u, row.v, steps}; };
+    {
+        TriPairRun& run = shape.runs[count++];
+        run = {y - originY, row.x - originX, pixels, row.u, row.v, steps, 0, 0};
+        bounds.left = run.x < bounds.left ? run.x : bounds.left;
+        bounds.top = run.y < bounds.top ? run.y : bounds.top;
+        bounds.right = run.x + pixels > bounds.right ? run.x + pixels : bounds.right;
+        bounds.bottom = run.y + 1 > bounds.bottom ? run.y + 1 : bounds.bottom;
+        // One texel per pixel along one row, the words never wrapping on the
+        // way: the texels are column .. column + pixels - 1 of that row.
+        const int32_t* step = shape.steps[steps];
+        const int64_t u = static_cast<int32_t>(row.u);
+        const int64_t v = static_cast<int32_t>(row.v);
+        if (step[TriInterpolant_U] == 0x10000 && step[TriInterpolant_V] == 0 && u >= 0 && v >= 0 &&
+            u + (int64_t(pixels - 1) << 16) <= INT32_MAX)
+        {
+            run.column = static_cast<int32_t>(u >> 16);
+            run.row = static_cast<int32_t>(v >> 16);
+            bounds.columnEnd =
+                run.column + pixels > bounds.columnEnd ? run.column + pixels : bounds.columnEnd;
+            bounds.rowEnd = run.row + 1 > bounds.rowEnd ? run.row + 1 : bounds.rowEnd;
+        }
+        else
+        {
+            bounds.texelRows = false;
+        }
+    };
     const int32_t from =
         !a.any ? b.firstY : (!b.any ? a.firstY : (a.firstY < b.firstY ? a.firstY : b.firstY));
     const int32_t endA = a.firstY + a.count;
@@ -221,6 +249,7 @@ bool FindTriPairRuns(const FixedTriVertex* corners, bool pointSampled, TriPairRu
     out.count = found->count;
     out.runs = found->runs;
     std::memcpy(out.steps, found->steps, sizeof(out.steps));
+    out.bounds = found->bounds;
     return true;
 }
 

@@ -28,10 +28,29 @@ struct TriPairRun
     uint32_t u;
     uint32_t v;
     int32_t steps;
+    // Where texelRows holds: the first texel's column and row.
+    int32_t column;
+    int32_t row;
 };
 
 // Taller pairs are not kept.
 inline constexpr int32_t kTriPairRows = 128;
+
+// What a shape's runs have in common, for drawing them without a check per
+// run: the box around them (from the origin, last column and row
+// excluded), and whether every run reads one texel per pixel along one
+// texture row, each read within texture columns 0 .. columnEnd - 1 and rows
+// 0 .. rowEnd - 1 (indices in the runs' own column and row fields).
+struct TriPairBounds
+{
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+    bool texelRows;
+    int32_t columnEnd;
+    int32_t rowEnd;
+};
 
 struct TriPairRuns
 {
@@ -40,6 +59,7 @@ struct TriPairRuns
     int32_t count;
     const TriPairRun* runs;
     int32_t steps[2][TriInterpolant_Count];
+    TriPairBounds bounds;
 };
 
 // The runs of the pair, valid until the calling thread's next call; false

@@ -62,15 +62,18 @@ struct PairScene
     // then, any four corners.
     void Corners(FixedTriVertex (&c)[4], int texW, int texH)
     {
-        const int32_t x0 = Position(Pick(kSize) - 6);
-        const int32_t y0 = Position(Pick(kSize) - 6);
-        const int32_t w = Size();
-        const int32_t h = Size();
+        const int32_t x0 = Pick(3) == 0 ? (Pick(kSize) - 6) << 16 : Position(Pick(kSize) - 6);
+        const int32_t y0 = Pick(3) == 0 ? (Pick(kSize) - 6) << 16 : Position(Pick(kSize) - 6);
+        // A third are sprites: whole pixels, power-of-two sides, one texel
+        // per pixel.
+        const bool sprite = Pick(3) == 0;
+        const int32_t w = sprite ? (1 << Pick(6)) << 16 : Size();
+        const int32_t h = sprite ? (1 << Pick(6)) << 16 : Size();
         int32_t u0 = 0;
         int32_t u1 = texW << 16;
         int32_t v0 = 0;
         int32_t v1 = texH << 16;
-        switch (Pick(4))
+        switch (sprite ? 0 : Pick(4))
         {
         case 0: // one texel per pixel from a corner of the texture
             u1 = u0 + w;
@@ -143,13 +146,26 @@ TEST(TriPair, DrawsAsItsTwoTrianglesInTurn)
         const TriColor color = {scene.Pick(256), scene.Pick(256), scene.Pick(256), scene.Pick(256)};
         FixedTriVertex corners[4];
         scene.Corners(corners, texW, texH);
-        // The same shape again at other whole-pixel places and clips.
+        // The same shape again at other whole-pixel places and clips; last,
+        // moved inside the whole canvas where it fits.
         for (int place = 0; place < 3; ++place)
         {
+            int32_t dx = (scene.Pick(21) - 10) << 16;
+            int32_t dy = (scene.Pick(21) - 10) << 16;
+            if (place == 2)
+            {
+                int32_t lowX = corners[0].x;
+                int32_t lowY = corners[0].y;
+                for (const FixedTriVertex& corner : corners)
+                {
+                    lowX = corner.x < lowX ? corner.x : lowX;
+                    lowY = corner.y < lowY ? corner.y : lowY;
+                }
+                dx = ((1 + scene.Pick(4)) << 16) - (lowX & ~0xFFFF);
+                dy = ((1 + scene.Pick(4)) << 16) - (lowY & ~0xFFFF);
+            }
             if (place > 0)
             {
-                const int32_t dx = (scene.Pick(21) - 10) << 16;
-                const int32_t dy = (scene.Pick(21) - 10) << 16;
                 for (FixedTriVertex& corner : corners)
                 {
                     corner.x += dx;
@@ -158,8 +174,30 @@ TEST(TriPair, DrawsAsItsTwoTrianglesInTurn)
             }
             const int left = scene.Pick(kSize / 2);
             const int top = scene.Pick(kSize / 2);
-            const TriClip clip = {left, top, left + 1 + scene.Pick(kSize - left),
-                                  top + 1 + scene.Pick(kSize - top)};
+            TriClip clip = place == 2 ? TriClip{0, 0, kSize, kSize}
+                                      : TriClip{left, top, left + 1 + scene.Pick(kSize - left),
+                                                top + 1 + scene.Pick(kSize - top)};
+            if (place == 1)
+            {
+                // The clip on the shape's own pixel box, a pixel either way.
+                int32_t box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+                for (const FixedTriVertex& corner : corners)
+                {
+                    const int32_t x = (corner.x + 0xFFFF) >> 16;
+                    const int32_t y = (corner.y + 0xFFFF) >> 16;
+                    box[0] = x < box[0] ? x : box[0];
+                    box[1] = y < box[1] ? y : box[1];
+                    box[2] = x > box[2] ? x : box[2];
+                    box[3] = y > box[3] ? y : box[3];
+                }
+                const TriClip tight = {box[0] + scene.Pick(3) - 1, box[1] + scene.Pick(3) - 1,
+                                       box[2] + scene.Pick(3) - 1, box[3] + scene.Pick(3) - 1};
+                if (tight.left >= 0 && tight.top >= 0 && tight.right <= kSize && tight.bottom <= kSize &&
+                    tight.left < tight.right && tight.top < tight.bottom)
+                {
+                    clip = tight;
+                }
+            }
             const FixedTriVertex second[3] = {corners[1], corners[3], corners[2]};
             for (int index = TriVariant_Textured; index < kTriVariantCount; ++index)
             {
