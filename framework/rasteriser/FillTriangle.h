@@ -385,7 +385,8 @@ private:
     // Shades whole quads of from .. to - 1 with texels from fetch(i) (called
     // in order); returns how many pixels it shaded.
     template <class Fetch>
-    static int32_t ShadeQuads(Pixel* p, int32_t from, int32_t to, const TriColor& color, Fetch&& fetch)
+    [[gnu::always_inline]] static int32_t ShadeQuads(Pixel* p, int32_t from, int32_t to,
+                                                     const TriColor& color, Fetch&& fetch)
     {
         int32_t i = from;
         for (; i + 4 <= to; i += 4)

@@ -1,6 +1,12 @@
 #include "framework/rasteriser/RasterizeTriangles.h"
 
+#include <cfloat>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 #include "framework/rasteriser/DispatchTriangle.h"
 #include "framework/rasteriser/FixedTriVertex.h"
@@ -218,6 +224,48 @@ bool InsideBox(const TexturedVertex& p, const FixedSetup& setup)
     return p.x >= setup.left && p.x <= setup.right && p.y >= setup.top && p.y <= setup.bottom;
 }
 
+// A strip's pair of triangles: all four corners drawable and inside the box,
+// each converted as ToFixed does; false leaves the pair to the triangles.
+bool PairToFixed(const TexturedVertex* corners, const FixedSetup& setup, FixedTriVertex* fixed)
+{
+#if defined(__SSE2__)
+    // x, y, u, v of a corner in one register: x and y within the box, u and
+    // v finite (neither test holds for a NaN).
+    const __m128 low = _mm_setr_ps(setup.left, setup.top, -FLT_MAX, -FLT_MAX);
+    const __m128 high = _mm_setr_ps(setup.right, setup.bottom, FLT_MAX, FLT_MAX);
+    const __m128 scale = _mm_setr_ps(1.0f, 1.0f, setup.textureWidth, setup.textureHeight);
+    const __m128 one = _mm_set1_ps(65536.0f);
+    const __m128 limit = _mm_set1_ps(2147483648.0f);
+    const __m128i most = _mm_set1_epi32(INT32_MAX);
+    int inside = 0xF;
+    for (int k = 0; k < 4; ++k)
+    {
+        const __m128 p = _mm_loadu_ps(&corners[k].x);
+        inside &= _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(p, low), _mm_cmple_ps(p, high)));
+        // The same two products in the same order; a quotient past 2^31
+        // saturates, one at -2^31 or below converts to INT32_MIN as it is.
+        const __m128 scaled = _mm_mul_ps(_mm_mul_ps(p, scale), one);
+        const __m128i over = _mm_castps_si128(_mm_cmpge_ps(scaled, limit));
+        const __m128i words =
+            _mm_or_si128(_mm_and_si128(over, most), _mm_andnot_si128(over, _mm_cvttps_epi32(scaled)));
+        alignas(16) int32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), words);
+        fixed[k] = {out[0], out[1], 0, 0, 0, 0, out[2], out[3]};
+    }
+    return inside == 0xF;
+#else
+    for (int k = 0; k < 4; ++k)
+    {
+        if (!IsDrawable(corners[k], true) || !InsideBox(corners[k], setup))
+        {
+            return false;
+        }
+        fixed[k] = ToFixed(corners[k], setup);
+    }
+    return true;
+#endif
+}
+
 } // namespace
 
 void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterTexture* texture, int red,
@@ -281,18 +329,8 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
         if (pairMember != nullptr && (i & 1) == 0 && i + 3 < count)
         {
             // A pair inside the box (a sprite, say) is drawn in one go.
-            const TexturedVertex* corners = &vertices[i];
-            bool whole = true;
-            for (int k = 0; k < 4; ++k)
+            if (PairToFixed(&vertices[i], setup, fixed))
             {
-                whole = whole && IsDrawable(corners[k], textured) && InsideBox(corners[k], setup);
-            }
-            if (whole)
-            {
-                for (int k = 0; k < 4; ++k)
-                {
-                    fixed[k] = ToFixed(corners[k], setup);
-                }
                 pairMember(fixed, destBits, destPitch, &triTexture, &triColor, &triClip);
                 ++i;
                 continue;

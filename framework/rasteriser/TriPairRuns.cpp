@@ -116,6 +116,16 @@ void MakeKey(const FixedTriVertex* corners, bool pointSampled, int32_t (&key)[kK
     key[16] = pointSampled ? 1 : 0;
 }
 
+bool SameKey(const int32_t (&a)[kKeySize], const int32_t (&b)[kKeySize])
+{
+    int32_t differ = 0;
+    for (int k = 0; k < kKeySize; ++k)
+    {
+        differ |= a[k] ^ b[k];
+    }
+    return differ == 0;
+}
+
 // Walks both triangles without a clip and keeps their runs; false when the
 // pair is too tall.
 bool Record(const FixedTriVertex* corners, bool pointSampled, PairShape& shape)
@@ -224,7 +234,7 @@ bool FindTriPairRuns(const FixedTriVertex* corners, bool pointSampled, TriPairRu
     for (int i = 0; i < kShapes && found == nullptr; ++i)
     {
         PairShape& shape = cache.shapes[(cache.last + i) % kShapes];
-        if (shape.used && std::memcmp(shape.key, key, sizeof(key)) == 0)
+        if (shape.used && SameKey(shape.key, key))
         {
             found = &shape;
             cache.last = (cache.last + i) % kShapes;

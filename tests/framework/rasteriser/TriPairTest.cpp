@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -261,6 +262,18 @@ TEST(TriPair, StripsMatchTheirTrianglesDrawnAlone)
             // A row of quads, the texture once per quad.
             const float column = float(k / 2);
             strip[k] = {x + column * e, y + (k & 1) * e, float(k / 2), float(k & 1), 0};
+        }
+        if (pick(4) == 0)
+        {
+            // Coordinates that saturate, or that drop their triangles.
+            const float odd[] = {1.0e30f,
+                                 -1.0e30f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 -131072.5f};
+            TexturedVertex& corner = strip[pick(count)];
+            (pick(2) ? corner.u : (pick(2) ? corner.v : (pick(2) ? corner.x : corner.y))) = odd[pick(6)];
         }
         const int rgba[4] = {pick(2) ? 255 : pick(256), 255, 255, 255};
         const bool bilinear = pick(3) == 0;
