@@ -32,6 +32,11 @@ const int64_t kClipBoxLimit = 16383;
 // far smaller than this is still clipped and drawn.
 const float kCoordinateLimit = 16777216.0f;
 
+// A strip's pair with every corner this near is walked as it stands, the
+// walk cutting its spans at the box: 16.16 positions hold it, and each pixel
+// keeps the texel the whole pair gives it.
+const float kPairWalkLimit = 32767.0f;
+
 struct ClipWork
 {
     TexturedVertex pool[kClipCapacity];
@@ -224,15 +229,23 @@ bool InsideBox(const TexturedVertex& p, const FixedSetup& setup)
     return p.x >= setup.left && p.x <= setup.right && p.y >= setup.top && p.y <= setup.bottom;
 }
 
-// A strip's pair of triangles: all four corners drawable and inside the box,
-// each converted as ToFixed does; false leaves the pair to the triangles.
+#if !defined(__SSE2__)
+bool WithinPairWalk(const TexturedVertex& p)
+{
+    return std::fabs(p.x) <= kPairWalkLimit && std::fabs(p.y) <= kPairWalkLimit;
+}
+#endif
+
+// A strip's pair of triangles: all four corners drawable and near enough to
+// walk, each converted as ToFixed does for a corner inside the box (a corner
+// outside keeps its place); false leaves the pair to the triangles.
 bool PairToFixed(const TexturedVertex* corners, const FixedSetup& setup, FixedTriVertex* fixed)
 {
 #if defined(__SSE2__)
-    // x, y, u, v of a corner in one register: x and y within the box, u and
-    // v finite (neither test holds for a NaN).
-    const __m128 low = _mm_setr_ps(setup.left, setup.top, -FLT_MAX, -FLT_MAX);
-    const __m128 high = _mm_setr_ps(setup.right, setup.bottom, FLT_MAX, FLT_MAX);
+    // x, y, u, v of a corner in one register: x and y near enough, u and v
+    // finite (neither test holds for a NaN).
+    const __m128 low = _mm_setr_ps(-kPairWalkLimit, -kPairWalkLimit, -FLT_MAX, -FLT_MAX);
+    const __m128 high = _mm_setr_ps(kPairWalkLimit, kPairWalkLimit, FLT_MAX, FLT_MAX);
     const __m128 scale = _mm_setr_ps(1.0f, 1.0f, setup.textureWidth, setup.textureHeight);
     const __m128 one = _mm_set1_ps(65536.0f);
     const __m128 limit = _mm_set1_ps(2147483648.0f);
@@ -256,11 +269,13 @@ bool PairToFixed(const TexturedVertex* corners, const FixedSetup& setup, FixedTr
 #else
     for (int k = 0; k < 4; ++k)
     {
-        if (!IsDrawable(corners[k], true) || !InsideBox(corners[k], setup))
+        if (!IsDrawable(corners[k], true) || !WithinPairWalk(corners[k]))
         {
             return false;
         }
-        fixed[k] = ToFixed(corners[k], setup);
+        const FixedSetup open = {-kPairWalkLimit,    -kPairWalkLimit,     kPairWalkLimit, kPairWalkLimit,
+                                 setup.textureWidth, setup.textureHeight, true,           false};
+        fixed[k] = ToFixed(corners[k], open);
     }
     return true;
 #endif
@@ -328,7 +343,8 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
     {
         if (pairMember != nullptr && (i & 1) == 0 && i + 3 < count)
         {
-            // A pair inside the box (a sprite, say) is drawn in one go.
+            // A pair (a sprite, say) is drawn in one go, and cut at the box
+            // by its walk rather than split into slivers.
             if (PairToFixed(&vertices[i], setup, fixed))
             {
                 pairMember(fixed, destBits, destPitch, &triTexture, &triColor, &triClip);

@@ -235,8 +235,8 @@ TEST(TriPair, OnlyTexturedEntriesWithoutVertexColoursDrawPairs)
     }
 }
 
-// Through the public entry: strips of sprites, some inside the box and some
-// across its edge, against each triangle drawn alone.
+// Through the public entry: strips of sprites inside the box against each
+// triangle drawn alone.
 TEST(TriPair, StripsMatchTheirTrianglesDrawnAlone)
 {
     std::mt19937 rng(99);
@@ -254,9 +254,11 @@ TEST(TriPair, StripsMatchTheirTrianglesDrawnAlone)
         const RasterTexture texture = {texels.data(), 16, 16, true, pick(2) == 0};
         const int count = 4 + pick(5);
         TexturedVertex strip[8];
-        const float x = float(pick(50) - 10) + (pick(2) ? 0.0f : float(pick(4)) / 4.0f);
-        const float y = float(pick(50) - 10);
-        const float e = float(4 + pick(20));
+        // Inside the box (1 .. 44, 2 .. 41) for the triangles drawn alone
+        // to be cut the same way.
+        const float e = float(2 + pick(8));
+        const float x = float(1 + pick(43 - 3 * int(e))) + (pick(2) ? 0.0f : float(pick(4)) / 4.0f);
+        const float y = float(2 + pick(40 - int(e)));
         for (int k = 0; k < count; ++k)
         {
             // A row of quads, the texture once per quad.
@@ -290,6 +292,65 @@ TEST(TriPair, StripsMatchTheirTrianglesDrawnAlone)
                                alone.data(), pitch, format, bilinear, false);
         }
         ASSERT_EQ(whole, alone) << "round " << round;
+    }
+}
+
+// A sprite across the box's edge reads, in the pixels left, the texels it
+// reads when whole: the walk cuts its spans, no sliver of it is re-mapped.
+TEST(TriPair, SpritesCutByTheBoxKeepTheirTexels)
+{
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+    {
+        texels[i] = 0xFF000000u | (i * 0x010203u);
+    }
+    const RasterTexture texture = {texels.data(), 16, 16, false, false};
+    struct Case
+    {
+        float x, y;
+        int clip[4];
+    };
+    const Case cases[] = {
+        {24.0f, 5.0f, {0, 0, 33, 30}},   // the right edge cuts
+        {-7.0f, 3.0f, {0, 0, 40, 40}},   // the left edge
+        {5.0f, -9.5f, {2, 0, 30, 30}},   // the top, at half a pixel
+        {10.25f, 20.0f, {4, 4, 22, 30}}, // right and bottom, at a fraction
+    };
+    for (const Case& c : cases)
+    {
+        const TexturedVertex sprite[4] = {{c.x, c.y, 0, 0, 0},
+                                          {c.x + 16, c.y, 1, 0, 0},
+                                          {c.x, c.y + 16, 0, 1, 0},
+                                          {c.x + 16, c.y + 16, 1, 1, 0}};
+        std::vector<uint32_t> cut(48 * 48, 0);
+        RasterizeTriangles(sprite, 4, &texture, 255, 255, 255, 255, 0, c.clip[0], c.clip[1], c.clip[2],
+                           c.clip[3], cut.data(), 48 * 4, PixelFormat_8888, false, false);
+        // Whole, 16 pixels on in a larger canvas: moved by whole pixels, it
+        // reads the same texels.
+        TexturedVertex moved[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            moved[k] = sprite[k];
+            moved[k].x += 16;
+            moved[k].y += 16;
+        }
+        std::vector<uint32_t> whole(80 * 80, 0);
+        RasterizeTriangles(moved, 4, &texture, 255, 255, 255, 255, 0, 0, 0, 80, 80, whole.data(), 80 * 4,
+                           PixelFormat_8888, false, false);
+        int drawn = 0;
+        for (int y = 0; y < 48; ++y)
+        {
+            for (int x = 0; x < 48; ++x)
+            {
+                // The box's last column and row stay unwritten.
+                const bool inBox = x >= c.clip[0] && x < c.clip[0] + c.clip[2] - 1 && y >= c.clip[1] &&
+                                   y < c.clip[1] + c.clip[3] - 1;
+                const uint32_t want = inBox ? whole[size_t(y + 16) * 80 + x + 16] : 0u;
+                ASSERT_EQ(cut[size_t(y) * 48 + x], want) << c.x << "," << c.y << " pixel " << x << "," << y;
+                drawn += want != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 16) << c.x << "," << c.y;
     }
 }
 
