@@ -422,12 +422,10 @@ private:
         }
         else
         {
-            const TriQuad skip = AlphaBit ? _mm_cmplt_epi32(tA, TriQuadSplat(9)) : _mm_setzero_si128();
+            const TriQuad skip = AlphaBit ? _mm_cmpgt_epi32(TriQuadSplat(9), tA) : _mm_setzero_si128();
             const TriQuad opaque = AtLeastLanes(a, 240);
-            const int skipMask = TriQuadMask(skip);
-            const int opaqueMask = TriQuadMask(opaque);
             const TriQuad dest = LoadQuad(p);
-            if ((skipMask | opaqueMask) == 0xF)
+            if (TriQuadMask(_mm_or_si128(skip, opaque)) == 0xF)
             {
                 // Cut-out texels: nothing to blend. One select, not a branch
                 // per pixel on the texels' pattern.
