@@ -126,9 +126,7 @@ bool SameKey(const int32_t (&a)[kKeySize], const int32_t (&b)[kKeySize])
     return differ == 0;
 }
 
-// Walks both triangles without a clip and keeps their runs; false when the
-// pair is too tall.
-bool Record(const FixedTriVertex* corners, bool pointSampled, PairShape& shape)
+bool TooTall(const FixedTriVertex* corners)
 {
     int64_t lowest = corners[0].y;
     int64_t highest = corners[0].y;
@@ -137,10 +135,13 @@ bool Record(const FixedTriVertex* corners, bool pointSampled, PairShape& shape)
         lowest = corners[k].y < lowest ? corners[k].y : lowest;
         highest = corners[k].y > highest ? corners[k].y : highest;
     }
-    if (((highest + 0xFFFF) >> 16) - ((lowest + 0xFFFF) >> 16) > kTriPairRows)
-    {
-        return false;
-    }
+    return ((highest + 0xFFFF) >> 16) - ((lowest + 0xFFFF) >> 16) > kTriPairRows;
+}
+
+// Walks both triangles without a clip and keeps their runs; the pair is no
+// taller than kTriPairRows.
+void Record(const FixedTriVertex* corners, bool pointSampled, PairShape& shape)
+{
     // Far wider than any box: the walk cuts nothing.
     const TriClip open = {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
     const FixedTriVertex second[3] = {corners[1], corners[3], corners[2]};
@@ -220,13 +221,16 @@ bool Record(const FixedTriVertex* corners, bool pointSampled, PairShape& shape)
         }
     }
     shape.count = count;
-    return true;
 }
 
 } // namespace
 
 bool FindTriPairRuns(const FixedTriVertex* corners, bool pointSampled, TriPairRuns& out)
 {
+    if (TooTall(corners))
+    {
+        return false;
+    }
     PairCache& cache = tPairCache;
     int32_t key[kKeySize];
     MakeKey(corners, pointSampled, key);
@@ -243,11 +247,7 @@ bool FindTriPairRuns(const FixedTriVertex* corners, bool pointSampled, TriPairRu
     if (found == nullptr)
     {
         PairShape& shape = cache.shapes[cache.next];
-        shape.used = false;
-        if (!Record(corners, pointSampled, shape))
-        {
-            return false;
-        }
+        Record(corners, pointSampled, shape);
         std::memcpy(shape.key, key, sizeof(key));
         shape.used = true;
         cache.last = cache.next;

@@ -226,6 +226,39 @@ TEST(TriPair, DrawsAsItsTwoTrianglesInTurn)
     EXPECT_EQ(compared, 250 * 3 * 32);
 }
 
+// Pairs about as tall as the kept runs go, either side of the limit, cut by
+// the canvas: kept or not, they draw as their triangles.
+TEST(TriPair, TallPairsDrawAsTheirTriangles)
+{
+    PairScene scene(77);
+    std::vector<uint32_t> texels(32 * 32);
+    for (uint32_t& t : texels)
+    {
+        t = scene.rng();
+    }
+    const TriTexture texture = {texels.data(), 32, 32 * 32};
+    const TriClip clip = {0, 0, kSize, kSize};
+    for (int32_t height = 120; height <= 136; ++height)
+    {
+        const int32_t top = -(height / 2 - 20);
+        const FixedTriVertex corners[4] = {{3 << 16, top << 16, 0, 0, 0, 0, 0, 0},
+                                           {30 << 16, (top + 4) << 16, 0, 0, 0, 0, 32 << 16, 0},
+                                           {6 << 16, (top + height) << 16, 0, 0, 0, 0, 0, 32 << 16},
+                                           {34 << 16, (top + height) << 16, 0, 0, 0, 0, 32 << 16, 32 << 16}};
+        const FixedTriVertex second[3] = {corners[1], corners[3], corners[2]};
+        for (int index : {0x18, 0x19, 0x3A})
+        {
+            const TriColor color = {200, 255, 128, 64};
+            std::vector<uint32_t> inTurn(kSize * kSize, 0x80402010u);
+            std::vector<uint32_t> asPair = inTurn;
+            GetFillTriangle(index)(corners, inTurn.data(), kSize * 4, &texture, &color, &clip);
+            GetFillTriangle(index)(second, inTurn.data(), kSize * 4, &texture, &color, &clip);
+            GetFillTrianglePair(index)(corners, asPair.data(), kSize * 4, &texture, &color, &clip);
+            ASSERT_EQ(asPair, inTurn) << "height " << height << " entry 0x" << std::hex << index;
+        }
+    }
+}
+
 TEST(TriPair, OnlyTexturedEntriesWithoutVertexColoursDrawPairs)
 {
     for (int index = 0; index < kTriVariantCount; ++index)
