@@ -49,20 +49,47 @@ template <int Index> constexpr FillTriangleFunc MemberFor()
     }
 }
 
+template <int Index> constexpr FillTriangleFunc PairMemberFor()
+{
+    if constexpr ((Index & TriVariant_Textured) == 0 || (Index & TriVariant_VertexColors) != 0)
+    {
+        return nullptr;
+    }
+    else
+    {
+        return &FillTrianglePair<FormatOfIndex(Index), (Index & TriVariant_Alpha) != 0,
+                                 (Index & TriVariant_GlobalColor) != 0, (Index & TriVariant_Bilinear) != 0>;
+    }
+}
+
 template <size_t... Index>
 constexpr std::array<FillTriangleFunc, sizeof...(Index)> MakeMemberTable(std::index_sequence<Index...>)
 {
     return {MemberFor<int(Index)>()...};
 }
 
+template <size_t... Index>
+constexpr std::array<FillTriangleFunc, sizeof...(Index)> MakePairTable(std::index_sequence<Index...>)
+{
+    return {PairMemberFor<int(Index)>()...};
+}
+
 constexpr std::array<FillTriangleFunc, kTriVariantCount> kMembers =
     MakeMemberTable(std::make_index_sequence<kTriVariantCount>());
+
+constexpr std::array<FillTriangleFunc, kTriVariantCount> kPairMembers =
+    MakePairTable(std::make_index_sequence<kTriVariantCount>());
 
 } // namespace
 
 FillTriangleFunc GetFillTriangle(int index)
 {
     return kMembers[size_t(index) & (kTriVariantCount - 1)];
+}
+
+FillTriangleFunc GetFillTrianglePair(int index)
+{
+    return kPairMembers[size_t(index) & (kTriVariantCount - 1)];
 }
 
 void DispatchTriangle(bool textured, bool alphaPath, bool vertexColors, bool globalColor,

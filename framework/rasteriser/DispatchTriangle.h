@@ -70,6 +70,11 @@ constexpr int TriMemberIndex(int index)
 // The member serving an entry of the 128-entry table.
 FillTriangleFunc GetFillTriangle(int index);
 
+// Strip pairs (triangles 0, 1, 2 and 1, 3, 2 of four corners) are drawn in
+// one go by textured members without vertex colours; other entries give null
+// and their pairs are drawn triangle by triangle.
+FillTriangleFunc GetFillTrianglePair(int index);
+
 // Picks the member for the triangle's features and the destination format and
 // draws the triangle; only pixels inside the clip are written.
 void DispatchTriangle(bool textured, bool alphaPath, bool vertexColors, bool globalColor,

@@ -8,6 +8,7 @@
 #include "framework/rasteriser/TriClip.h"
 #include "framework/rasteriser/TriColor.h"
 #include "framework/rasteriser/TriEdgeWalker.h"
+#include "framework/rasteriser/TriPairRuns.h"
 #include "framework/rasteriser/TriPixelOps.h"
 #include "framework/rasteriser/TriPixelQuad.h"
 #include "framework/rasteriser/TriSampler.h"
@@ -116,6 +117,28 @@ public:
                 Shade(p + i, now.alpha, now.red, now.green, now.blue, now.u, now.v, texture, color);
                 now.Advance(step);
             }
+        }
+    }
+
+    // Pixels x .. x + count - 1 of row y reading texels[0 .. count - 1] in
+    // order, all inside the texture: what Row gives a point-sampled span with
+    // one texel per pixel along one texture row.
+    [[gnu::always_inline]] void TexelRow(int32_t y, int32_t x, int32_t count, const uint32_t* texels) const
+    {
+        static_assert(Textured && !Bilinear && !VertexColors, "one texel per pixel, one colour");
+        Pixel* p = reinterpret_cast<Pixel*>(mDest + ptrdiff_t(y) * ptrdiff_t(mRowBytes)) + x;
+        TriColor color = {0, 0, 0, 0};
+        if constexpr (GlobalColor)
+        {
+            color = *mColor;
+        }
+        int32_t i = 0;
+#if defined(KRV_TRI_QUADS)
+        i = ShadeQuads(p, 0, count, color, [&](int32_t k) { return LoadTriQuad(texels + k); });
+#endif
+        for (; i < count; ++i)
+        {
+            ShadeSample(p + i, 0, 0, 0, 0, texels[i], color);
         }
     }
 
@@ -362,7 +385,8 @@ private:
     // Shades whole quads of from .. to - 1 with texels from fetch(i) (called
     // in order); returns how many pixels it shaded.
     template <class Fetch>
-    static int32_t ShadeQuads(Pixel* p, int32_t from, int32_t to, const TriColor& color, Fetch&& fetch)
+    [[gnu::always_inline]] static int32_t ShadeQuads(Pixel* p, int32_t from, int32_t to,
+                                                     const TriColor& color, Fetch&& fetch)
     {
         int32_t i = from;
         for (; i + 4 <= to; i += 4)
@@ -398,35 +422,16 @@ private:
         }
         else
         {
-            const TriQuad skip = AlphaBit ? _mm_cmplt_epi32(tA, TriQuadSplat(9)) : _mm_setzero_si128();
+            const TriQuad skip = AlphaBit ? _mm_cmpgt_epi32(TriQuadSplat(9), tA) : _mm_setzero_si128();
             const TriQuad opaque = AtLeastLanes(a, 240);
-            const int skipMask = TriQuadMask(skip);
-            const int opaqueMask = TriQuadMask(opaque);
-            if (skipMask == 0xF)
-            {
-                return;
-            }
-            if (opaqueMask == 0xF)
-            {
-                StoreQuad(p, opaqueWord);
-                return;
-            }
-            if ((skipMask | opaqueMask) == 0xF)
-            {
-                // Cut-out texels: nothing to blend, and the destination is
-                // not read (it may well be out of the cache).
-                alignas(16) uint32_t words[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(words), opaqueWord);
-                for (int k = 0; k < 4; ++k)
-                {
-                    if (opaqueMask & (1 << k))
-                    {
-                        p[k] = static_cast<Pixel>(words[k]);
-                    }
-                }
-                return;
-            }
             const TriQuad dest = LoadQuad(p);
+            if (TriQuadMask(_mm_or_si128(skip, opaque)) == 0xF)
+            {
+                // Cut-out texels: nothing to blend. One select, not a branch
+                // per pixel on the texels' pattern.
+                StoreQuad(p, SelectTriQuad(opaque, opaqueWord, dest));
+                return;
+            }
             TriQuad blended;
             if constexpr (sizeof(Pixel) == 2)
             {
@@ -570,6 +575,78 @@ void FillTriangleMember(const FixedTriVertex* vertices, void* destBits, int32_t 
     }
     const Filler filler(destBits, destPitch, texture, color);
     WalkTriangle<Filler::kMask>(walked, *clip, filler);
+}
+
+// A strip's pair: triangles (0, 1, 2) and (1, 3, 2) of four corners, drawn
+// from the pair's runs (TriPairRuns.h) as the two members would draw them one
+// after the other. Textured members without vertex colours only: their
+// pixels depend on the texel alone.
+template <int Format, bool AlphaBit, bool GlobalColor, bool Bilinear>
+void FillTrianglePair(const FixedTriVertex* corners, void* destBits, int32_t destPitch,
+                      const TriTexture* texture, const TriColor* color, const TriClip* clip)
+{
+    using Filler = TriSpanFiller<Format, true, AlphaBit, false, GlobalColor, Bilinear>;
+    const FixedTriVertex second[3] = {corners[1], corners[3], corners[2]};
+    TriPairRuns pair;
+    if (!FindTriPairRuns(corners, !Bilinear, pair))
+    {
+        FillTriangleMember<Format, true, AlphaBit, false, GlobalColor, Bilinear>(corners, destBits, destPitch,
+                                                                                 texture, color, clip);
+        FillTriangleMember<Format, true, AlphaBit, false, GlobalColor, Bilinear>(second, destBits, destPitch,
+                                                                                 texture, color, clip);
+        return;
+    }
+    const Filler filler(destBits, destPitch, texture, color);
+    const int64_t width = texture->width;
+    const int64_t rows = texture->texelCount / (width > 0 ? width : 1);
+    if constexpr (!Bilinear)
+    {
+        const TriPairBounds& bounds = pair.bounds;
+        if (bounds.texelRows && bounds.columnEnd <= width && bounds.rowEnd <= rows &&
+            int64_t(pair.originX) + bounds.left >= clip->left &&
+            int64_t(pair.originY) + bounds.top >= clip->top &&
+            int64_t(pair.originX) + bounds.right <= clip->right &&
+            int64_t(pair.originY) + bounds.bottom <= clip->bottom)
+        {
+            // The common sprite: every run whole and reading its texels in
+            // place.
+            for (int32_t i = 0; i < pair.count; ++i)
+            {
+                const TriPairRun& run = pair.runs[i];
+                filler.TexelRow(pair.originY + run.y, pair.originX + run.x, run.count,
+                                texture->bits + run.row * width + run.column);
+            }
+            return;
+        }
+    }
+    for (int32_t i = 0; i < pair.count; ++i)
+    {
+        const TriPairRun& run = pair.runs[i];
+        int32_t y;
+        int32_t x;
+        int32_t count;
+        uint32_t q[TriInterpolant_Count] = {};
+        if (!ClipTriPairRun(pair, run, *clip, y, x, count, q[TriInterpolant_U], q[TriInterpolant_V]))
+        {
+            continue;
+        }
+        const int32_t* steps = pair.steps[run.steps];
+        if constexpr (!Bilinear)
+        {
+            // One texel per pixel along one texture row, all inside: the
+            // texels are read in place, no bounds check per pixel.
+            const int64_t u = static_cast<int32_t>(q[TriInterpolant_U]);
+            const int64_t row = static_cast<int32_t>(q[TriInterpolant_V]) >> 16;
+            if (steps[TriInterpolant_U] == 0x10000 && steps[TriInterpolant_V] == 0 && u >= 0 &&
+                (u >> 16) + count <= width && u + (int64_t(count - 1) << 16) <= INT32_MAX && row >= 0 &&
+                row < rows)
+            {
+                filler.TexelRow(y, x, count, texture->bits + row * width + (u >> 16));
+                continue;
+            }
+        }
+        filler.Row(y, x, count, q, steps);
+    }
 }
 
 } // namespace Tern

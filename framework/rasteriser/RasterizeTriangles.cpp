@@ -1,6 +1,12 @@
 #include "framework/rasteriser/RasterizeTriangles.h"
 
+#include <cfloat>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 #include "framework/rasteriser/DispatchTriangle.h"
 #include "framework/rasteriser/FixedTriVertex.h"
@@ -25,6 +31,11 @@ const int64_t kClipBoxLimit = 16383;
 // Farther vertices (or non-finite ones) drop their triangle; a zoomed sprite
 // far smaller than this is still clipped and drawn.
 const float kCoordinateLimit = 16777216.0f;
+
+// A strip's pair with every corner this near is walked as it stands, the
+// walk cutting its spans at the box: 16.16 positions hold it, and each pixel
+// keeps the texel the whole pair gives it.
+const float kPairWalkLimit = 32767.0f;
 
 struct ClipWork
 {
@@ -171,6 +182,105 @@ int Clamp255(int value)
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
+// What the conversion to fixed point needs of the call.
+struct FixedSetup
+{
+    float left;
+    float top;
+    float right;
+    float bottom;
+    float textureWidth;
+    float textureHeight;
+    bool textured;
+    bool vertexColors;
+};
+
+[[gnu::always_inline]] inline FixedTriVertex ToFixed(const TexturedVertex& p, const FixedSetup& setup)
+{
+    FixedTriVertex f;
+    // Rounding in the crossings may leave a vertex a hair outside.
+    f.x = static_cast<int32_t>(ClampFloat(p.x, setup.left, setup.right) * 65536.0f);
+    f.y = static_cast<int32_t>(ClampFloat(p.y, setup.top, setup.bottom) * 65536.0f);
+    if (setup.vertexColors)
+    {
+        f.alpha = static_cast<int32_t>((p.color >> 24) << 16);
+        f.red = static_cast<int32_t>(((p.color >> 16) & 0xFF) << 16);
+        f.green = static_cast<int32_t>(((p.color >> 8) & 0xFF) << 16);
+        f.blue = static_cast<int32_t>((p.color & 0xFF) << 16);
+    }
+    else
+    {
+        f.alpha = f.red = f.green = f.blue = 0;
+    }
+    if (setup.textured)
+    {
+        f.u = SaturateFixed(p.u * setup.textureWidth * 65536.0f);
+        f.v = SaturateFixed(p.v * setup.textureHeight * 65536.0f);
+    }
+    else
+    {
+        f.u = f.v = 0;
+    }
+    return f;
+}
+
+bool InsideBox(const TexturedVertex& p, const FixedSetup& setup)
+{
+    return p.x >= setup.left && p.x <= setup.right && p.y >= setup.top && p.y <= setup.bottom;
+}
+
+#if !defined(__SSE2__)
+bool WithinPairWalk(const TexturedVertex& p)
+{
+    return std::fabs(p.x) <= kPairWalkLimit && std::fabs(p.y) <= kPairWalkLimit;
+}
+#endif
+
+// A strip's pair of triangles: all four corners drawable and near enough to
+// walk, each converted as ToFixed does for a corner inside the box (a corner
+// outside keeps its place); false leaves the pair to the triangles.
+bool PairToFixed(const TexturedVertex* corners, const FixedSetup& setup, FixedTriVertex* fixed)
+{
+#if defined(__SSE2__)
+    // x, y, u, v of a corner in one register: x and y near enough, u and v
+    // finite (neither test holds for a NaN).
+    const __m128 low = _mm_setr_ps(-kPairWalkLimit, -kPairWalkLimit, -FLT_MAX, -FLT_MAX);
+    const __m128 high = _mm_setr_ps(kPairWalkLimit, kPairWalkLimit, FLT_MAX, FLT_MAX);
+    const __m128 scale = _mm_setr_ps(1.0f, 1.0f, setup.textureWidth, setup.textureHeight);
+    const __m128 one = _mm_set1_ps(65536.0f);
+    const __m128 limit = _mm_set1_ps(2147483648.0f);
+    const __m128i most = _mm_set1_epi32(INT32_MAX);
+    int inside = 0xF;
+    for (int k = 0; k < 4; ++k)
+    {
+        const __m128 p = _mm_loadu_ps(&corners[k].x);
+        inside &= _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(p, low), _mm_cmple_ps(p, high)));
+        // The same two products in the same order; a quotient past 2^31
+        // saturates, one at -2^31 or below converts to INT32_MIN as it is.
+        const __m128 scaled = _mm_mul_ps(_mm_mul_ps(p, scale), one);
+        const __m128i over = _mm_castps_si128(_mm_cmpge_ps(scaled, limit));
+        const __m128i words =
+            _mm_or_si128(_mm_and_si128(over, most), _mm_andnot_si128(over, _mm_cvttps_epi32(scaled)));
+        alignas(16) int32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), words);
+        fixed[k] = {out[0], out[1], 0, 0, 0, 0, out[2], out[3]};
+    }
+    return inside == 0xF;
+#else
+    for (int k = 0; k < 4; ++k)
+    {
+        if (!IsDrawable(corners[k], true) || !WithinPairWalk(corners[k]))
+        {
+            return false;
+        }
+        const FixedSetup open = {-kPairWalkLimit,    -kPairWalkLimit,     kPairWalkLimit, kPairWalkLimit,
+                                 setup.textureWidth, setup.textureHeight, true,           false};
+        fixed[k] = ToFixed(corners[k], open);
+    }
+    return true;
+#endif
+}
+
 } // namespace
 
 void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterTexture* texture, int red,
@@ -223,10 +333,25 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
     const float right = static_cast<float>(boxRight);
     const float bottom = static_cast<float>(boxBottom);
 
+    const FixedSetup setup = {left, top, right, bottom, textureWidth, textureHeight, textured, vertexColors};
+    const int index = TriVariantIndex(textured, alphaPath, vertexColors, globalColor, pixelFormat, bilinear);
+    const FillTriangleFunc pairMember = GetFillTrianglePair(index);
+
     ClipWork work;
     FixedTriVertex fixed[kClipCapacity];
     for (int i = 0; i <= count - 3; ++i)
     {
+        if (pairMember != nullptr && (i & 1) == 0 && i + 3 < count)
+        {
+            // A pair (a sprite, say) is drawn in one go, and cut at the box
+            // by its walk rather than split into slivers.
+            if (PairToFixed(&vertices[i], setup, fixed))
+            {
+                pairMember(fixed, destBits, destPitch, &triTexture, &triColor, &triClip);
+                ++i;
+                continue;
+            }
+        }
         const TexturedVertex* a = &vertices[i];
         const TexturedVertex* b = &vertices[i + ((i & 1) ? 2 : 1)];
         const TexturedVertex* c = &vertices[i + ((i & 1) ? 1 : 2)];
@@ -245,7 +370,7 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
         for (int k = 0; k < 3; ++k)
         {
             const TexturedVertex& p = *polygon[k];
-            clipped = clipped || p.x < left || p.x > right || p.y < top || p.y > bottom;
+            clipped = clipped || !InsideBox(p, setup);
         }
         if (clipped)
         {
@@ -265,31 +390,7 @@ void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterT
 
         for (int k = 0; k < n; ++k)
         {
-            const TexturedVertex& p = *polygon[k];
-            FixedTriVertex& f = fixed[k];
-            // Rounding in the crossings may leave a vertex a hair outside.
-            f.x = static_cast<int32_t>(ClampFloat(p.x, left, right) * 65536.0f);
-            f.y = static_cast<int32_t>(ClampFloat(p.y, top, bottom) * 65536.0f);
-            if (vertexColors)
-            {
-                f.alpha = static_cast<int32_t>((p.color >> 24) << 16);
-                f.red = static_cast<int32_t>(((p.color >> 16) & 0xFF) << 16);
-                f.green = static_cast<int32_t>(((p.color >> 8) & 0xFF) << 16);
-                f.blue = static_cast<int32_t>((p.color & 0xFF) << 16);
-            }
-            else
-            {
-                f.alpha = f.red = f.green = f.blue = 0;
-            }
-            if (textured)
-            {
-                f.u = SaturateFixed(p.u * textureWidth * 65536.0f);
-                f.v = SaturateFixed(p.v * textureHeight * 65536.0f);
-            }
-            else
-            {
-                f.u = f.v = 0;
-            }
+            fixed[k] = ToFixed(*polygon[k], setup);
         }
 
         for (int k = 1; k + 1 < n; ++k)

@@ -17,8 +17,9 @@ namespace Tern
 // untextured (vertex colours only); a texture without pixels draws nothing.
 // The colour channels are 0..255; anything but opaque white tints. drawMode is
 // accepted and not used. The box must lie inside the destination and within
-// +-16383; a box beyond that draws nothing. Reentrant: all working storage is
-// on the stack.
+// +-16383; a box beyond that draws nothing. Thread-safe: the working storage
+// is on the stack, and the runs kept for sprite shapes are the calling
+// thread's own.
 void RasterizeTriangles(const TexturedVertex* vertices, int count, const RasterTexture* texture, int red,
                         int green, int blue, int alpha, int drawMode, int clipX, int clipY, int clipWidth,
                         int clipHeight, void* destBits, int destPitch, int pixelFormat, bool bilinear,

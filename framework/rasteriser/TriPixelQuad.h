@@ -44,6 +44,17 @@ typedef __m128i TriQuad;
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
+// Lanes whose value is at least `limit` (both below 2^31).
+[[gnu::always_inline]] inline TriQuad AtLeastLanes(TriQuad value, uint32_t limit)
+{
+    return _mm_cmpgt_epi32(value, _mm_set1_epi32(static_cast<int>(limit) - 1));
+}
+
+[[gnu::always_inline]] inline int TriQuadMask(TriQuad mask)
+{
+    return _mm_movemask_ps(_mm_castsi128_ps(mask));
+}
+
 // Products of 32-bit lanes that each hold a value below 2^15.
 [[gnu::always_inline]] inline TriQuad MulSmallLanes(TriQuad a, TriQuad b)
 {
@@ -125,11 +136,42 @@ typedef __m128i TriQuad;
     return SelectTriQuad(_mm_cmpgt_epi32(q, top), top, q);
 }
 
+// BlendTriQuad8888 where every destination alpha is 255 and every a at
+// least 1, as on an opaque screen: the output alpha X is then 256, so each
+// quotient is a shift, and the channel sums split into two bytes' worth:
+// ((d * 255 >> 8) * (256 - a) >> 8) + the source's share, on 16-bit lanes.
+template <bool Premultiplied>
+[[gnu::always_inline]] inline TriQuad BlendOverOpaqueTriQuad8888(TriQuad color, TriQuad a, TriQuad dest)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i n256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i c, __m128i d, __m128i spread) __attribute__((always_inline))
+    {
+        const __m128i opaqueDest = _mm_srli_epi16(_mm_mullo_epi16(d, full), 8);
+        const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(opaqueDest, _mm_sub_epi16(n256, spread)), 8);
+        const __m128i term = Premultiplied ? c : _mm_srli_epi16(_mm_mullo_epi16(c, spread), 8);
+        return _mm_add_epi16(kept, term);
+    };
+    const __m128i low =
+        half(_mm_unpacklo_epi8(color, zero), _mm_unpacklo_epi8(dest, zero), SpreadAlphaLow(a));
+    const __m128i high =
+        half(_mm_unpackhi_epi8(color, zero), _mm_unpackhi_epi8(dest, zero), SpreadAlphaHigh(a));
+    // The saturating pack is the hold to 255.
+    return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
 // BlendPixel8888 (straight colour) or BlendPremultipliedPixel8888 on four
 // lanes: the colour over the destination's alpha.
 template <bool Premultiplied>
 [[gnu::always_inline]] inline TriQuad BlendTriQuad8888(TriQuad color, TriQuad a, TriQuad dest)
 {
+    const __m128i opaqueDest = _mm_cmpeq_epi32(_mm_srli_epi32(dest, 24), _mm_set1_epi32(255));
+    const __m128i someAlpha = _mm_cmpgt_epi32(a, _mm_setzero_si128());
+    if (TriQuadMask(_mm_and_si128(opaqueDest, someAlpha)) == 0xF)
+    {
+        return BlendOverOpaqueTriQuad8888<Premultiplied>(color, a, dest);
+    }
     const __m128i byte = _mm_set1_epi32(0xFF);
     const __m128i n256 = _mm_set1_epi32(256);
     const __m128i dA = _mm_srli_epi32(dest, 24);
@@ -138,7 +180,7 @@ template <bool Premultiplied>
     // Nothing over nothing (x == 0) keeps the pixel; divide by 1 there.
     const __m128i none = _mm_cmpeq_epi32(x, _mm_setzero_si128());
     const __m128i divisor = _mm_sub_epi32(x, none);
-    auto channel = [&](int shift)
+    auto channel = [&](int shift) __attribute__((always_inline))
     {
         const __m128i sc = _mm_and_si128(_mm_srli_epi32(color, shift), byte);
         const __m128i dc = _mm_and_si128(_mm_srli_epi32(dest, shift), byte);
@@ -216,17 +258,6 @@ template <int GreenBits> struct TriQuad16
         return _mm_and_si128(_mm_add_epi32(Opaque(color), ScaleDest(dest, a)), _mm_set1_epi32(0xFFFF));
     }
 };
-
-// Lanes whose value is at least `limit` (both below 2^31).
-[[gnu::always_inline]] inline TriQuad AtLeastLanes(TriQuad value, uint32_t limit)
-{
-    return _mm_cmpgt_epi32(value, _mm_set1_epi32(static_cast<int>(limit) - 1));
-}
-
-[[gnu::always_inline]] inline int TriQuadMask(TriQuad mask)
-{
-    return _mm_movemask_ps(_mm_castsi128_ps(mask));
-}
 
 // BilinearSampleWith for a sample whose four texels lie inside the texture:
 // the four weights and the channel sums each in one pass of 16-bit lanes.

@@ -223,6 +223,29 @@ TEST(TriQuadOps, Blend888MatchesEveryChannelAlphaAndDestination)
     }
 }
 
+// Both 8888 quad blends against the one-pixel steps; false (with a failure
+// reported) on the first lane that differs.
+bool Blend8888LanesMatch(const uint32_t (&colors)[4], uint32_t a, TriQuad alpha, const uint32_t (&dests)[4])
+{
+    uint32_t out[4];
+    uint32_t premultiplied[4];
+    StoreTriQuad(out, BlendTriQuad8888<false>(LoadTriQuad(colors), alpha, LoadTriQuad(dests)));
+    StoreTriQuad(premultiplied, BlendTriQuad8888<true>(LoadTriQuad(colors), alpha, LoadTriQuad(dests)));
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const uint32_t want = BlendPixel8888(colors[k], a, dests[k]);
+        const uint32_t wantPremultiplied = BlendPremultipliedPixel8888(colors[k], a, dests[k]);
+        if (out[k] != want || premultiplied[k] != wantPremultiplied)
+        {
+            ADD_FAILURE() << std::hex << "color 0x" << colors[k] << " a 0x" << a << " dest 0x" << dests[k]
+                          << " gave 0x" << out[k] << " want 0x" << want << "; premultiplied gave 0x"
+                          << premultiplied[k] << " want 0x" << wantPremultiplied;
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(TriQuadOps, Blend8888MatchesEveryAlphaPairAndRandomColours)
 {
     std::mt19937 rng(8888);
@@ -241,20 +264,38 @@ TEST(TriQuadOps, Blend8888MatchesEveryAlphaPairAndRandomColours)
                 dests[k] = (dA << 24) | channels;
             }
             colors[0] |= 0xFFFFFF;
-            uint32_t out[4];
-            uint32_t premultiplied[4];
-            StoreTriQuad(out, BlendTriQuad8888<false>(LoadTriQuad(colors), alpha, LoadTriQuad(dests)));
-            StoreTriQuad(premultiplied,
-                         BlendTriQuad8888<true>(LoadTriQuad(colors), alpha, LoadTriQuad(dests)));
-            for (uint32_t k = 0; k < 4; ++k)
+            if (!Blend8888LanesMatch(colors, a, alpha, dests))
             {
-                const uint32_t want = BlendPixel8888(colors[k], a, dests[k]);
-                const uint32_t wantPremultiplied = BlendPremultipliedPixel8888(colors[k], a, dests[k]);
-                if (out[k] != want || premultiplied[k] != wantPremultiplied)
+                return;
+            }
+        }
+    }
+}
+
+// Over an opaque destination the quotient is a shift: every channel pair and
+// every alpha from 1, straight and premultiplied.
+TEST(TriQuadOps, Blend8888OverOpaqueMatchesEveryChannelAndAlpha)
+{
+    for (uint32_t a = 1; a <= 255; ++a)
+    {
+        const TriQuad alpha = TriQuadSplat(a);
+        for (uint32_t d = 0; d <= 255; ++d)
+        {
+            for (uint32_t s = 0; s <= 255; s += 4)
+            {
+                // Each lane another source channel, spread over the three
+                // channels and the ignored top byte.
+                uint32_t colors[4];
+                uint32_t dests[4];
+                for (uint32_t k = 0; k < 4; ++k)
                 {
-                    FAIL() << std::hex << "color 0x" << colors[k] << " a 0x" << a << " dest 0x" << dests[k]
-                           << " gave 0x" << out[k] << " want 0x" << want << "; premultiplied gave 0x"
-                           << premultiplied[k] << " want 0x" << wantPremultiplied;
+                    const uint32_t c = s + k;
+                    colors[k] = (((c * 89) & 0xFF) << 24) | (c << 16) | ((255 - c) << 8) | ((c * 37) & 0xFF);
+                    dests[k] = 0xFF000000u | (d << 16) | (((d + k * 64) & 0xFF) << 8) | (255 - d);
+                }
+                if (!Blend8888LanesMatch(colors, a, alpha, dests))
+                {
+                    return;
                 }
             }
         }
