@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/graphics/BlitSpans.h"
+#include "framework/graphics/GatherRows.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
@@ -352,11 +353,16 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                        });
         }
     }
+    else if (white && source == this)
+    {
+        // Each read must see the writes before it: one pixel at a time.
+        forEachRow([&](const auto& row, uint32_t* d)
+                   { OverGatherRowScalar(d, row, columns.data(), area.mWidth); });
+    }
     else if (white)
     {
-        const bool sameImage = source == this;
         forEachRow([&](const auto& row, uint32_t* d)
-                   { OverGatherRow(d, row, columns.data(), area.mWidth, sameImage); });
+                   { StretchOverRow(d, row, columns.data(), area.mWidth); });
     }
     else
     {
