@@ -295,7 +295,7 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                 const int64_t sourceRow = ClampIndex(
                     TruncToInt64(srcY + double(i + area.mY - visible.mY) * stepY), source->mHeight);
                 drawRow(rowAt(static_cast<int>(sourceRow)),
-                        dest + size_t(area.mY + i) * size_t(mWidth) + area.mX);
+                        dest + size_t(area.mY + i) * size_t(mWidth) + area.mX, static_cast<int>(sourceRow));
             }
         };
         if (pixels.IsPalettised())
@@ -325,7 +325,7 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                          [&](auto addPixel)
                          {
                              forEachRow(
-                                 [&](const auto& row, uint32_t* d)
+                                 [&](const auto& row, uint32_t* d, int)
                                  {
                                      for (int j = 0; j < area.mWidth; ++j)
                                      {
@@ -342,7 +342,7 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                        [&](auto addRow)
                        {
                            forEachRow(
-                               [&](const auto& row, uint32_t* d)
+                               [&](const auto& row, uint32_t* d, int)
                                {
                                    for (int j = 0; j < area.mWidth; ++j)
                                    {
@@ -356,18 +356,32 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
     else if (white && source == this)
     {
         // Each read must see the writes before it: one pixel at a time.
-        forEachRow([&](const auto& row, uint32_t* d)
+        forEachRow([&](const auto& row, uint32_t* d, int)
                    { OverGatherRowScalar(d, row, columns.data(), area.mWidth); });
     }
     else if (white)
     {
-        forEachRow([&](const auto& row, uint32_t* d)
-                   { StretchOverRow(d, row, columns.data(), area.mWidth); });
+        // A source row shown on several destination rows is gathered once.
+        std::vector<uint32_t> kept(size_t(area.mWidth));
+        int keptRow = -1;
+        forEachRow(
+            [&](const auto& row, uint32_t* d, int sourceRow)
+            {
+                if (sourceRow == keptRow)
+                {
+                    OverKeptRow(d, kept.data(), area.mWidth);
+                }
+                else
+                {
+                    StretchOverRow(d, row, columns.data(), area.mWidth, kept.data());
+                    keptRow = sourceRow;
+                }
+            });
     }
     else
     {
         forEachRow(
-            [&](const auto& row, uint32_t* d)
+            [&](const auto& row, uint32_t* d, int)
             {
                 for (int j = 0; j < area.mWidth; ++j)
                 {

@@ -57,16 +57,25 @@ TEST(GatherRowsTest, StretchOverRowMatchesTheOnePixelRowOnRandomRows)
                 }
                 std::vector<uint32_t> wide = start;
                 std::vector<uint32_t> one = start;
-                StretchOverRow(wide.data() + dAlign, source.data() + sAlign, columns.data(), length);
+                std::vector<uint32_t> kept(72, 0xDEADBEEFu);
+                StretchOverRow(wide.data() + dAlign, source.data() + sAlign, columns.data(), length,
+                               kept.data() + sAlign);
                 OverGatherRowScalar(one.data() + dAlign, source.data() + sAlign, columns.data(), length);
                 ASSERT_EQ(one, wide) << "kind " << kind;
+                // The next row, showing the same source row, from what was kept.
+                wide = start;
+                one = start;
+                OverKeptRow(wide.data() + dAlign, kept.data() + sAlign, length);
+                OverGatherRowScalar(one.data() + dAlign, source.data() + sAlign, columns.data(), length);
+                ASSERT_EQ(one, wide) << "kind " << kind << " from the kept pixels";
             }
         });
 }
 
 // Every pair of opaque source and destination channel values, in each
-// channel: the short form's "s, less one where d < s" and blue's "s less
-// one unless 0" must be MixChannels at weight 255 exactly.
+// channel, under destinations of several alphas: the short form's "s, less
+// one where d < s" and blue's "s less one unless 0" must be BlendOverPixel
+// exactly.
 TEST(GatherRowsTest, OpaqueSourcesMatchForEveryChannelPair)
 {
     std::vector<int> columns(256);
@@ -76,14 +85,18 @@ TEST(GatherRowsTest, OpaqueSourcesMatchForEveryChannelPair)
         columns[s] = int(s);
         source[s] = 0xFF000000u | (s << 16) | ((255 - s) << 8) | s;
     }
-    for (uint32_t d = 0; d < 256; ++d)
+    std::vector<uint32_t> kept(256);
+    for (const uint32_t destAlpha : {255u, 0u, 1u, 128u, 254u})
     {
-        const uint32_t dest = 0xFF000000u | (d << 16) | (d << 8) | (255 - d);
-        std::vector<uint32_t> wide(256, dest);
-        std::vector<uint32_t> one(256, dest);
-        StretchOverRow(wide.data(), source.data(), columns.data(), 256);
-        OverGatherRowScalar(one.data(), source.data(), columns.data(), 256);
-        ASSERT_EQ(one, wide) << "destination " << d;
+        for (uint32_t d = 0; d < 256; ++d)
+        {
+            const uint32_t dest = destAlpha << 24 | (d << 16) | (d << 8) | (255 - d);
+            std::vector<uint32_t> wide(256, dest);
+            std::vector<uint32_t> one(256, dest);
+            StretchOverRow(wide.data(), source.data(), columns.data(), 256, kept.data());
+            OverGatherRowScalar(one.data(), source.data(), columns.data(), 256);
+            ASSERT_EQ(one, wide) << "destination " << d << " of alpha " << destAlpha;
+        }
     }
 }
 
