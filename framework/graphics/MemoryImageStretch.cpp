@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/graphics/AlphaRuns.h"
 #include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/GatherRows.h"
 #include "framework/graphics/MemoryImage.h"
@@ -333,6 +334,29 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                                      }
                                  });
                          });
+        }
+        else if (const uint32_t* const scaled =
+                     white && source->mHasAlpha ? source->GetAlphaScaled() : nullptr;
+                 scaled != nullptr)
+        {
+            // The picture's alpha-scaled terms gathered once per source row,
+            // then a byte-saturating add.
+            std::vector<uint32_t> gathered(size_t(area.mWidth));
+            int gatheredRow = -1;
+            forEachRow(
+                [&](const auto&, uint32_t* d, int sourceRow)
+                {
+                    if (sourceRow != gatheredRow)
+                    {
+                        const uint32_t* const terms = scaled + size_t(sourceRow) * size_t(source->mWidth);
+                        for (int j = 0; j < area.mWidth; ++j)
+                        {
+                            gathered[size_t(j)] = terms[columns[size_t(j)]];
+                        }
+                        gatheredRow = sourceRow;
+                    }
+                    AddScaledRow(d, gathered.data(), area.mWidth);
+                });
         }
         else
         {

@@ -241,6 +241,38 @@ TEST(AlphaRunsTest, WhiteAdditiveBlitsAddThePictureAsItIsNow)
     }
 }
 
+// A white additive fast stretch to three times the width and twice the
+// height adds AddPixelT of the pixel each destination pixel shows.
+TEST(AlphaRunsTest, WhiteAdditiveStretchesAddEachShownPixel)
+{
+    std::mt19937 random(2206);
+    const int width = 23;
+    const int height = 4;
+    const std::vector<uint32_t> pixels = StretchyPixels(random, size_t(width) * height, 6);
+    MemoryImage sprite(nullptr);
+    sprite.SetBits(pixels.data(), width, height);
+    const int destWidth = 3 * width + 5;
+    const int destHeight = 2 * height + 1;
+    const std::vector<uint32_t> background = RandomPixels(random, size_t(destWidth) * destHeight);
+    MemoryImage dest(nullptr);
+    dest.SetBits(background.data(), destWidth, destHeight);
+    dest.BlitStretched(&sprite, Rect(1, 1, 3 * width, 2 * height), Rect(0, 0, width, height),
+                       Rect(0, 0, destWidth, destHeight), Color::White, DrawMode::Additive, true);
+    ASSERT_TRUE(sprite.mHasAlpha);
+    const uint32_t scale[3] = {0, 0, 0};
+    std::vector<uint32_t> expected = background;
+    for (int y = 0; y < 2 * height; ++y)
+    {
+        for (int x = 0; x < 3 * width; ++x)
+        {
+            uint32_t& d = expected[size_t(y + 1) * destWidth + size_t(x + 1)];
+            d = AddPixelT<true, true>(d, pixels[size_t(y / 2) * width + size_t(x / 3)], scale,
+                                      ImageServices::DefaultSaturationTable());
+        }
+    }
+    ASSERT_EQ(expected, Bits(dest));
+}
+
 // The run table over whole pictures, from the 8888 pixels and from the
 // palette, against the one-pixel build.
 TEST(AlphaRunsTest, RunTablesMatchTheOnePixelBuild)
