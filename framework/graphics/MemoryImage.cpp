@@ -6,6 +6,7 @@
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/ImageServicesLock.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/NativeForm.h"
 #include "framework/graphics/Quantize8Bit.h"
 
 namespace Tern
@@ -13,27 +14,6 @@ namespace Tern
 
 namespace
 {
-
-// A shift by a count that may be negative (shift the other way) or reach the
-// word size (everything shifted out), so odd display formats stay defined.
-uint64_t ShiftRightSigned(uint64_t value, int count)
-{
-    if (count >= 64 || count <= -64)
-    {
-        return 0;
-    }
-    return count >= 0 ? value >> count : value << -count;
-}
-
-// One channel of an ARGB word, premultiplied by g / 256 and reduced to the
-// display's bits at the display's position.
-uint32_t NativeChannel(uint32_t pixel, uint32_t byteMask, int byteShift, uint32_t g, uint32_t mask, int bits,
-                       int shift)
-{
-    const uint64_t scaled = (uint64_t(pixel & byteMask) * g) >> 8;
-    return mask & static_cast<uint32_t>(
-                      ShiftRightSigned(ShiftRightSigned(scaled, byteShift + 8 - bits), -shift) & 0xFFFFFFFFu);
-}
 
 // Undoes NativeChannel as far as the lost bits allow: an 8-bit value.
 uint32_t ArgbChannel(uint32_t native, uint32_t w, uint32_t mask, int bits, int shift)
@@ -300,17 +280,10 @@ uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* display)
         return nullptr;
     }
     uint32_t* native = new uint32_t[count];
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint32_t p = source[i];
-        const uint32_t g = (p >> 24) + 1;
-        native[i] =
-            NativeChannel(p, 0xFF0000u, 16, g, display->mRedMask, display->mRedBitCount, display->mRedShift) |
-            NativeChannel(p, 0xFF00u, 8, g, display->mGreenMask, display->mGreenBitCount,
-                          display->mGreenShift) |
-            NativeChannel(p, 0xFFu, 0, g, display->mBlueMask, display->mBlueBitCount, display->mBlueShift) |
-            (p & 0xFF000000u);
-    }
+    const NativePlace places[3] = {{display->mRedMask, display->mRedBitCount, display->mRedShift},
+                                   {display->mGreenMask, display->mGreenBitCount, display->mGreenShift},
+                                   {display->mBlueMask, display->mBlueBitCount, display->mBlueShift}};
+    NativeRow(native, source, count, places);
     mNativeAlphaData = native;
     return mNativeAlphaData;
 }
