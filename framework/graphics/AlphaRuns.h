@@ -230,37 +230,38 @@ inline void AddScaledRowScalar(uint32_t* d, const uint32_t* terms, int count)
 
 inline void AddScaledRow(uint32_t* d, const uint32_t* terms, int count)
 {
-    int i = 0;
 #if defined(KRV_BLIT_SPANS_SSE2)
     if (count >= 4 && reinterpret_cast<uintptr_t>(d) % 4 == 0)
     {
         // Aligned stores: a store across two cache lines costs twice. The
         // ends are whole quads too, their terms cleared in the lanes that
-        // belong to another step: adding 0 leaves a pixel as it is.
+        // belong to the aligned steps: adding 0 leaves a pixel as it is.
+        // Each end goes where its store is not read back at once, which
+        // would stall the load.
         const __m128i lane = _mm_set_epi32(3, 2, 1, 0);
         const auto addQuad = [](uint32_t* at, __m128i term)
         { StoreLanes(at, _mm_adds_epu8(LoadLanes(at), term)); };
         const int head = int(((16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15) / 4);
-        if (head != 0)
+        const int end = head + (count - head) / 4 * 4;
+        if (end != count)
         {
-            const __m128i first = _mm_cmpgt_epi32(_mm_set1_epi32(head), lane);
-            addQuad(d, _mm_and_si128(LoadLanes(terms), first));
-            i = head;
+            const __m128i last = _mm_cmpgt_epi32(lane, _mm_set1_epi32(3 - (count - end)));
+            addQuad(d + count - 4, _mm_and_si128(LoadLanes(terms + count - 4), last));
         }
-        for (; i + 4 <= count; i += 4)
+        for (int i = head; i < end; i += 4)
         {
             __m128i* const out = reinterpret_cast<__m128i*>(d + i);
             _mm_store_si128(out, _mm_adds_epu8(_mm_load_si128(out), LoadLanes(terms + i)));
         }
-        if (i != count)
+        if (head != 0)
         {
-            const __m128i last = _mm_cmpgt_epi32(lane, _mm_set1_epi32(3 - (count - i)));
-            addQuad(d + count - 4, _mm_and_si128(LoadLanes(terms + count - 4), last));
-            i = count;
+            const __m128i first = _mm_cmpgt_epi32(_mm_set1_epi32(head), lane);
+            addQuad(d, _mm_and_si128(LoadLanes(terms), first));
         }
+        return;
     }
 #endif
-    AddScaledRowScalar(d + i, terms + i, count - i);
+    AddScaledRowScalar(d, terms, count);
 }
 
 } // namespace Tern
