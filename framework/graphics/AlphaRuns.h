@@ -248,7 +248,16 @@ inline void AddScaledRow(uint32_t* d, const uint32_t* terms, int count)
             const __m128i last = _mm_cmpgt_epi32(lane, _mm_set1_epi32(3 - (count - end)));
             addQuad(d + count - 4, _mm_and_si128(LoadLanes(terms + count - 4), last));
         }
-        for (int i = head; i < end; i += 4)
+        int i = head;
+        for (; i + 8 <= end; i += 8)
+        {
+            __m128i* const out = reinterpret_cast<__m128i*>(d + i);
+            const __m128i a = _mm_adds_epu8(_mm_load_si128(out), LoadLanes(terms + i));
+            const __m128i b = _mm_adds_epu8(_mm_load_si128(out + 1), LoadLanes(terms + i + 4));
+            _mm_store_si128(out, a);
+            _mm_store_si128(out + 1, b);
+        }
+        if (i < end)
         {
             __m128i* const out = reinterpret_cast<__m128i*>(d + i);
             _mm_store_si128(out, _mm_adds_epu8(_mm_load_si128(out), LoadLanes(terms + i)));
