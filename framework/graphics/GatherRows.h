@@ -11,10 +11,11 @@ namespace Tern
 {
 
 #if defined(KRV_BLIT_SPANS_SSE2)
-// Four opaque sources over four destinations: MixChannels at weight 255
-// (BlendOverPixel gives it whatever the destination's alpha). Red and green give (d + 255 s) / 256, that is
-// s, less one where d < s; blue gives 255 s / 256 alone, s less one unless s is 0; alpha is 255.
-[[gnu::always_inline]] inline __m128i OpaqueOverOpaqueQuad(__m128i dest, __m128i source)
+// Four opaque sources over four destinations: MixChannels at weight 255,
+// which BlendOverPixel gives whatever the destination's alpha. Red and green
+// give (d + 255 s) / 256, that is s, less one where d < s; blue gives
+// 255 s / 256 alone, s less one unless s is 0; alpha is 255.
+[[gnu::always_inline]] inline __m128i OpaqueSourceQuad(__m128i dest, __m128i source)
 {
     // With blue and alpha taken as 0 below, "less one where d < s" holds
     // for every byte; alpha is set after.
@@ -23,6 +24,7 @@ namespace Tern
     const __m128i less = _mm_andnot_si128(notAbove, _mm_set1_epi8(1));
     return _mm_or_si128(_mm_sub_epi8(source, less), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
 }
+
 // Four source pixels over the four at d: BlendOverPixel, which leaves the
 // pixel under a transparent source and, under an opaque one, gives the
 // opaque-destination mix whatever the destination's alpha. Only a quad with
@@ -33,7 +35,7 @@ namespace Tern
     const __m128i alpha = _mm_and_si128(source, alphaBits);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF)
     {
-        StoreLanes(d, OpaqueOverOpaqueQuad(LoadLanes(d), source));
+        StoreLanes(d, OpaqueSourceQuad(LoadLanes(d), source));
         return;
     }
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
