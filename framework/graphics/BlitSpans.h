@@ -117,6 +117,19 @@ struct AddRowLanes
     }
 };
 
+// Each colour channel of four pixels times its alpha / 256, alpha 0: the
+// white additive term. On the pixels' own 16-bit halves, no unpacking:
+// (blue, red) and (green, alpha) each times (alpha, alpha), then c x a / 256
+// put back in its byte.
+[[gnu::always_inline]] inline __m128i AlphaScaledQuad(__m128i source)
+{
+    const __m128i redBlue = _mm_and_si128(source, _mm_set1_epi32(0x00FF00FF));
+    const __m128i greenAlpha = _mm_srli_epi16(source, 8);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, 0xF5), 0xF5);
+    return _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(redBlue, alpha), 8),
+                        _mm_and_si128(_mm_mullo_epi16(greenAlpha, alpha), _mm_set1_epi32(0x0000FF00)));
+}
+
 // Four destination pixels plus four sources' additive terms; each colour
 // byte saturates as the saturation table does, the alpha stays.
 template <bool White, bool HasAlpha>
@@ -129,15 +142,7 @@ template <bool White, bool HasAlpha>
     }
     else if constexpr (White)
     {
-        // On the pixels' own 16-bit halves, no unpacking: (blue, red) and
-        // (green, alpha) each times (alpha, alpha), then c x a / 256 put
-        // back in its byte.
-        const __m128i redBlue = _mm_and_si128(source, _mm_set1_epi32(0x00FF00FF));
-        const __m128i greenAlpha = _mm_srli_epi16(source, 8);
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, 0xF5), 0xF5);
-        term = _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(redBlue, alpha), 8),
-                            _mm_and_si128(_mm_mullo_epi16(greenAlpha, alpha), _mm_set1_epi32(0x0000FF00)));
-        return _mm_adds_epu8(dest, term);
+        return _mm_adds_epu8(dest, AlphaScaledQuad(source));
     }
     else
     {
@@ -545,6 +550,26 @@ template <typename Source>
 }
 
 #endif
+
+// BlendOverOpaque on each pixel, four at a time where the rows do not share
+// memory.
+inline void OverOpaqueRow(uint32_t* d, const uint32_t* s, int count)
+{
+    int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2)
+    if (count >= 4 && !RowsOverlap(d, s, size_t(count) * sizeof(uint32_t)))
+    {
+        for (; i + 4 <= count; i += 4)
+        {
+            StoreLanes(d + i, OverOpaqueQuad(LoadLanes(d + i), LoadLanes(s + i)));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        d[i] = BlendOverOpaque(d[i], s[i]);
+    }
+}
 
 // The white normal row of a nearest-neighbour stretch into a memory image:
 // OverGatherRowScalar's pixels, four at a time where the destination is

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "framework/graphics/AlphaRuns.h"
 #include "framework/graphics/ImageServices.h"
 #include "framework/graphics/ImageServicesLock.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/NativeForm.h"
 #include "framework/graphics/Quantize8Bit.h"
 
 namespace Tern
@@ -12,27 +14,6 @@ namespace Tern
 
 namespace
 {
-
-// A shift by a count that may be negative (shift the other way) or reach the
-// word size (everything shifted out), so odd display formats stay defined.
-uint64_t ShiftRightSigned(uint64_t value, int count)
-{
-    if (count >= 64 || count <= -64)
-    {
-        return 0;
-    }
-    return count >= 0 ? value >> count : value << -count;
-}
-
-// One channel of an ARGB word, premultiplied by g / 256 and reduced to the
-// display's bits at the display's position.
-uint32_t NativeChannel(uint32_t pixel, uint32_t byteMask, int byteShift, uint32_t g, uint32_t mask, int bits,
-                       int shift)
-{
-    const uint64_t scaled = (uint64_t(pixel & byteMask) * g) >> 8;
-    return mask & static_cast<uint32_t>(
-                      ShiftRightSigned(ShiftRightSigned(scaled, byteShift + 8 - bits), -shift) & 0xFFFFFFFFu);
-}
 
 // Undoes NativeChannel as far as the lost bits allow: an 8-bit value.
 uint32_t ArgbChannel(uint32_t native, uint32_t w, uint32_t mask, int bits, int shift)
@@ -64,22 +45,8 @@ template <typename ClassOf> void BuildRunLengths(uint8_t* table, int width, int 
     for (int y = 0; y < height; ++y)
     {
         const size_t rowStart = size_t(y) * size_t(width);
-        int run = 0;
-        int previousClass = -1;
-        for (int x = width - 1; x >= 0; --x)
-        {
-            const int pixelClass = classOf(rowStart + size_t(x));
-            run = (pixelClass == previousClass) ? run + 1 : 1;
-            previousClass = pixelClass;
-            table[rowStart + size_t(x)] = static_cast<uint8_t>(run < 255 ? run : 255);
-        }
+        RunLengthRowScalar(table + rowStart, width, [&](int x) { return classOf(rowStart + size_t(x)); });
     }
-}
-
-int AlphaClass(uint32_t pixel)
-{
-    const uint32_t alpha = pixel >> 24;
-    return alpha == 0 ? 0 : (alpha == 255 ? 1 : 2);
 }
 
 } // namespace
@@ -96,7 +63,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mForcedMode(other.mForcedMode), mHasTrans(other.mHasTrans), mHasAlpha(other.mHasAlpha),
       mIsVolatile(other.mIsVolatile), mDiscardRequested(other.mDiscardRequested),
       mPalletizeRequested(other.mPalletizeRequested), mNativeAlphaData(nullptr), mRLAlphaData(nullptr),
-      mRLAdditiveData(nullptr), mScanNeeded(other.mScanNeeded), mApp(other.mApp)
+      mRLAdditiveData(nullptr), mAlphaScaledData(nullptr), mScanNeeded(other.mScanNeeded), mApp(other.mApp)
 {
     ImageServicesLock lock(other.mApp);
     // A source that keeps its picture only in a derived form is given pixels
@@ -153,6 +120,7 @@ MemoryImage::~MemoryImage()
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAlphaData);
     FreeArray(mRLAdditiveData);
+    FreeArray(mAlphaScaledData);
     FreeArray(mColorIndices);
     FreeArray(mColorTable);
 }
@@ -174,6 +142,7 @@ void MemoryImage::InitFields()
     mNativeAlphaData = nullptr;
     mRLAlphaData = nullptr;
     mRLAdditiveData = nullptr;
+    mAlphaScaledData = nullptr;
     mScanNeeded = false;
     if (mApp != nullptr)
     {
@@ -200,6 +169,8 @@ void MemoryImage::FreeColorTable()
 void MemoryImage::FreeBits()
 {
     FreeArray(mBits);
+    // Made from these bits; bits made again may differ.
+    FreeArray(mAlphaScaledData);
 }
 
 uint32_t* MemoryImage::GetBits()
@@ -257,40 +228,19 @@ void MemoryImage::ScanAlpha()
     {
         return;
     }
-    if (mBits != nullptr)
+    if (mBits != nullptr || mColorTable != nullptr)
     {
-        mHasTrans = false;
-        mHasAlpha = false;
-        const size_t count = GetPixelCount();
-        for (size_t i = 0; i < count; ++i)
+        AlphaFound found;
+        if (mBits != nullptr)
         {
-            const uint32_t alpha = mBits[i] >> 24;
-            if (alpha == 0)
-            {
-                mHasTrans = true;
-            }
-            else if (alpha != 255)
-            {
-                mHasAlpha = true;
-            }
+            ScanAlphaPixels(mBits, GetPixelCount(), found);
         }
-    }
-    else if (mColorTable != nullptr)
-    {
-        mHasTrans = false;
-        mHasAlpha = false;
-        for (int i = 0; i < 256; ++i)
+        else
         {
-            const uint32_t alpha = mColorTable[i] >> 24;
-            if (alpha == 0)
-            {
-                mHasTrans = true;
-            }
-            else if (alpha != 255)
-            {
-                mHasAlpha = true;
-            }
+            ScanAlphaPixels(mColorTable, 256, found);
         }
+        mHasTrans = found.trans;
+        mHasAlpha = found.partial;
     }
     else
     {
@@ -330,17 +280,10 @@ uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* display)
         return nullptr;
     }
     uint32_t* native = new uint32_t[count];
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint32_t p = source[i];
-        const uint32_t g = (p >> 24) + 1;
-        native[i] =
-            NativeChannel(p, 0xFF0000u, 16, g, display->mRedMask, display->mRedBitCount, display->mRedShift) |
-            NativeChannel(p, 0xFF00u, 8, g, display->mGreenMask, display->mGreenBitCount,
-                          display->mGreenShift) |
-            NativeChannel(p, 0xFFu, 0, g, display->mBlueMask, display->mBlueBitCount, display->mBlueShift) |
-            (p & 0xFF000000u);
-    }
+    const NativePlace places[3] = {{display->mRedMask, display->mRedBitCount, display->mRedShift},
+                                   {display->mGreenMask, display->mGreenBitCount, display->mGreenShift},
+                                   {display->mBlueMask, display->mBlueBitCount, display->mBlueShift}};
+    NativeRow(native, source, count, places);
     mNativeAlphaData = native;
     return mNativeAlphaData;
 }
@@ -369,7 +312,11 @@ uint8_t* MemoryImage::GetRLAlpha()
     }
     else
     {
-        BuildRunLengths(table, mWidth, mHeight, [=](size_t i) { return AlphaClass(pixels[i]); });
+        for (int y = 0; y < mHeight; ++y)
+        {
+            const size_t rowStart = size_t(y) * size_t(mWidth);
+            AlphaRunRow(table + rowStart, pixels + rowStart, mWidth);
+        }
     }
     mRLAlphaData = table;
     return mRLAlphaData;
@@ -401,6 +348,45 @@ uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* display)
     }
     mRLAdditiveData = table;
     return mRLAdditiveData;
+}
+
+const uint32_t* MemoryImage::GetAlphaScaled()
+{
+    ImageServicesLock lock(mApp);
+    if (mAlphaScaledData != nullptr)
+    {
+        return mAlphaScaledData;
+    }
+    if (mColorTable != nullptr && mColorIndices != nullptr)
+    {
+        return nullptr;
+    }
+    const uint32_t* const pixels = GetBits();
+    if (pixels == nullptr)
+    {
+        return nullptr;
+    }
+    const size_t count = GetPixelCount();
+    const size_t width = size_t(mWidth > 0 ? mWidth : 0);
+    uint32_t* const scaled = new uint32_t[count + 2 * size_t(mHeight > 0 ? mHeight : 0)];
+    uint32_t* const spans = scaled + count;
+    for (int y = 0; y < mHeight; ++y)
+    {
+        uint32_t* const row = scaled + size_t(y) * width;
+        AlphaScaledRow(row, pixels + size_t(y) * width, width);
+        const RowSpan span = NonZeroSpan(row, int(width));
+        spans[2 * y] = uint32_t(span.begin);
+        spans[2 * y + 1] = uint32_t(span.end);
+    }
+    mAlphaScaledData = scaled;
+    return mAlphaScaledData;
+}
+
+bool MemoryImage::IsScannedOpaque()
+{
+    ImageServicesLock lock(mApp);
+    ScanAlpha();
+    return !mForcedMode && !mScanNeeded && !mHasTrans && !mHasAlpha;
 }
 
 bool MemoryImage::DiscardBits()
@@ -454,6 +440,7 @@ void MemoryImage::DropSoftwareCaches()
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAdditiveData);
     FreeArray(mRLAlphaData);
+    FreeArray(mAlphaScaledData);
 }
 
 void MemoryImage::Drop3DData()
@@ -493,6 +480,7 @@ void MemoryImage::MarkBitsChanged()
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAlphaData);
     FreeArray(mRLAdditiveData);
+    FreeArray(mAlphaScaledData);
 }
 
 void MemoryImage::DropNativeCaches()

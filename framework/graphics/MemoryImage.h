@@ -14,9 +14,9 @@ class NativeDisplay;
 
 // An image whose picture lives in memory, as 32-bit 0xAARRGGBB pixels (rows
 // from the top, no padding, then one sentinel word) or as a 256-entry colour
-// table with one index byte per pixel. Derived forms for the surface
-// blitters (premultiplied native pixels, two run-length tables) are built on
-// demand and dropped by every change. Every image registers with the
+// table with one index byte per pixel. Derived forms for the blitters
+// (premultiplied native pixels, alpha-scaled pixels, two run-length tables)
+// are built on demand and dropped by every change. Every image registers with the
 // services it was made with, so the application can drop or rebuild all
 // image data at once.
 class MemoryImage : public Image
@@ -39,6 +39,7 @@ public:
     uint32_t* mNativeAlphaData; // width * height words (256 in palette form)
     uint8_t* mRLAlphaData;      // width * height bytes
     uint8_t* mRLAdditiveData;   // width * height bytes
+    uint32_t* mAlphaScaledData; // width * height words: colour x alpha / 256
     bool mScanNeeded;           // the picture changed since the last scan
     ImageServices* mApp;        // not owned; may be null
 
@@ -69,6 +70,13 @@ public:
     virtual uint32_t* GetNativeAlpha(const NativeDisplay* display);
     virtual uint8_t* GetRLAlpha();
     virtual uint8_t* GetRLAdditive(const NativeDisplay* display);
+    // Each pixel's colour channels times its alpha / 256, alpha 0: what a
+    // white additive blit adds; then, for each row, the first column of its
+    // non-zero terms and the column after its last (0, 0 for none). Null for
+    // a palettised picture.
+    const uint32_t* GetAlphaScaled();
+    // Whether every pixel is opaque, by a scan rather than by forced flags.
+    bool IsScannedOpaque();
     virtual bool DiscardBits();
     virtual void DropSoftwareCaches();
     virtual void Drop3DData();

@@ -1,8 +1,10 @@
 // Plain blits of memory images: normal (with the run-length fast path) and
 // additive.
 
+#include <algorithm>
 #include <type_traits>
 
+#include "framework/graphics/AlphaRuns.h"
 #include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/ClipBlit.h"
 #include "framework/graphics/ImageServices.h"
@@ -120,9 +122,16 @@ template <typename SourceRow> void BlendRowByRuns(uint32_t* d, SourceRow s, cons
             }
             else if (alpha != 0)
             {
-                for (int k = i; k < i + run; ++k)
+                if constexpr (std::is_pointer_v<SourceRow>)
                 {
-                    d[k] = BlendOverOpaque(d[k], s[k]);
+                    OverOpaqueRow(d + i, s + i, run);
+                }
+                else
+                {
+                    for (int k = i; k < i + run; ++k)
+                    {
+                        d[k] = BlendOverOpaque(d[k], s[k]);
+                    }
                 }
             }
         });
@@ -172,6 +181,16 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
                                 });
                 return true;
             }
+            if (!view.IsPalettised() && src->IsScannedOpaque())
+            {
+                // Every run would be an opaque one: whole rows copied.
+                for (int row = 0; row < area.mHeight; ++row)
+                {
+                    CopyRow(rows.Row<uint32_t>(y + row) + x, view.PixelsAt(area.mX, area.mY + row),
+                            area.mWidth);
+                }
+                return true;
+            }
             const uint8_t* const runs = src->GetRLAlpha();
             if (runs == nullptr)
             {
@@ -189,35 +208,57 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
 
 void MemoryImage::BlitAdditive(Image* source, int x, int y, const Rect& srcRect, const Color& color)
 {
-    WithClippedMemoryBlit(*this, source, x, y, srcRect,
-                          [&](MemoryImage* src, const MemoryImageRows& rows, const Rect& area)
-                          {
-                              src->ScanAlpha();
-                              uint32_t scale[3];
-                              AlphaWeightedChannels(ClampColor(color), scale);
-                              const uint8_t* const saturation = GetSaturationTable();
-                              const int width = area.mWidth;
-                              const SourcePixels view(src);
-                              if (!view.IsValid())
-                              {
-                                  return false;
-                              }
-                              WithAddRow(color == Color::White, src->mHasAlpha,
-                                         [&](auto addRow)
-                                         {
-                                             view.ForEachRow(
-                                                 area.mX, area.mY, area.mHeight,
-                                                 [&](int row, auto s)
-                                                 {
-                                                     uint32_t* const d = rows.Row<uint32_t>(y + row) + x;
-                                                     WithSourceSpans(
-                                                         s, width,
-                                                         [&](int i, const uint32_t* from, int count)
-                                                         { addRow(d + i, from, count, scale, saturation); });
-                                                 });
-                                         });
-                              return true;
-                          });
+    WithClippedMemoryBlit(
+        *this, source, x, y, srcRect,
+        [&](MemoryImage* src, const MemoryImageRows& rows, const Rect& area)
+        {
+            src->ScanAlpha();
+            const bool white = color == Color::White;
+            const uint32_t* const scaled =
+                white && src->mHasAlpha && src != this ? src->GetAlphaScaled() : nullptr;
+            if (scaled != nullptr)
+            {
+                // A byte-saturating add of terms made once per picture, over
+                // each row's span of non-zero ones.
+                const uint32_t* const spans = scaled + src->GetPixelCount();
+                for (int row = 0; row < area.mHeight; ++row)
+                {
+                    const int sourceRow = area.mY + row;
+                    const int begin = std::max(int(spans[2 * sourceRow]), area.mX);
+                    const int end = std::min(int(spans[2 * sourceRow + 1]), area.mX + area.mWidth);
+                    if (begin < end)
+                    {
+                        AddScaledRow(rows.Row<uint32_t>(y + row) + x + (begin - area.mX),
+                                     scaled + size_t(sourceRow) * size_t(src->mWidth) + size_t(begin),
+                                     end - begin);
+                    }
+                }
+                return true;
+            }
+            uint32_t scale[3];
+            AlphaWeightedChannels(ClampColor(color), scale);
+            const uint8_t* const saturation = GetSaturationTable();
+            const int width = area.mWidth;
+            const SourcePixels view(src);
+            if (!view.IsValid())
+            {
+                return false;
+            }
+            WithAddRow(white, src->mHasAlpha,
+                       [&](auto addRow)
+                       {
+                           view.ForEachRow(area.mX, area.mY, area.mHeight,
+                                           [&](int row, auto s)
+                                           {
+                                               uint32_t* const d = rows.Row<uint32_t>(y + row) + x;
+                                               WithSourceSpans(
+                                                   s, width,
+                                                   [&](int i, const uint32_t* from, int count)
+                                                   { addRow(d + i, from, count, scale, saturation); });
+                                           });
+                       });
+            return true;
+        });
 }
 
 } // namespace Tern

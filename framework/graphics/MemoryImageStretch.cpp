@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/graphics/AlphaRuns.h"
 #include "framework/graphics/BlitSpans.h"
+#include "framework/graphics/GatherRows.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
@@ -294,7 +296,7 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                 const int64_t sourceRow = ClampIndex(
                     TruncToInt64(srcY + double(i + area.mY - visible.mY) * stepY), source->mHeight);
                 drawRow(rowAt(static_cast<int>(sourceRow)),
-                        dest + size_t(area.mY + i) * size_t(mWidth) + area.mX);
+                        dest + size_t(area.mY + i) * size_t(mWidth) + area.mX, static_cast<int>(sourceRow));
             }
         };
         if (pixels.IsPalettised())
@@ -324,7 +326,7 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                          [&](auto addPixel)
                          {
                              forEachRow(
-                                 [&](const auto& row, uint32_t* d)
+                                 [&](const auto& row, uint32_t* d, int)
                                  {
                                      for (int j = 0; j < area.mWidth; ++j)
                                      {
@@ -332,6 +334,29 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                                      }
                                  });
                          });
+        }
+        else if (const uint32_t* const scaled =
+                     white && source->mHasAlpha ? source->GetAlphaScaled() : nullptr;
+                 scaled != nullptr)
+        {
+            // The picture's alpha-scaled terms gathered once per source row,
+            // then a byte-saturating add.
+            std::vector<uint32_t> gathered(size_t(area.mWidth));
+            int gatheredRow = -1;
+            forEachRow(
+                [&](const auto&, uint32_t* d, int sourceRow)
+                {
+                    if (sourceRow != gatheredRow)
+                    {
+                        const uint32_t* const terms = scaled + size_t(sourceRow) * size_t(source->mWidth);
+                        for (int j = 0; j < area.mWidth; ++j)
+                        {
+                            gathered[size_t(j)] = terms[columns[size_t(j)]];
+                        }
+                        gatheredRow = sourceRow;
+                    }
+                    AddScaledRow(d, gathered.data(), area.mWidth);
+                });
         }
         else
         {
@@ -341,7 +366,7 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                        [&](auto addRow)
                        {
                            forEachRow(
-                               [&](const auto& row, uint32_t* d)
+                               [&](const auto& row, uint32_t* d, int)
                                {
                                    for (int j = 0; j < area.mWidth; ++j)
                                    {
@@ -352,16 +377,35 @@ void MemoryImage::BlitStretchedFast(MemoryImage* source, const Rect& visible, do
                        });
         }
     }
+    else if (white && source == this)
+    {
+        // Each read must see the writes before it: one pixel at a time.
+        forEachRow([&](const auto& row, uint32_t* d, int)
+                   { OverGatherRowScalar(d, row, columns.data(), area.mWidth); });
+    }
     else if (white)
     {
-        const bool sameImage = source == this;
-        forEachRow([&](const auto& row, uint32_t* d)
-                   { OverGatherRow(d, row, columns.data(), area.mWidth, sameImage); });
+        // A source row shown on several destination rows is gathered once.
+        std::vector<uint32_t> kept(size_t(area.mWidth));
+        int keptRow = -1;
+        forEachRow(
+            [&](const auto& row, uint32_t* d, int sourceRow)
+            {
+                if (sourceRow == keptRow)
+                {
+                    OverKeptRow(d, kept.data(), area.mWidth);
+                }
+                else
+                {
+                    StretchOverRow(d, row, columns.data(), area.mWidth, kept.data());
+                    keptRow = sourceRow;
+                }
+            });
     }
     else
     {
         forEachRow(
-            [&](const auto& row, uint32_t* d)
+            [&](const auto& row, uint32_t* d, int)
             {
                 for (int j = 0; j < area.mWidth; ++j)
                 {
