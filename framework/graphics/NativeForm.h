@@ -2,13 +2,13 @@
 // The native form of 8888 pixels a memory image keeps for the surface
 // blitters: each colour channel premultiplied by (alpha + 1) / 256 and
 // reduced to the display's bits at the display's position, alpha kept in
-// the top byte. NativePixel serves any layout; NativeRow goes several
-// pixels per step for the usual ones and gives the very same words.
+// the top byte. NativePixel serves any layout and is the reference the
+// row makers are held to; NativeRow goes through them where it can.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/graphics/BlitSpans.h"
+#include "framework/graphics/NativeForms.h"
 
 namespace Tern
 {
@@ -52,84 +52,28 @@ inline uint32_t NativePixel(uint32_t p, const NativePlace places[3])
            NativeChannel(p, 0xFFu, 0, g, places[2]) | (p & 0xFF000000u);
 }
 
-// Whether a channel's mask is its 1 to 8 bits at its shift, within the word:
-// NativeChannel is then (c x g / 256) >> (8 - bits) << shift.
-inline bool IsPlainPlace(const NativePlace& place)
-{
-    return place.bits >= 1 && place.bits <= 8 && place.shift >= 0 && place.shift + place.bits <= 32 &&
-           place.mask == ((1u << place.bits) - 1u) << place.shift;
-}
-
-inline uint32_t PlainNativeChannel(uint32_t channel, uint32_t g, const NativePlace& place)
-{
-    return (((channel * g) >> 8) >> (8 - place.bits)) << place.shift;
-}
-
-inline void NativeRowScalar(uint32_t* out, const uint32_t* pixels, size_t count, const NativePlace places[3])
-{
-    for (size_t i = 0; i < count; ++i)
-    {
-        out[i] = NativePixel(pixels[i], places);
-    }
-}
-
+// NativePixel of each pixel, several pixels per step where the layout is
+// regular.
 inline void NativeRow(uint32_t* out, const uint32_t* pixels, size_t count, const NativePlace places[3])
 {
-    if (!IsPlainPlace(places[0]) || !IsPlainPlace(places[1]) || !IsPlainPlace(places[2]))
+    const uint32_t masks[3] = {places[0].mask, places[1].mask, places[2].mask};
+    const int shifts[3] = {places[0].shift, places[1].shift, places[2].shift};
+    const int bits[3] = {places[0].bits, places[1].bits, places[2].bits};
+    const NativeLayout layout = NativeLayoutOf(masks, shifts, bits);
+    if (!layout.regular)
     {
-        NativeRowScalar(out, pixels, count, places);
+        for (size_t i = 0; i < count; ++i)
+        {
+            out[i] = NativePixel(pixels[i], places);
+        }
         return;
     }
-    size_t i = 0;
-#if defined(KRV_BLIT_SPANS_SSE2)
-    // c x g / 256 of each channel in its own byte, on 16-bit lanes where
-    // 255 x 256 still fits; then each moved to its place unless the layout
-    // is that very one.
-    const bool bytesInPlace =
-        places[0].mask == 0xFF0000u && places[1].mask == 0xFF00u && places[2].mask == 0xFFu;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i down[3];
-    __m128i up[3];
-    __m128i keep[3];
-    for (int c = 0; c < 3; ++c)
+    // The row maker counts in ints.
+    constexpr size_t kPiece = size_t(1) << 20;
+    for (size_t at = 0; at < count; at += kPiece)
     {
-        down[c] = _mm_cvtsi32_si128(16 - 8 * c + 8 - places[c].bits);
-        up[c] = _mm_cvtsi32_si128(places[c].shift);
-        keep[c] = _mm_set1_epi32(static_cast<int>((1u << places[c].bits) - 1u));
-    }
-    for (; i + 4 <= count; i += 4)
-    {
-        const __m128i p = LoadLanes(pixels + i);
-        const __m128i low = _mm_unpacklo_epi8(p, zero);
-        const __m128i high = _mm_unpackhi_epi8(p, zero);
-        const __m128i lowScaled =
-            _mm_srli_epi16(_mm_mullo_epi16(low, _mm_add_epi16(AlphaLanes(low), one)), 8);
-        const __m128i highScaled =
-            _mm_srli_epi16(_mm_mullo_epi16(high, _mm_add_epi16(AlphaLanes(high), one)), 8);
-        const __m128i scaled = _mm_andnot_si128(alphaBits, _mm_packus_epi16(lowScaled, highScaled));
-        __m128i channels = scaled;
-        if (!bytesInPlace)
-        {
-            channels = zero;
-            for (int c = 0; c < 3; ++c)
-            {
-                // The byte brought down to its top bits, then up to its place.
-                const __m128i top = _mm_and_si128(_mm_srl_epi32(scaled, down[c]), keep[c]);
-                channels = _mm_or_si128(channels, _mm_sll_epi32(top, up[c]));
-            }
-        }
-        StoreLanes(out + i, _mm_or_si128(channels, _mm_and_si128(p, alphaBits)));
-    }
-#endif
-    for (; i < count; ++i)
-    {
-        const uint32_t p = pixels[i];
-        const uint32_t g = (p >> 24) + 1;
-        out[i] = PlainNativeChannel((p >> 16) & 0xFF, g, places[0]) |
-                 PlainNativeChannel((p >> 8) & 0xFF, g, places[1]) |
-                 PlainNativeChannel(p & 0xFF, g, places[2]) | (p & 0xFF000000u);
+        const size_t n = count - at < kPiece ? count - at : kPiece;
+        NativeFormsRow(out + at, nullptr, nullptr, pixels + at, int(n), layout);
     }
 }
 

@@ -46,12 +46,10 @@ struct NativeLayout
 #endif
 };
 
-inline NativeLayout NativeLayoutOf(const NativeDisplay& display)
+// Channels red, green, blue.
+inline NativeLayout NativeLayoutOf(const uint32_t masks[3], const int shifts[3], const int bits[3])
 {
     NativeLayout layout;
-    const uint32_t masks[3] = {display.mRedMask, display.mGreenMask, display.mBlueMask};
-    const int shifts[3] = {display.mRedShift, display.mGreenShift, display.mBlueShift};
-    const int bits[3] = {display.mRedBitCount, display.mGreenBitCount, display.mBlueBitCount};
     uint32_t seen = 0;
     bool disjoint = true;
     bool low = true;
@@ -93,6 +91,14 @@ inline NativeLayout NativeLayoutOf(const NativeDisplay& display)
     }
 #endif
     return layout;
+}
+
+inline NativeLayout NativeLayoutOf(const NativeDisplay& display)
+{
+    const uint32_t masks[3] = {display.mRedMask, display.mGreenMask, display.mBlueMask};
+    const int shifts[3] = {display.mRedShift, display.mGreenShift, display.mBlueShift};
+    const int bits[3] = {display.mRedBitCount, display.mGreenBitCount, display.mBlueBitCount};
+    return NativeLayoutOf(masks, shifts, bits);
 }
 
 // One straight ARGB pixel in the native form of a regular layout: each

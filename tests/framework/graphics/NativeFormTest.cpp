@@ -33,6 +33,14 @@ const Layout kLayouts[] = {
     {"odd masks", {{0xFF00F0u, 8, 16}, {0xFFFF00u, 12, 8}, {0x3u, 0, -2}}},
 };
 
+void FormulaRow(uint32_t* out, const uint32_t* pixels, size_t count, const NativePlace places[3])
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        out[i] = NativePixel(pixels[i], places);
+    }
+}
+
 // Every channel value under every alpha, in each channel at once.
 TEST(NativeFormTest, NativeRowMatchesTheFormulaForEveryValueAndAlpha)
 {
@@ -49,7 +57,7 @@ TEST(NativeFormTest, NativeRowMatchesTheFormulaForEveryValueAndAlpha)
         std::vector<uint32_t> wide(pixels.size());
         std::vector<uint32_t> one(pixels.size());
         NativeRow(wide.data(), pixels.data(), pixels.size(), layout.places);
-        NativeRowScalar(one.data(), pixels.data(), pixels.size(), layout.places);
+        FormulaRow(one.data(), pixels.data(), pixels.size(), layout.places);
         ASSERT_EQ(one, wide) << layout.name;
     }
 }
@@ -66,7 +74,7 @@ TEST(NativeFormTest, NativeRowMatchesTheFormulaOnRandomRows)
                 std::vector<uint32_t> wide(72, 0xDEADBEEFu);
                 std::vector<uint32_t> one = wide;
                 NativeRow(wide.data() + dAlign, pixels.data() + sAlign, size_t(length), layout.places);
-                NativeRowScalar(one.data() + dAlign, pixels.data() + sAlign, size_t(length), layout.places);
+                FormulaRow(one.data() + dAlign, pixels.data() + sAlign, size_t(length), layout.places);
                 ASSERT_EQ(one, wide) << layout.name;
             }
         });
