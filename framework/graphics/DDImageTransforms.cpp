@@ -15,6 +15,7 @@
 #include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/RotatedSpan.h"
+#include "framework/graphics/SmoothResample.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
 #include "framework/graphics/SurfaceWriters.h"
@@ -462,6 +463,47 @@ SurfaceDraw::Call PlacedCall(SurfaceDraw::Op op, Image* source, float x, float y
     return call;
 }
 
+// The white normal smooth stretch, resampled a row at a time straight into
+// an 888 or 565 surface. False, with nothing written, for other surfaces.
+bool StretchSmoothIntoSurface(DDImage& image, MemoryImage* src, const StretchArea& s)
+{
+    const SourcePixels pixels(src);
+    const LockedSurfaceTarget target(image);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    const uint32_t red = target.GetChannel(0).mask;
+    const uint32_t green = target.GetChannel(1).mask;
+    const uint32_t blue = target.GetChannel(2).mask;
+    const bool is888 = target.GetBitCount() == 32 && red == 0xFF0000u && green == 0xFF00u && blue == 0xFFu;
+    const bool is565 = target.GetBitCount() == 16 && red == 0xF800u && green == 0x07E0u && blue == 0x001Fu;
+    if ((!is888 && !is565) || !pixels.IsValid())
+    {
+        return false;
+    }
+    const Rect area = s.visible.Intersection(target.GetBounds());
+    if (area.mWidth <= 0 || area.mHeight <= 0)
+    {
+        return true;
+    }
+    SmoothResampler& resampler = ThreadSmoothResampler();
+    resampler.Start(pixels, s.srcX, s.srcY, s.srcWidth, s.srcHeight, s.visible.mWidth, s.visible.mHeight);
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+    {
+        const uint32_t* row = resampler.Row(y - s.visible.mY) + (area.mX - s.visible.mX);
+        if (is888)
+        {
+            SmoothOverRow888(target.Row<uint32_t>(y) + area.mX, row, area.mWidth);
+        }
+        else
+        {
+            SmoothOverRow565(target.Row<uint16_t>(y) + area.mX, row, area.mWidth);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SurfaceDraw
@@ -507,8 +549,8 @@ SourceForm TriangleFormOf(DDImage&, const Call& c)
     return usable ? SourceForm::Any : SourceForm::Unusable;
 }
 
-// The smooth resample lands in a picture of its own, which the ordinary blit
-// writers then draw with the colour and mode.
+// The smooth resample of other colours, modes and surfaces lands in a picture
+// of its own, which the ordinary blit writers then draw.
 bool WriteStretchSmooth(DDImage& image, const Call& c)
 {
     MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
@@ -516,6 +558,11 @@ bool WriteStretchSmooth(DDImage& image, const Call& c)
     if (src == nullptr || !ClipStretch(image, c, s))
     {
         return false;
+    }
+    if (c.color == Color::White && c.mode == DrawMode::Normal && src != &image &&
+        StretchSmoothIntoSurface(image, src, s))
+    {
+        return true;
     }
     MemoryImage resampled(image.mApp);
     resampled.CreateBlank(s.visible.mWidth, s.visible.mHeight);

@@ -1,0 +1,559 @@
+// The smooth resample of memory images, one destination row at a time, and
+// the rows that blend it into memory images and surfaces.
+
+#include "framework/graphics/SmoothResample.h"
+
+#include <bit>
+#include <cmath>
+
+#include "framework/graphics/BlitSpans.h"
+#include "framework/graphics/PixelOps.h"
+#include "framework/graphics/SourcePixels.h"
+
+namespace Tern
+{
+
+namespace
+{
+
+int64_t ClampTapIndex(int64_t index, int size)
+{
+    return index < 0 ? 0 : (index >= size ? size - 1 : index);
+}
+
+// The taps of one destination pixel with repeated source pixels (the edge,
+// read for everything beyond it) joined: their products add up the same.
+int JoinTaps(const ResampleTap* taps, int count, ResampleTap* joined)
+{
+    int n = 0;
+    for (int t = 0; t < count; ++t)
+    {
+        if (n > 0 && joined[n - 1].index == taps[t].index)
+        {
+            joined[n - 1].weight += taps[t].weight;
+        }
+        else
+        {
+            joined[n++] = taps[t];
+        }
+    }
+    return n;
+}
+
+// The most taps any destination pixel has once joined.
+int MostJoinedTaps(const std::vector<int>& first, const std::vector<ResampleTap>& taps,
+                   std::vector<ResampleTap>& joined)
+{
+    int most = 0;
+    for (size_t i = 0; i + 1 < first.size(); ++i)
+    {
+        const int count = first[i + 1] - first[i];
+        joined.resize(size_t(count) > joined.size() ? size_t(count) : joined.size());
+        const int n = JoinTaps(taps.data() + first[i], count, joined.data());
+        most = n > most ? n : most;
+    }
+    return most;
+}
+
+} // namespace
+
+void BuildResampleTaps(double start, double length, int count, int size, std::vector<int>& first,
+                       std::vector<ResampleTap>& taps)
+{
+    first.assign(size_t(count) + 1, 0);
+    taps.clear();
+    if (double(count) > length)
+    {
+        // Enlarging interpolates between the two nearest pixels, end pixel
+        // onto end pixel.
+        const double step = count > 1 && length > 1.0 ? (length - 1.0) / (count - 1) : 0.0;
+        for (int i = 0; i < count; ++i)
+        {
+            first[size_t(i)] = static_cast<int>(taps.size());
+            const double position = start + step * i;
+            const double base = std::floor(position);
+            const int upper = static_cast<int>((position - base) * 256.0);
+            const int64_t index = TruncToInt64(base);
+            taps.push_back(ResampleTap{static_cast<int>(ClampTapIndex(index, size)), 256 - upper});
+            if (upper > 0)
+            {
+                taps.push_back(ResampleTap{static_cast<int>(ClampTapIndex(index + 1, size)), upper});
+            }
+        }
+    }
+    else
+    {
+        // Shrinking spreads each source pixel over the cells it covers.
+        const double scale = length / count;
+        for (int i = 0; i < count; ++i)
+        {
+            first[size_t(i)] = static_cast<int>(taps.size());
+            const double a = start + scale * i;
+            const double b = a + scale;
+            // Weights from rounded running sums, so each cell totals 256.
+            // Everything beyond an edge reads the edge pixel: one tap each.
+            int given = 0;
+            auto addPiece = [&](double pieceEnd, int64_t index)
+            {
+                const int total = static_cast<int>((pieceEnd - a) / scale * 256.0 + 0.5);
+                const int weight = (total > 256 ? 256 : total) - given;
+                if (weight > 0)
+                {
+                    taps.push_back(ResampleTap{static_cast<int>(ClampTapIndex(index, size)), weight});
+                    given += weight;
+                }
+            };
+            if (a < 0.0)
+            {
+                addPiece(b < 0.0 ? b : 0.0, 0);
+            }
+            const double cellsEnd = std::ceil(b) < double(size) ? std::ceil(b) : double(size);
+            for (double j = a > 0.0 ? std::floor(a) : 0.0; j < cellsEnd; j += 1.0)
+            {
+                addPiece(j + 1.0 < b ? j + 1.0 : b, static_cast<int64_t>(j));
+            }
+            if (b > double(size))
+            {
+                addPiece(b, size - 1);
+            }
+            if (given < 256)
+            {
+                if (taps.size() == size_t(first[size_t(i)]))
+                {
+                    taps.push_back(
+                        ResampleTap{static_cast<int>(ClampTapIndex(TruncToInt64(std::floor(a)), size)), 0});
+                }
+                taps.back().weight += 256 - given;
+            }
+        }
+    }
+    first[size_t(count)] = static_cast<int>(taps.size());
+}
+
+SmoothResampler& ThreadSmoothResampler()
+{
+    thread_local SmoothResampler resampler;
+    return resampler;
+}
+
+void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY, double srcWidth,
+                            double srcHeight, int width, int height, bool wide)
+{
+    mSource = &source;
+    mWidth = width;
+    mHeight = height;
+    BuildResampleTaps(srcX, srcWidth, width, source.GetWidth(), mFirstX, mTapsX);
+    BuildResampleTaps(srcY, srcHeight, height, source.GetHeight(), mFirstY, mTapsY);
+
+    // Destination rows ask for source rows in rising order; a row's taps
+    // are neighbouring source rows, so a ring one longer than the most taps
+    // keeps every row a destination row needs.
+    std::vector<ResampleTap> joined;
+    mSlots = MostJoinedTaps(mFirstY, mTapsY, joined) + 1;
+    mSlotRow.assign(size_t(mSlots), -1);
+    mPadded = (width + 3) & ~3;
+    mOut.resize(size_t(mPadded));
+    mWide = false;
+#if defined(KRV_BLIT_SPANS_SSE2)
+    // The wide steps read pixel pairs: a picture one pixel wide has none.
+    if (wide && source.GetWidth() >= 2)
+    {
+        StartWide();
+    }
+#else
+    (void)wide;
+#endif
+    if (!mWide)
+    {
+        mScalarSums.resize(size_t(mSlots) * size_t(width) * 4);
+        mColumnSums.resize(size_t(width) * 4);
+    }
+}
+
+const uint32_t* SmoothResampler::SourceRow(int y)
+{
+    if (!mSource->IsPalettised())
+    {
+        return mSource->PixelsAt(0, y);
+    }
+    const int width = mSource->GetWidth();
+    mGathered.resize(size_t(width));
+    const SourcePixels::Row row = mSource->RowAt(0, y);
+    for (int x = 0; x < width; ++x)
+    {
+        mGathered[size_t(x)] = row[x];
+    }
+    return mGathered.data();
+}
+
+const uint32_t* SmoothResampler::Row(int y)
+{
+    return mWide ? RowWide(y) : RowScalar(y);
+}
+
+// Four sums per pixel (blue, green, red, alpha; 0..255 x 256).
+const uint32_t* SmoothResampler::ScalarSums(int sourceRow)
+{
+    const int slot = sourceRow % mSlots;
+    uint32_t* sums = mScalarSums.data() + size_t(slot) * size_t(mWidth) * 4;
+    if (mSlotRow[size_t(slot)] == sourceRow)
+    {
+        return sums;
+    }
+    mSlotRow[size_t(slot)] = sourceRow;
+    const uint32_t* row = SourceRow(sourceRow);
+    for (int x = 0; x < mWidth; ++x)
+    {
+        uint32_t b = 0;
+        uint32_t g = 0;
+        uint32_t r = 0;
+        uint32_t a = 0;
+        for (int t = mFirstX[size_t(x)]; t < mFirstX[size_t(x) + 1]; ++t)
+        {
+            const ResampleTap tap = mTapsX[size_t(t)];
+            const uint32_t p = row[tap.index];
+            const uint32_t w = uint32_t(tap.weight);
+            b += (p & 0xFF) * w;
+            g += ((p >> 8) & 0xFF) * w;
+            r += ((p >> 16) & 0xFF) * w;
+            a += (p >> 24) * w;
+        }
+        sums[size_t(x) * 4 + 0] = b;
+        sums[size_t(x) * 4 + 1] = g;
+        sums[size_t(x) * 4 + 2] = r;
+        sums[size_t(x) * 4 + 3] = a;
+    }
+    return sums;
+}
+
+const uint32_t* SmoothResampler::RowScalar(int y)
+{
+    std::fill(mColumnSums.begin(), mColumnSums.end(), 0u);
+    for (int ty = mFirstY[size_t(y)]; ty < mFirstY[size_t(y) + 1]; ++ty)
+    {
+        const ResampleTap vertical = mTapsY[size_t(ty)];
+        const uint32_t* row = ScalarSums(vertical.index);
+        const uint32_t w = uint32_t(vertical.weight);
+        for (size_t i = 0; i < mColumnSums.size(); ++i)
+        {
+            mColumnSums[i] += row[i] * w;
+        }
+    }
+    for (int x = 0; x < mWidth; ++x)
+    {
+        const uint32_t* sum = &mColumnSums[size_t(x) * 4];
+        mOut[size_t(x)] = (((sum[3] + 0x8000) >> 16) << 24) | (((sum[2] + 0x8000) >> 16) << 16) |
+                          (((sum[1] + 0x8000) >> 16) << 8) | ((sum[0] + 0x8000) >> 16);
+    }
+    return mOut.data();
+}
+
+#if defined(KRV_BLIT_SPANS_SSE2)
+
+// Each destination pixel's taps become pairs of neighbouring source pixels
+// (read together), the lone tap paired with a neighbour of weight 0.
+void SmoothResampler::StartWide()
+{
+    const int size = mSource->GetWidth();
+    std::vector<ResampleTap> joined;
+    mPairsX = (MostJoinedTaps(mFirstX, mTapsX, joined) + 1) / 2;
+    mPairOffset.assign(size_t(mPadded) * size_t(mPairsX), 0);
+    mPairWeights.assign(size_t(mPadded) * size_t(mPairsX) * 8, 0);
+    for (int x = 0; x < mWidth; ++x)
+    {
+        const int first = mFirstX[size_t(x)];
+        const int n = JoinTaps(mTapsX.data() + first, mFirstX[size_t(x) + 1] - first, joined.data());
+        for (int k = 0; k < n; k += 2)
+        {
+            int offset = joined[size_t(k)].index;
+            int left = joined[size_t(k)].weight;
+            int right = 0;
+            if (k + 1 < n)
+            {
+                if (joined[size_t(k) + 1].index != offset + 1)
+                {
+                    return; // not neighbours: the one-pixel steps take it
+                }
+                right = joined[size_t(k) + 1].weight;
+            }
+            else if (offset + 1 >= size)
+            {
+                offset -= 1;
+                right = left;
+                left = 0;
+            }
+            const size_t pair = size_t(x) * size_t(mPairsX) + size_t(k / 2);
+            mPairOffset[pair] = offset;
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                mPairWeights[pair * 8 + size_t(lane)] = uint16_t(left);
+                mPairWeights[pair * 8 + 4 + size_t(lane)] = uint16_t(right);
+            }
+        }
+    }
+    mWideSums.assign(size_t(mSlots) * size_t(mPadded) * 4, 0);
+    mWide = true;
+}
+
+// Four sums per pixel (blue, green, red, alpha) less 32768, so the 16-bit
+// lanes hold them signed: at most 255 x 256, as the weights total 256.
+const int16_t* SmoothResampler::WideSums(int sourceRow)
+{
+    const int slot = sourceRow % mSlots;
+    int16_t* sums = mWideSums.data() + size_t(slot) * size_t(mPadded) * 4;
+    if (mSlotRow[size_t(slot)] == sourceRow)
+    {
+        return sums;
+    }
+    mSlotRow[size_t(slot)] = sourceRow;
+    const uint32_t* row = SourceRow(sourceRow);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    const int pairs = mPairsX;
+    const int* pairOffset = mPairOffset.data();
+    const uint16_t* weights = mPairWeights.data();
+    auto pixelSums = [&](size_t x)
+    {
+        // Each partial sum stays within 255 x 256: exact in 16-bit lanes.
+        __m128i sum = zero;
+        for (int k = 0; k < pairs; ++k)
+        {
+            const size_t pair = x * size_t(pairs) + size_t(k);
+            const __m128i two = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + pairOffset[pair])), zero);
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(two, LoadLanes(weights + pair * 8)));
+        }
+        return sum;
+    };
+    for (int x = 0; x < mPadded; x += 2)
+    {
+        const __m128i a = pixelSums(size_t(x));
+        const __m128i b = pixelSums(size_t(x) + 1);
+        const __m128i both = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+        StoreLanes(sums + size_t(x) * 4, _mm_xor_si128(both, offset));
+    }
+    return sums;
+}
+
+const uint32_t* SmoothResampler::RowWide(int y)
+{
+    const int first = mFirstY[size_t(y)];
+    const int count = mFirstY[size_t(y) + 1] - first;
+    mJoined.resize(size_t(count) > mJoined.size() ? size_t(count) : mJoined.size());
+    const ResampleTap* taps = mJoined.data();
+    const int n = JoinTaps(mTapsY.data() + first, count, mJoined.data());
+    // Every row this destination row needs is in the ring at once; a lone
+    // tap is paired with itself at weight 0.
+    const int pairs = (n + 1) / 2;
+    mPairRows.resize(size_t(pairs) * 2);
+    mPairRowWeights.resize(size_t(pairs));
+    for (int k = 0; k < pairs; ++k)
+    {
+        const ResampleTap& upper = taps[2 * k];
+        const bool single = 2 * k + 1 >= n;
+        const ResampleTap& lower = single ? upper : taps[2 * k + 1];
+        mPairRows[size_t(k) * 2] = WideSums(upper.index);
+        mPairRows[size_t(k) * 2 + 1] = WideSums(lower.index);
+        mPairRowWeights[size_t(k)] = uint32_t(upper.weight) | (single ? 0u : uint32_t(lower.weight) << 16);
+    }
+    // Sum minus 32768 x 256 (the weights' total), plus half for rounding.
+    const __m128i bias = _mm_set1_epi32(0x808000);
+    for (int x = 0; x < mPadded; x += 4)
+    {
+        __m128i acc[4] = {bias, bias, bias, bias};
+        for (int k = 0; k < pairs; ++k)
+        {
+            const int16_t* upper = mPairRows[size_t(k) * 2] + size_t(x) * 4;
+            const int16_t* lower = mPairRows[size_t(k) * 2 + 1] + size_t(x) * 4;
+            const __m128i w = _mm_set1_epi32(static_cast<int>(mPairRowWeights[size_t(k)]));
+            for (int half = 0; half < 2; ++half)
+            {
+                const __m128i a = LoadLanes(upper + size_t(half) * 8);
+                const __m128i b = LoadLanes(lower + size_t(half) * 8);
+                acc[2 * half] = _mm_add_epi32(acc[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
+                acc[2 * half + 1] =
+                    _mm_add_epi32(acc[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
+            }
+        }
+        const __m128i low = _mm_packs_epi32(_mm_srli_epi32(acc[0], 16), _mm_srli_epi32(acc[1], 16));
+        const __m128i high = _mm_packs_epi32(_mm_srli_epi32(acc[2], 16), _mm_srli_epi32(acc[3], 16));
+        StoreLanes(mOut.data() + x, _mm_packus_epi16(low, high));
+    }
+    return mOut.data();
+}
+
+#else
+
+void SmoothResampler::StartWide() {}
+
+const int16_t* SmoothResampler::WideSums(int)
+{
+    return nullptr;
+}
+
+const uint32_t* SmoothResampler::RowWide(int y)
+{
+    return RowScalar(y);
+}
+
+#endif
+
+// ---- Blending the resampled rows ----
+
+void SmoothOverRowScalar(uint32_t* d, const uint32_t* s, int count)
+{
+    for (int x = 0; x < count; ++x)
+    {
+        const uint32_t p = s[x];
+        const uint32_t sourceAlpha = p >> 24;
+        if (sourceAlpha == 0)
+        {
+            continue;
+        }
+        const uint32_t q = d[x];
+        const uint32_t destAlpha = q >> 24;
+        const uint32_t alpha = destAlpha == 255 ? 255 : destAlpha + (255 - destAlpha) * sourceAlpha / 255;
+        // The source's share of the result: all of it where it is opaque,
+        // whatever lies below.
+        const uint32_t f = destAlpha == 255 ? sourceAlpha : sourceAlpha * 255 / alpha;
+        uint32_t result = alpha << 24;
+        for (int shift = 0; shift <= 16; shift += 8)
+        {
+            const uint32_t channel =
+                ((((q >> shift) & 0xFF) * (256 - f)) >> 8) + ((((p >> shift) & 0xFF) * f) >> 8);
+            result |= channel << shift;
+        }
+        d[x] = result;
+    }
+}
+
+#if defined(KRV_BLIT_SPANS_SSE2)
+
+// Two resampled pixels over two opaque ones on 16-bit lanes: each term
+// rounded down apart; both stay within 255 x 256.
+[[gnu::always_inline]] inline __m128i SmoothOverOpaqueLanes(__m128i dest, __m128i source)
+{
+    const __m128i f = AlphaLanes(source);
+    const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(256), f)), 8);
+    return _mm_add_epi16(kept, _mm_srli_epi16(_mm_mullo_epi16(source, f), 8));
+}
+
+#endif
+
+void SmoothOverRow(uint32_t* d, const uint32_t* s, int count)
+{
+    int x = 0;
+#if defined(KRV_BLIT_SPANS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 4 <= count; x += 4)
+    {
+        const __m128i dest = LoadLanes(d + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dest, alphaBits), alphaBits)) != 0xFFFF)
+        {
+            SmoothOverRowScalar(d + x, s + x, 4);
+            continue;
+        }
+        // Over an opaque pixel the blend keeps alpha 255, and a clear
+        // source leaves the pixel as it was.
+        const __m128i source = LoadLanes(s + x);
+        const __m128i low =
+            SmoothOverOpaqueLanes(_mm_unpacklo_epi8(dest, zero), _mm_unpacklo_epi8(source, zero));
+        const __m128i high =
+            SmoothOverOpaqueLanes(_mm_unpackhi_epi8(dest, zero), _mm_unpackhi_epi8(source, zero));
+        StoreLanes(d + x, _mm_or_si128(_mm_packus_epi16(low, high), alphaBits));
+    }
+#endif
+    SmoothOverRowScalar(d + x, s + x, count - x);
+}
+
+namespace
+{
+
+// A resampled pixel as the blit of the resampled picture sees it: first
+// drawn onto a clear picture (channels x 255 / 256), then premultiplied by
+// alpha + 1 into the surface channel of the given mask.
+template <uint32_t Mask> inline uint32_t SmoothNativeChannel(uint32_t p, int byteShift, uint32_t g)
+{
+    constexpr int kShift = std::countr_zero(Mask);
+    constexpr int kBits = std::popcount(Mask);
+    const uint32_t shown = (((p >> byteShift) & 0xFF) * 255) >> 8;
+    return (((shown * g) >> 8) >> (8 - kBits)) << kShift;
+}
+
+template <uint32_t Mask> inline uint32_t KeptChannel(uint32_t v, uint32_t keep)
+{
+    return (((v & Mask) * keep) >> 8) & Mask;
+}
+
+// The one-pixel blend into a surface row of the given channel masks: clear
+// pixels leave it, opaque ones are copied, the rest go over it.
+template <typename Pixel, uint32_t Red, uint32_t Green, uint32_t Blue>
+void SmoothOverNativeRow(Pixel* d, const uint32_t* s, int count)
+{
+    for (int x = 0; x < count; ++x)
+    {
+        const uint32_t p = s[x];
+        const uint32_t a = p >> 24;
+        if (a == 0)
+        {
+            continue;
+        }
+        const uint32_t g = a + 1;
+        const uint32_t native = (p & 0xFF000000u) | SmoothNativeChannel<Red>(p, 16, g) |
+                                SmoothNativeChannel<Green>(p, 8, g) | SmoothNativeChannel<Blue>(p, 0, g);
+        if (a == 255)
+        {
+            StorePixel(d[x], native);
+            continue;
+        }
+        const uint32_t keep = 256 - a;
+        const uint32_t v = d[x];
+        StorePixel(d[x], native + KeptChannel<Red>(v, keep) + KeptChannel<Green>(v, keep) +
+                             KeptChannel<Blue>(v, keep));
+    }
+}
+
+} // namespace
+
+void SmoothOverRow888Scalar(uint32_t* d, const uint32_t* s, int count)
+{
+    SmoothOverNativeRow<uint32_t, 0xFF0000u, 0xFF00u, 0xFFu>(d, s, count);
+}
+
+void SmoothOverRow888(uint32_t* d, const uint32_t* s, int count)
+{
+    int x = 0;
+#if defined(KRV_BLIT_SPANS_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    for (; x + 4 <= count; x += 4)
+    {
+        const __m128i source = LoadLanes(s + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphaBits), zero)) == 0xFFFF)
+        {
+            continue;
+        }
+        auto nativeLanes = [&](__m128i p)
+        {
+            const __m128i shown = _mm_srli_epi16(_mm_mullo_epi16(p, full), 8);
+            return _mm_srli_epi16(_mm_mullo_epi16(shown, _mm_add_epi16(AlphaLanes(p), one)), 8);
+        };
+        const __m128i channels = _mm_packus_epi16(nativeLanes(_mm_unpacklo_epi8(source, zero)),
+                                                  nativeLanes(_mm_unpackhi_epi8(source, zero)));
+        const __m128i native =
+            _mm_or_si128(_mm_andnot_si128(alphaBits, channels), _mm_and_si128(source, alphaBits));
+        StoreLanes(d + x, NativeOverQuad888(LoadLanes(d + x), native));
+    }
+#endif
+    SmoothOverRow888Scalar(d + x, s + x, count - x);
+}
+
+void SmoothOverRow565(uint16_t* d, const uint32_t* s, int count)
+{
+    SmoothOverNativeRow<uint16_t, 0xF800u, 0x07E0u, 0x001Fu>(d, s, count);
+}
+
+} // namespace Tern

@@ -1,0 +1,231 @@
+// The smooth resample's wide steps against its one-pixel steps, and the
+// surfaces' row-at-a-time smooth stretch against the blit of the resampled
+// picture it replaces.
+
+#include "framework/graphics/SmoothResample.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SourcePixels.h"
+#include "tests/framework/graphics/SurfaceDrawSupport.h"
+
+using namespace Tern;
+using namespace SurfaceDrawTest;
+
+namespace
+{
+
+// Pixels with every alpha, clear and opaque ones often.
+std::vector<uint32_t> RandomPixels(std::mt19937& random, size_t count)
+{
+    std::vector<uint32_t> pixels(count);
+    for (uint32_t& p : pixels)
+    {
+        p = random();
+        const uint32_t pick = random() % 4;
+        if (pick == 0)
+        {
+            p &= 0x00FFFFFFu;
+        }
+        else if (pick == 1)
+        {
+            p |= 0xFF000000u;
+        }
+    }
+    return pixels;
+}
+
+struct ResampleCase
+{
+    const char* name;
+    int sourceWidth;
+    int sourceHeight;
+    double srcX;
+    double srcY;
+    double srcWidth;
+    double srcHeight;
+};
+
+// Enlarging and shrinking, whole and fractional areas, areas reaching past
+// the picture, and pictures one and two pixels across.
+const ResampleCase kResampleCases[] = {
+    {"whole", 17, 13, 0.0, 0.0, 17.0, 13.0},
+    {"fractional", 23, 19, 1.37, 2.61, 15.25, 11.5},
+    {"past the edges", 9, 11, -3.5, -2.25, 16.0, 17.75},
+    {"one column", 1, 9, 0.0, 0.0, 1.0, 9.0},
+    {"two columns", 2, 2, 0.0, 0.0, 2.0, 2.0},
+    {"thin slice", 40, 40, 12.3, 5.9, 0.7, 0.4},
+};
+
+} // namespace
+
+// Every destination row the wide steps make equals the one-pixel steps',
+// for widths 0 to 67 and heights either side of the source's.
+TEST(SmoothResampleTest, WideRowsEqualTheOnePixelRows)
+{
+    std::mt19937 random(7);
+    SmoothResampler wide;
+    SmoothResampler scalar;
+    for (const ResampleCase& c : kResampleCases)
+    {
+        for (bool palettised : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (palettised ? ", palettised" : ""));
+            MemoryImage image(nullptr);
+            const std::vector<uint32_t> pixels =
+                RandomPixels(random, size_t(c.sourceWidth) * size_t(c.sourceHeight));
+            if (palettised)
+            {
+                // A table of 256 colours and indices into it.
+                const std::vector<uint32_t> table = RandomPixels(random, 256);
+                std::vector<uint32_t> indexed(pixels.size());
+                for (uint32_t& p : indexed)
+                {
+                    p = table[random() % 256];
+                }
+                image.SetBits(indexed.data(), c.sourceWidth, c.sourceHeight);
+                image.Palletize();
+            }
+            else
+            {
+                image.SetBits(pixels.data(), c.sourceWidth, c.sourceHeight);
+            }
+            const SourcePixels source(&image);
+            ASSERT_EQ(palettised, source.IsPalettised());
+            for (int width = 0; width <= 67; ++width)
+            {
+                const int height = 1 + (width * 7) % 40;
+                wide.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height, true);
+                scalar.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height, false);
+                for (int y = 0; y < height; ++y)
+                {
+                    const uint32_t* a = wide.Row(y);
+                    const uint32_t* b = scalar.Row(y);
+                    for (int x = 0; x < width; ++x)
+                    {
+                        ASSERT_EQ(b[x], a[x])
+                            << "width " << width << " height " << height << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The blend rows' wide steps against their one-pixel forms: every start
+// alignment, lengths 0 to 67, every source alpha, destinations opaque and
+// not.
+TEST(SmoothResampleTest, WideBlendRowsEqualTheOnePixelRows)
+{
+    struct Row
+    {
+        const char* name;
+        void (*wide)(uint32_t*, const uint32_t*, int);
+        void (*scalar)(uint32_t*, const uint32_t*, int);
+        bool opaqueDest;
+    };
+    const Row rows[] = {
+        {"memory image, opaque", SmoothOverRow, SmoothOverRowScalar, true},
+        {"memory image, translucent", SmoothOverRow, SmoothOverRowScalar, false},
+        {"888 surface", SmoothOverRow888, SmoothOverRow888Scalar, false},
+    };
+    std::mt19937 random(11);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        uint32_t alpha = 0;
+        for (int align = 0; align < 4; ++align)
+        {
+            for (int count = 0; count <= 67; ++count)
+            {
+                std::vector<uint32_t> source = RandomPixels(random, size_t(count) + 4);
+                for (uint32_t& p : source)
+                {
+                    // Every alpha in turn besides the random ones.
+                    if (random() % 2 == 0)
+                    {
+                        p = (p & 0x00FFFFFFu) | (alpha++ % 256) << 24;
+                    }
+                }
+                std::vector<uint32_t> dest = RandomPixels(random, size_t(count) + 4);
+                if (row.opaqueDest)
+                {
+                    for (uint32_t& p : dest)
+                    {
+                        p |= 0xFF000000u;
+                    }
+                }
+                std::vector<uint32_t> expected = dest;
+                row.wide(dest.data() + align, source.data() + (3 - align), count);
+                row.scalar(expected.data() + align, source.data() + (3 - align), count);
+                ASSERT_EQ(expected, dest) << "alignment " << align << ", " << count << " pixels";
+            }
+        }
+    }
+}
+
+// Onto 888 and 565 surfaces the smooth stretch writes what the blit of the
+// resampled picture (drawn onto a clear one) wrote, inside and at the
+// surface's edges.
+TEST(SmoothResampleTest, SurfaceStretchEqualsTheBlitOfTheResampledPicture)
+{
+    struct Case
+    {
+        const char* name;
+        Rect dest;
+        Rect src;
+    };
+    const Case cases[] = {
+        {"enlarged", Rect(3, 2, 41, 29), Rect(0, 0, 16, 12)},
+        {"shrunk", Rect(5, 7, 9, 6), Rect(1, 1, 15, 11)},
+        {"cut by the edges", Rect(-7, -5, 70, 50), Rect(2, 0, 13, 12)},
+    };
+    std::mt19937 random(5);
+    const int width = 48;
+    const int height = 36;
+    const std::vector<uint32_t> picture = RandomPixels(random, 16 * 12);
+    std::vector<uint32_t> background = RandomPixels(random, size_t(width) * size_t(height));
+    for (uint32_t& p : background)
+    {
+        p |= 0xFF000000u;
+    }
+    for (int depth : {k888, k565})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(DepthName(depth)) + ", " + c.name);
+            SurfaceDrawDisplay display(depth);
+            auto ground = MakeSource(width, height, background);
+            auto direct = display.MakeScreen(width, height, 0);
+            auto composed = display.MakeScreen(width, height, 0);
+            const Rect all(0, 0, width, height);
+            direct->Blit(ground.get(), 0, 0, all, Color::White, DrawMode::Normal);
+            composed->Blit(ground.get(), 0, 0, all, Color::White, DrawMode::Normal);
+
+            auto source = MakeSource(16, 12, picture);
+            direct->BlitStretched(source.get(), c.dest, c.src, all, Color::White, DrawMode::Normal, false);
+
+            Rect visible;
+            double srcX;
+            double srcY;
+            double srcWidth;
+            double srcHeight;
+            ASSERT_TRUE(composed->StretchClip(c.dest, c.src, all, visible, srcX, srcY, srcWidth, srcHeight));
+            MemoryImage resampled(nullptr);
+            resampled.CreateBlank(visible.mWidth, visible.mHeight);
+            const Rect whole(0, 0, visible.mWidth, visible.mHeight);
+            resampled.BlitStretchedSmooth(source.get(), whole, srcX, srcY, srcWidth, srcHeight, Color::White,
+                                          DrawMode::Normal);
+            composed->Blit(&resampled, visible.mX, visible.mY, whole, Color::White, DrawMode::Normal);
+
+            for (int y = 0; y < height; ++y)
+            {
+                ASSERT_EQ(SurfaceDrawDisplay::RawRow(*composed, y), SurfaceDrawDisplay::RawRow(*direct, y))
+                    << "row " << y;
+            }
+        }
+    }
+}
