@@ -491,14 +491,15 @@ bool StretchSmoothIntoSurface(DDImage& image, MemoryImage* src, const StretchAre
     resampler.Start(pixels, s.srcX, s.srcY, s.srcWidth, s.srcHeight, s.visible.mWidth, s.visible.mHeight);
     for (int y = area.mY; y < area.mY + area.mHeight; ++y)
     {
-        const uint32_t* row = resampler.Row(y - s.visible.mY) + (area.mX - s.visible.mX);
+        const int row = y - s.visible.mY;
+        const int first = area.mX - s.visible.mX;
         if (is888)
         {
-            SmoothOverRow888(target.Row<uint32_t>(y) + area.mX, row, area.mWidth);
+            resampler.OverRow888(row, first, area.mWidth, target.Row<uint32_t>(y) + area.mX);
         }
         else
         {
-            SmoothOverRow565(target.Row<uint16_t>(y) + area.mX, row, area.mWidth);
+            SmoothOverRow565(target.Row<uint16_t>(y) + area.mX, resampler.Row(row) + first, area.mWidth);
         }
     }
     return true;

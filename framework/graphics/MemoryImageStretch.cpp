@@ -238,9 +238,16 @@ void MemoryImage::BlitStretchedSmooth(MemoryImage* source, const Rect& visible, 
     for (int y = area.mY; y < area.mY + area.mHeight; ++y)
     {
         const int row = y - visible.mY;
-        const uint32_t* s =
-            resampled.empty() ? resampler.Row(row) : resampled.data() + size_t(row) * size_t(visible.mWidth);
-        SmoothOverRow(dest + size_t(y) * size_t(mWidth) + area.mX, s + (area.mX - visible.mX), area.mWidth);
+        uint32_t* const d = dest + size_t(y) * size_t(mWidth) + area.mX;
+        if (resampled.empty())
+        {
+            resampler.OverRow(row, area.mX - visible.mX, area.mWidth, d);
+        }
+        else
+        {
+            SmoothOverRow(d, resampled.data() + size_t(row) * size_t(visible.mWidth) + (area.mX - visible.mX),
+                          area.mWidth);
+        }
     }
     MarkBitsChanged();
 }

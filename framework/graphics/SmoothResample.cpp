@@ -335,7 +335,9 @@ const int16_t* SmoothResampler::WideSums(int sourceRow)
     return sums;
 }
 
-const uint32_t* SmoothResampler::RowWide(int y)
+// Gathers the source rows of destination row y in pairs with their two
+// weights; returns the number of pairs.
+int SmoothResampler::PrepareWideRow(int y)
 {
     const int first = mFirstY[size_t(y)];
     const int count = mFirstY[size_t(y) + 1] - first;
@@ -356,30 +358,76 @@ const uint32_t* SmoothResampler::RowWide(int y)
         mPairRows[size_t(k) * 2 + 1] = WideSums(lower.index);
         mPairRowWeights[size_t(k)] = uint32_t(upper.weight) | (single ? 0u : uint32_t(lower.weight) << 16);
     }
+    return pairs;
+}
+
+namespace
+{
+
+// Destination pixels x .. x + 3 of a row from its pairs of source rows: two
+// pixels per register, a channel in each 16-bit lane.
+[[gnu::always_inline]] inline void VerticalBlock(const int16_t* const* rows, const uint32_t* weights,
+                                                 int pairs, size_t x, __m128i& low, __m128i& high)
+{
     // Sum minus 32768 x 256 (the weights' total), plus half for rounding.
     const __m128i bias = _mm_set1_epi32(0x808000);
+    __m128i acc[4] = {bias, bias, bias, bias};
+    for (int k = 0; k < pairs; ++k)
+    {
+        const int16_t* upper = rows[2 * k] + x * 4;
+        const int16_t* lower = rows[2 * k + 1] + x * 4;
+        const __m128i w = _mm_set1_epi32(static_cast<int>(weights[k]));
+        for (int half = 0; half < 2; ++half)
+        {
+            const __m128i a = LoadLanes(upper + size_t(half) * 8);
+            const __m128i b = LoadLanes(lower + size_t(half) * 8);
+            acc[2 * half] = _mm_add_epi32(acc[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
+            acc[2 * half + 1] = _mm_add_epi32(acc[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
+        }
+    }
+    low = _mm_packs_epi32(_mm_srli_epi32(acc[0], 16), _mm_srli_epi32(acc[1], 16));
+    high = _mm_packs_epi32(_mm_srli_epi32(acc[2], 16), _mm_srli_epi32(acc[3], 16));
+}
+
+} // namespace
+
+const uint32_t* SmoothResampler::RowWide(int y)
+{
+    const int pairs = PrepareWideRow(y);
     for (int x = 0; x < mPadded; x += 4)
     {
-        __m128i acc[4] = {bias, bias, bias, bias};
-        for (int k = 0; k < pairs; ++k)
-        {
-            const int16_t* upper = mPairRows[size_t(k) * 2] + size_t(x) * 4;
-            const int16_t* lower = mPairRows[size_t(k) * 2 + 1] + size_t(x) * 4;
-            const __m128i w = _mm_set1_epi32(static_cast<int>(mPairRowWeights[size_t(k)]));
-            for (int half = 0; half < 2; ++half)
-            {
-                const __m128i a = LoadLanes(upper + size_t(half) * 8);
-                const __m128i b = LoadLanes(lower + size_t(half) * 8);
-                acc[2 * half] = _mm_add_epi32(acc[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
-                acc[2 * half + 1] =
-                    _mm_add_epi32(acc[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
-            }
-        }
-        const __m128i low = _mm_packs_epi32(_mm_srli_epi32(acc[0], 16), _mm_srli_epi32(acc[1], 16));
-        const __m128i high = _mm_packs_epi32(_mm_srli_epi32(acc[2], 16), _mm_srli_epi32(acc[3], 16));
+        __m128i low;
+        __m128i high;
+        VerticalBlock(mPairRows.data(), mPairRowWeights.data(), pairs, size_t(x), low, high);
         StoreLanes(mOut.data() + x, _mm_packus_epi16(low, high));
     }
     return mOut.data();
+}
+
+// Row y's columns first .. first + count - 1 into d: whole blocks of four
+// handed on as 16-bit lanes to lanes(d, low, high), the ends to
+// scalar(d, pixels, n).
+template <typename Lanes, typename Scalar>
+void SmoothResampler::BlendWide(int y, int first, int count, uint32_t* d, Lanes lanes, Scalar scalar)
+{
+    const int pairs = PrepareWideRow(y);
+    const int end = first + count;
+    for (int x = first & ~3; x < end; x += 4)
+    {
+        __m128i low;
+        __m128i high;
+        VerticalBlock(mPairRows.data(), mPairRowWeights.data(), pairs, size_t(x), low, high);
+        if (x >= first && x + 4 <= end)
+        {
+            lanes(d + (x - first), low, high);
+            continue;
+        }
+        uint32_t block[4];
+        StoreLanes(block, _mm_packus_epi16(low, high));
+        const int from = x > first ? x : first;
+        const int to = x + 4 < end ? x + 4 : end;
+        scalar(d + (from - first), block + (from - x), to - from);
+    }
 }
 
 #else
@@ -429,6 +477,9 @@ void SmoothOverRowScalar(uint32_t* d, const uint32_t* s, int count)
 
 #if defined(KRV_BLIT_SPANS_SSE2)
 
+namespace
+{
+
 // Two resampled pixels over two opaque ones on 16-bit lanes: each term
 // rounded down apart; both stay within 255 x 256.
 [[gnu::always_inline]] inline __m128i SmoothOverOpaqueLanes(__m128i dest, __m128i source)
@@ -437,6 +488,8 @@ void SmoothOverRowScalar(uint32_t* d, const uint32_t* s, int count)
     const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(256), f)), 8);
     return _mm_add_epi16(kept, _mm_srli_epi16(_mm_mullo_epi16(source, f), 8));
 }
+
+} // namespace
 
 #endif
 
@@ -521,34 +574,122 @@ void SmoothOverRow888Scalar(uint32_t* d, const uint32_t* s, int count)
     SmoothOverNativeRow<uint32_t, 0xFF0000u, 0xFF00u, 0xFFu>(d, s, count);
 }
 
+#if defined(KRV_BLIT_SPANS_SSE2)
+
+namespace
+{
+
+// Four resampled pixels (straight, and as 16-bit lanes) in the 888
+// surface's native form: SmoothNativeChannel on each channel, alpha kept.
+[[gnu::always_inline]] inline __m128i NativeQuad888(__m128i straight, __m128i low, __m128i high)
+{
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i one = _mm_set1_epi16(1);
+    auto nativeLanes = [&](__m128i p)
+    {
+        const __m128i shown = _mm_srli_epi16(_mm_mullo_epi16(p, full), 8);
+        return _mm_srli_epi16(_mm_mullo_epi16(shown, _mm_add_epi16(AlphaLanes(p), one)), 8);
+    };
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i channels = _mm_packus_epi16(nativeLanes(low), nativeLanes(high));
+    return _mm_or_si128(_mm_andnot_si128(alphaBits, channels), _mm_and_si128(straight, alphaBits));
+}
+
+} // namespace
+
+#endif
+
 void SmoothOverRow888(uint32_t* d, const uint32_t* s, int count)
 {
     int x = 0;
 #if defined(KRV_BLIT_SPANS_SSE2)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i full = _mm_set1_epi16(255);
     for (; x + 4 <= count; x += 4)
     {
         const __m128i source = LoadLanes(s + x);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphaBits), zero)) == 0xFFFF)
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(source, 24), zero)) == 0xFFFF)
         {
             continue;
         }
-        auto nativeLanes = [&](__m128i p)
-        {
-            const __m128i shown = _mm_srli_epi16(_mm_mullo_epi16(p, full), 8);
-            return _mm_srli_epi16(_mm_mullo_epi16(shown, _mm_add_epi16(AlphaLanes(p), one)), 8);
-        };
-        const __m128i channels = _mm_packus_epi16(nativeLanes(_mm_unpacklo_epi8(source, zero)),
-                                                  nativeLanes(_mm_unpackhi_epi8(source, zero)));
         const __m128i native =
-            _mm_or_si128(_mm_andnot_si128(alphaBits, channels), _mm_and_si128(source, alphaBits));
+            NativeQuad888(source, _mm_unpacklo_epi8(source, zero), _mm_unpackhi_epi8(source, zero));
         StoreLanes(d + x, NativeOverQuad888(LoadLanes(d + x), native));
     }
 #endif
     SmoothOverRow888Scalar(d + x, s + x, count - x);
+}
+
+void SmoothResampler::OverRow(int y, int first, int count, uint32_t* d)
+{
+#if defined(KRV_BLIT_SPANS_SSE2)
+    if (mWide)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        BlendWide(
+            y, first, count, d,
+            [&](uint32_t* p, __m128i low, __m128i high)
+            {
+                const __m128i straight = _mm_packus_epi16(low, high);
+                const int opaque =
+                    _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(straight, alphaBits), alphaBits));
+                if (opaque == 0xFFFF)
+                {
+                    // Opaque sources cover whatever lies below with c x 255 / 256.
+                    StoreLanes(p, _mm_or_si128(_mm_subs_epu8(straight, _mm_set1_epi8(1)), alphaBits));
+                    return;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(straight, alphaBits), zero)) == 0xFFFF)
+                {
+                    return;
+                }
+                const __m128i dest = LoadLanes(p);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dest, alphaBits), alphaBits)) != 0xFFFF)
+                {
+                    uint32_t block[4];
+                    StoreLanes(block, straight);
+                    SmoothOverRowScalar(p, block, 4);
+                    return;
+                }
+                const __m128i over =
+                    _mm_packus_epi16(SmoothOverOpaqueLanes(_mm_unpacklo_epi8(dest, zero), low),
+                                     SmoothOverOpaqueLanes(_mm_unpackhi_epi8(dest, zero), high));
+                StoreLanes(p, _mm_or_si128(over, alphaBits));
+            },
+            SmoothOverRowScalar);
+        return;
+    }
+#endif
+    SmoothOverRowScalar(d, Row(y) + first, count);
+}
+
+void SmoothResampler::OverRow888(int y, int first, int count, uint32_t* d)
+{
+#if defined(KRV_BLIT_SPANS_SSE2)
+    if (mWide)
+    {
+        const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        BlendWide(
+            y, first, count, d,
+            [&](uint32_t* p, __m128i low, __m128i high)
+            {
+                const __m128i straight = _mm_packus_epi16(low, high);
+                const __m128i alpha = _mm_srli_epi32(straight, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
+                {
+                    // Opaque: the native pixel is c x 255 / 256, copied.
+                    StoreLanes(p, _mm_or_si128(_mm_subs_epu8(straight, _mm_set1_epi8(1)), alphaBits));
+                }
+                else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF)
+                {
+                    StoreLanes(p, NativeOverQuad888(LoadLanes(p), NativeQuad888(straight, low, high)));
+                }
+            },
+            SmoothOverRow888Scalar);
+        return;
+    }
+#endif
+    SmoothOverRow888Scalar(d, Row(y) + first, count);
 }
 
 void SmoothOverRow565(uint16_t* d, const uint32_t* s, int count)

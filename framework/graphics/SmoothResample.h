@@ -40,10 +40,18 @@ public:
 
     int GetWidth() const { return mWidth; }
 
+    // Row y's columns first .. first + count - 1 blended over d[0 ..
+    // count - 1] as SmoothOverRow and SmoothOverRow888 would blend them.
+    void OverRow(int y, int first, int count, uint32_t* d);
+    void OverRow888(int y, int first, int count, uint32_t* d);
+
 private:
     void StartWide();
     const uint32_t* RowScalar(int y);
     const uint32_t* RowWide(int y);
+    int PrepareWideRow(int y);
+    template <typename Lanes, typename Scalar>
+    void BlendWide(int y, int first, int count, uint32_t* d, Lanes lanes, Scalar scalar);
     const uint32_t* SourceRow(int y);
     const uint32_t* ScalarSums(int sourceRow);
     const int16_t* WideSums(int sourceRow);

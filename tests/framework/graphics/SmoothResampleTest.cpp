@@ -60,13 +60,11 @@ const ResampleCase kResampleCases[] = {
     {"thin slice", 40, 40, 12.3, 5.9, 0.7, 0.4},
 };
 
-} // namespace
-
-// Every destination row the wide steps make equals the one-pixel steps',
-// for widths 0 to 67 and heights either side of the source's.
-TEST(SmoothResampleTest, WideRowsEqualTheOnePixelRows)
+// Calls body(resampler set up wide, one set up one pixel at a time, width,
+// height) for each case, plain and palettised, destination widths 0 to 67
+// and heights either side of the source's.
+template <typename Body> void ForEachResample(std::mt19937& random, Body body)
 {
-    std::mt19937 random(7);
     SmoothResampler wide;
     SmoothResampler scalar;
     for (const ResampleCase& c : kResampleCases)
@@ -97,22 +95,72 @@ TEST(SmoothResampleTest, WideRowsEqualTheOnePixelRows)
             ASSERT_EQ(palettised, source.IsPalettised());
             for (int width = 0; width <= 67; ++width)
             {
+                SCOPED_TRACE("width " + std::to_string(width));
                 const int height = 1 + (width * 7) % 40;
                 wide.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height, true);
                 scalar.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height, false);
-                for (int y = 0; y < height; ++y)
-                {
-                    const uint32_t* a = wide.Row(y);
-                    const uint32_t* b = scalar.Row(y);
-                    for (int x = 0; x < width; ++x)
-                    {
-                        ASSERT_EQ(b[x], a[x])
-                            << "width " << width << " height " << height << " at " << x << "," << y;
-                    }
-                }
+                body(wide, scalar, width, height);
             }
         }
     }
+}
+
+} // namespace
+
+// Every destination row the wide steps make equals the one-pixel steps'.
+TEST(SmoothResampleTest, WideRowsEqualTheOnePixelRows)
+{
+    std::mt19937 random(7);
+    ForEachResample(random,
+                    [&](SmoothResampler& wide, SmoothResampler& scalar, int width, int height)
+                    {
+                        for (int y = 0; y < height; ++y)
+                        {
+                            const uint32_t* a = wide.Row(y);
+                            const uint32_t* b = scalar.Row(y);
+                            for (int x = 0; x < width; ++x)
+                            {
+                                ASSERT_EQ(b[x], a[x]) << "at " << x << "," << y;
+                            }
+                        }
+                    });
+}
+
+// Rows blended as they are resampled, over memory image and 888 surface
+// rows, from any first column: as the one-pixel steps blend them.
+TEST(SmoothResampleTest, RowsBlendedAsResampledEqualTheOnePixelBlend)
+{
+    std::mt19937 random(3);
+    ForEachResample(random,
+                    [&](SmoothResampler& wide, SmoothResampler& scalar, int width, int height)
+                    {
+                        for (int y = 0; y < height && width > 0; ++y)
+                        {
+                            const int first = int(random() % uint32_t(width));
+                            const int count = int(random() % uint32_t(width - first + 1));
+                            std::vector<uint32_t> dest = RandomPixels(random, size_t(count));
+                            if (y % 2 == 0)
+                            {
+                                // Opaque rows take the wide blend.
+                                for (uint32_t& p : dest)
+                                {
+                                    p |= 0xFF000000u;
+                                }
+                            }
+                            std::vector<uint32_t> expected = dest;
+                            if (y % 3 == 0)
+                            {
+                                wide.OverRow888(y, first, count, dest.data());
+                                scalar.OverRow888(y, first, count, expected.data());
+                            }
+                            else
+                            {
+                                wide.OverRow(y, first, count, dest.data());
+                                scalar.OverRow(y, first, count, expected.data());
+                            }
+                            ASSERT_EQ(expected, dest) << "row " << y << " from " << first << ", " << count;
+                        }
+                    });
 }
 
 // The blend rows' wide steps against their one-pixel forms: every start
