@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/PixelOps.h"
@@ -250,6 +251,29 @@ const uint32_t* SmoothResampler::RowScalar(int y)
 
 #if defined(KRV_BLIT_SPANS_SSE2)
 
+namespace
+{
+
+// Calls body with the pair count as a constant when it is one or two (0:
+// the count is only known at run time).
+template <typename Body> inline void WithPairCount(int pairs, Body body)
+{
+    if (pairs == 1)
+    {
+        body(std::integral_constant<int, 1>());
+    }
+    else if (pairs == 2)
+    {
+        body(std::integral_constant<int, 2>());
+    }
+    else
+    {
+        body(std::integral_constant<int, 0>());
+    }
+}
+
+} // namespace
+
 // Each destination pixel's taps become pairs of neighbouring source pixels
 // (read together), the lone tap paired with a neighbour of weight 0.
 void SmoothResampler::StartWide()
@@ -312,26 +336,33 @@ const int16_t* SmoothResampler::WideSums(int sourceRow)
     const int pairs = mPairsX;
     const int* pairOffset = mPairOffset.data();
     const uint16_t* weights = mPairWeights.data();
-    auto pixelSums = [&](size_t x)
+    // One, two or any number of pairs per pixel: enlarging takes one,
+    // shrinking by up to 3 two; the fixed counts unroll.
+    auto walk = [&](auto fixedPairs)
     {
-        // Each partial sum stays within 255 x 256: exact in 16-bit lanes.
-        __m128i sum = zero;
-        for (int k = 0; k < pairs; ++k)
+        const int count = decltype(fixedPairs)::value > 0 ? decltype(fixedPairs)::value : pairs;
+        auto pixelSums = [&](size_t x)
         {
-            const size_t pair = x * size_t(pairs) + size_t(k);
-            const __m128i two = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + pairOffset[pair])), zero);
-            sum = _mm_add_epi16(sum, _mm_mullo_epi16(two, LoadLanes(weights + pair * 8)));
+            // Each partial sum stays within 255 x 256: exact in 16-bit lanes.
+            __m128i sum = zero;
+            for (int k = 0; k < count; ++k)
+            {
+                const size_t pair = x * size_t(count) + size_t(k);
+                const __m128i two = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + pairOffset[pair])), zero);
+                sum = _mm_add_epi16(sum, _mm_mullo_epi16(two, LoadLanes(weights + pair * 8)));
+            }
+            return sum;
+        };
+        for (int x = 0; x < mPadded; x += 2)
+        {
+            const __m128i a = pixelSums(size_t(x));
+            const __m128i b = pixelSums(size_t(x) + 1);
+            const __m128i both = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+            StoreLanes(sums + size_t(x) * 4, _mm_xor_si128(both, offset));
         }
-        return sum;
     };
-    for (int x = 0; x < mPadded; x += 2)
-    {
-        const __m128i a = pixelSums(size_t(x));
-        const __m128i b = pixelSums(size_t(x) + 1);
-        const __m128i both = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-        StoreLanes(sums + size_t(x) * 4, _mm_xor_si128(both, offset));
-    }
+    WithPairCount(pairs, walk);
     return sums;
 }
 
@@ -366,13 +397,15 @@ namespace
 
 // Destination pixels x .. x + 3 of a row from its pairs of source rows: two
 // pixels per register, a channel in each 16-bit lane.
+template <int Pairs>
 [[gnu::always_inline]] inline void VerticalBlock(const int16_t* const* rows, const uint32_t* weights,
                                                  int pairs, size_t x, __m128i& low, __m128i& high)
 {
     // Sum minus 32768 x 256 (the weights' total), plus half for rounding.
     const __m128i bias = _mm_set1_epi32(0x808000);
     __m128i acc[4] = {bias, bias, bias, bias};
-    for (int k = 0; k < pairs; ++k)
+    const int count = Pairs > 0 ? Pairs : pairs;
+    for (int k = 0; k < count; ++k)
     {
         const int16_t* upper = rows[2 * k] + x * 4;
         const int16_t* lower = rows[2 * k + 1] + x * 4;
@@ -398,7 +431,7 @@ const uint32_t* SmoothResampler::RowWide(int y)
     {
         __m128i low;
         __m128i high;
-        VerticalBlock(mPairRows.data(), mPairRowWeights.data(), pairs, size_t(x), low, high);
+        VerticalBlock<0>(mPairRows.data(), mPairRowWeights.data(), pairs, size_t(x), low, high);
         StoreLanes(mOut.data() + x, _mm_packus_epi16(low, high));
     }
     return mOut.data();
@@ -412,22 +445,27 @@ void SmoothResampler::BlendWide(int y, int first, int count, uint32_t* d, Lanes 
 {
     const int pairs = PrepareWideRow(y);
     const int end = first + count;
-    for (int x = first & ~3; x < end; x += 4)
-    {
-        __m128i low;
-        __m128i high;
-        VerticalBlock(mPairRows.data(), mPairRowWeights.data(), pairs, size_t(x), low, high);
-        if (x >= first && x + 4 <= end)
-        {
-            lanes(d + (x - first), low, high);
-            continue;
-        }
-        uint32_t block[4];
-        StoreLanes(block, _mm_packus_epi16(low, high));
-        const int from = x > first ? x : first;
-        const int to = x + 4 < end ? x + 4 : end;
-        scalar(d + (from - first), block + (from - x), to - from);
-    }
+    WithPairCount(pairs,
+                  [&](auto fixedPairs)
+                  {
+                      for (int x = first & ~3; x < end; x += 4)
+                      {
+                          __m128i low;
+                          __m128i high;
+                          VerticalBlock<decltype(fixedPairs)::value>(mPairRows.data(), mPairRowWeights.data(),
+                                                                     pairs, size_t(x), low, high);
+                          if (x >= first && x + 4 <= end)
+                          {
+                              lanes(d + (x - first), low, high);
+                              continue;
+                          }
+                          uint32_t block[4];
+                          StoreLanes(block, _mm_packus_epi16(low, high));
+                          const int from = x > first ? x : first;
+                          const int to = x + 4 < end ? x + 4 : end;
+                          scalar(d + (from - first), block + (from - x), to - from);
+                      }
+                  });
 }
 
 #else
