@@ -11,11 +11,26 @@
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
 
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// AVX2 rows, taken when the processor has it (asked once at run time).
+#define KRV_SMOOTH_AVX2 1
+#endif
+
 namespace Tern
 {
 
 namespace
 {
+
+#if defined(KRV_SMOOTH_AVX2)
+// Whether the processor has AVX2, asked once.
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
 
 int64_t ClampTapIndex(int64_t index, int size)
 {
@@ -138,7 +153,7 @@ SmoothResampler& ThreadSmoothResampler()
 }
 
 void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY, double srcWidth,
-                            double srcHeight, int width, int height, bool wide)
+                            double srcHeight, int width, int height, ResampleSteps steps)
 {
     mSource = &source;
     mWidth = width;
@@ -149,20 +164,22 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
     // Destination rows ask for source rows in rising order; a row's taps
     // are neighbouring source rows, so a ring one longer than the most taps
     // keeps every row a destination row needs.
-    std::vector<ResampleTap> joined;
-    mSlots = MostJoinedTaps(mFirstY, mTapsY, joined) + 1;
+    mSlots = MostJoinedTaps(mFirstY, mTapsY, mJoined) + 1;
     mSlotRow.assign(size_t(mSlots), -1);
-    mPadded = (width + 3) & ~3;
+    // Whole blocks of eight: the widest step reads them.
+    mPadded = (width + 7) & ~7;
     mOut.resize(size_t(mPadded));
     mWide = false;
+    mWidest = false;
 #if defined(KRV_BLIT_SPANS_SSE2)
     // The wide steps read pixel pairs: a picture one pixel wide has none.
-    if (wide && source.GetWidth() >= 2)
+    if (steps != ResampleSteps::OnePixel && source.GetWidth() >= 2)
     {
         StartWide();
     }
-#else
-    (void)wide;
+#endif
+#if defined(KRV_SMOOTH_AVX2)
+    mWidest = mWide && steps == ResampleSteps::Widest && HasAvx2();
 #endif
     if (!mWide)
     {
@@ -279,7 +296,7 @@ template <typename Body> inline void WithPairCount(int pairs, Body body)
 void SmoothResampler::StartWide()
 {
     const int size = mSource->GetWidth();
-    std::vector<ResampleTap> joined;
+    std::vector<ResampleTap>& joined = mJoined;
     mPairsX = (MostJoinedTaps(mFirstX, mTapsX, joined) + 1) / 2;
     mPairOffset.assign(size_t(mPadded) * size_t(mPairsX), 0);
     mPairWeights.assign(size_t(mPadded) * size_t(mPairsX) * 8, 0);
@@ -657,8 +674,121 @@ void SmoothOverRow888(uint32_t* d, const uint32_t* s, int count)
     SmoothOverRow888Scalar(d + x, s + x, count - x);
 }
 
+#if defined(KRV_SMOOTH_AVX2)
+
+namespace
+{
+
+// VerticalBlock for eight pixels x .. x + 7, and their straight form in
+// order. low holds pixels 0, 1 | 2, 3 and high 4, 5 | 6, 7 (lanes | lanes).
+template <int Pairs>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i
+VerticalBlock8(const int16_t* const* rows, const uint32_t* weights, int pairs, size_t x, __m256i& low,
+               __m256i& high)
+{
+    const __m256i bias = _mm256_set1_epi32(0x808000);
+    __m256i acc[4] = {bias, bias, bias, bias};
+    const int count = Pairs > 0 ? Pairs : pairs;
+    for (int k = 0; k < count; ++k)
+    {
+        const int16_t* upper = rows[2 * k] + x * 4;
+        const int16_t* lower = rows[2 * k + 1] + x * 4;
+        const __m256i w = _mm256_set1_epi32(static_cast<int>(weights[k]));
+        for (int half = 0; half < 2; ++half)
+        {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + size_t(half) * 16));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + size_t(half) * 16));
+            acc[2 * half] =
+                _mm256_add_epi32(acc[2 * half], _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+            acc[2 * half + 1] =
+                _mm256_add_epi32(acc[2 * half + 1], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+        }
+    }
+    // acc: 0 | 2, 1 | 3, 4 | 6, 5 | 7.
+    low = _mm256_packs_epi32(_mm256_srli_epi32(acc[0], 16), _mm256_srli_epi32(acc[1], 16));
+    high = _mm256_packs_epi32(_mm256_srli_epi32(acc[2], 16), _mm256_srli_epi32(acc[3], 16));
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i SmoothOverOpaqueLanes8(__m256i dest,
+                                                                                  __m256i source)
+{
+    const __m256i f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
+    const __m256i kept =
+        _mm256_srli_epi16(_mm256_mullo_epi16(dest, _mm256_sub_epi16(_mm256_set1_epi16(256), f)), 8);
+    return _mm256_add_epi16(kept, _mm256_srli_epi16(_mm256_mullo_epi16(source, f), 8));
+}
+
+// SmoothResampler::OverRow's blocks eight at a time.
+template <int Pairs>
+[[gnu::target("avx2")]] void OverRowAvx2(const int16_t* const* rows, const uint32_t* weights, int pairs,
+                                         int first, int count, uint32_t* d)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const int end = first + count;
+    for (int x = first & ~7; x < end; x += 8)
+    {
+        __m256i low;
+        __m256i high;
+        const __m256i straight = VerticalBlock8<Pairs>(rows, weights, pairs, size_t(x), low, high);
+        const __m256i alpha = _mm256_and_si256(straight, alphaBits);
+        const bool whole = x >= first && x + 8 <= end;
+        // Blocks reaching past either end go through the one-pixel blend.
+        uint32_t* const p = whole ? d + (x - first) : nullptr;
+        if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1)
+        {
+            // Opaque sources cover whatever lies below with c x 255 / 256.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                                _mm256_or_si256(_mm256_subs_epu8(straight, _mm256_set1_epi8(1)), alphaBits));
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+        {
+            continue;
+        }
+        if (whole)
+        {
+            const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dest, alphaBits), alphaBits)) == -1)
+            {
+                // Pixels 0, 1 | 2, 3 and 4, 5 | 6, 7, as low and high hold them.
+                const __m256i order = _mm256_permute4x64_epi64(dest, 0xD8);
+                const __m256i over =
+                    _mm256_packus_epi16(SmoothOverOpaqueLanes8(_mm256_unpacklo_epi8(order, zero), low),
+                                        SmoothOverOpaqueLanes8(_mm256_unpackhi_epi8(order, zero), high));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                                    _mm256_or_si256(_mm256_permute4x64_epi64(over, 0xD8), alphaBits));
+                continue;
+            }
+        }
+        uint32_t block[8];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(block), straight);
+        const int from = x > first ? x : first;
+        const int to = x + 8 < end ? x + 8 : end;
+        SmoothOverRowScalar(d + (from - first), block + (from - x), to - from);
+    }
+}
+
+} // namespace
+
+#endif
+
 void SmoothResampler::OverRow(int y, int first, int count, uint32_t* d)
 {
+#if defined(KRV_SMOOTH_AVX2)
+    if (mWidest)
+    {
+        const int pairs = PrepareWideRow(y);
+        WithPairCount(pairs,
+                      [&](auto fixedPairs)
+                      {
+                          OverRowAvx2<decltype(fixedPairs)::value>(mPairRows.data(), mPairRowWeights.data(),
+                                                                   pairs, first, count, d);
+                      });
+        return;
+    }
+#endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     if (mWide)
     {

@@ -26,14 +26,22 @@ struct ResampleTap
 void BuildResampleTaps(double start, double length, int count, int size, std::vector<int>& first,
                        std::vector<ResampleTap>& taps);
 
+// How wide the resampler's steps may be: one pixel, SSE2's four, or the
+// widest the processor has (AVX2's eight).
+enum class ResampleSteps
+{
+    OnePixel,
+    Sse2,
+    Widest
+};
+
 class SmoothResampler
 {
 public:
     // Sets up the resample of the source area into width x height straight
-    // ARGB pixels. Rows are then asked for in rising order. wide = false
-    // keeps to the one-pixel steps.
+    // ARGB pixels. Rows are then asked for in rising order.
     void Start(const SourcePixels& source, double srcX, double srcY, double srcWidth, double srcHeight,
-               int width, int height, bool wide = true);
+               int width, int height, ResampleSteps steps = ResampleSteps::Widest);
 
     // Destination row y, GetWidth() pixels; valid until the next call.
     const uint32_t* Row(int y);
@@ -60,6 +68,7 @@ private:
     int mWidth = 0;
     int mHeight = 0;
     bool mWide = false;
+    bool mWidest = false;
     std::vector<int> mFirstX;
     std::vector<ResampleTap> mTapsX;
     std::vector<int> mFirstY;

@@ -62,44 +62,49 @@ const ResampleCase kResampleCases[] = {
 
 // Calls body(resampler set up wide, one set up one pixel at a time, width,
 // height) for each case, plain and palettised, destination widths 0 to 67
-// and heights either side of the source's.
+// and heights either side of the source's, with SSE2's steps and the widest.
 template <typename Body> void ForEachResample(std::mt19937& random, Body body)
 {
     SmoothResampler wide;
     SmoothResampler scalar;
-    for (const ResampleCase& c : kResampleCases)
+    for (ResampleSteps steps : {ResampleSteps::Sse2, ResampleSteps::Widest})
     {
-        for (bool palettised : {false, true})
+        SCOPED_TRACE(steps == ResampleSteps::Sse2 ? "SSE2" : "widest");
+        for (const ResampleCase& c : kResampleCases)
         {
-            SCOPED_TRACE(std::string(c.name) + (palettised ? ", palettised" : ""));
-            MemoryImage image(nullptr);
-            const std::vector<uint32_t> pixels =
-                RandomPixels(random, size_t(c.sourceWidth) * size_t(c.sourceHeight));
-            if (palettised)
+            for (bool palettised : {false, true})
             {
-                // A table of 256 colours and indices into it.
-                const std::vector<uint32_t> table = RandomPixels(random, 256);
-                std::vector<uint32_t> indexed(pixels.size());
-                for (uint32_t& p : indexed)
+                SCOPED_TRACE(std::string(c.name) + (palettised ? ", palettised" : ""));
+                MemoryImage image(nullptr);
+                const std::vector<uint32_t> pixels =
+                    RandomPixels(random, size_t(c.sourceWidth) * size_t(c.sourceHeight));
+                if (palettised)
                 {
-                    p = table[random() % 256];
+                    // A table of 256 colours and indices into it.
+                    const std::vector<uint32_t> table = RandomPixels(random, 256);
+                    std::vector<uint32_t> indexed(pixels.size());
+                    for (uint32_t& p : indexed)
+                    {
+                        p = table[random() % 256];
+                    }
+                    image.SetBits(indexed.data(), c.sourceWidth, c.sourceHeight);
+                    image.Palletize();
                 }
-                image.SetBits(indexed.data(), c.sourceWidth, c.sourceHeight);
-                image.Palletize();
-            }
-            else
-            {
-                image.SetBits(pixels.data(), c.sourceWidth, c.sourceHeight);
-            }
-            const SourcePixels source(&image);
-            ASSERT_EQ(palettised, source.IsPalettised());
-            for (int width = 0; width <= 67; ++width)
-            {
-                SCOPED_TRACE("width " + std::to_string(width));
-                const int height = 1 + (width * 7) % 40;
-                wide.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height, true);
-                scalar.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height, false);
-                body(wide, scalar, width, height);
+                else
+                {
+                    image.SetBits(pixels.data(), c.sourceWidth, c.sourceHeight);
+                }
+                const SourcePixels source(&image);
+                ASSERT_EQ(palettised, source.IsPalettised());
+                for (int width = 0; width <= 67; ++width)
+                {
+                    SCOPED_TRACE("width " + std::to_string(width));
+                    const int height = 1 + (width * 7) % 40;
+                    wide.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height, steps);
+                    scalar.Start(source, c.srcX, c.srcY, c.srcWidth, c.srcHeight, width, height,
+                                 ResampleSteps::OnePixel);
+                    body(wide, scalar, width, height);
+                }
             }
         }
     }
