@@ -710,17 +710,94 @@ VerticalBlock8(const int16_t* const* rows, const uint32_t* weights, int pairs, s
     return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
 }
 
+// Each pixel's alpha in all four of its 16-bit lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i AlphaLanes8(__m256i pixels)
+{
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, 0xFF), 0xFF);
+}
+
+// SmoothNativeChannel on 16-bit lanes (the alpha lanes come out spoilt).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i NativeLanes8(__m256i pixels)
+{
+    const __m256i shown = _mm256_srli_epi16(_mm256_mullo_epi16(pixels, _mm256_set1_epi16(255)), 8);
+    const __m256i g = _mm256_add_epi16(AlphaLanes8(pixels), _mm256_set1_epi16(1));
+    return _mm256_srli_epi16(_mm256_mullo_epi16(shown, g), 8);
+}
+
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i SmoothOverOpaqueLanes8(__m256i dest,
                                                                                   __m256i source)
 {
-    const __m256i f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
+    const __m256i f = AlphaLanes8(source);
     const __m256i kept =
         _mm256_srli_epi16(_mm256_mullo_epi16(dest, _mm256_sub_epi16(_mm256_set1_epi16(256), f)), 8);
     return _mm256_add_epi16(kept, _mm256_srli_epi16(_mm256_mullo_epi16(source, f), 8));
 }
 
-// SmoothResampler::OverRow's blocks eight at a time.
-template <int Pairs>
+// Over a memory image: translucent blocks over opaque pixels on 16-bit
+// lanes; false leaves the block to the one-pixel blend.
+struct OverMemory8
+{
+    [[gnu::target("avx2"), gnu::always_inline]] static inline bool Mixed(uint32_t* p, __m256i, __m256i low,
+                                                                         __m256i high)
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dest, alphaBits), alphaBits)) != -1)
+        {
+            return false;
+        }
+        // Pixels 0, 1 | 2, 3 and 4, 5 | 6, 7, as low and high hold them.
+        const __m256i order = _mm256_permute4x64_epi64(dest, 0xD8);
+        const __m256i over =
+            _mm256_packus_epi16(SmoothOverOpaqueLanes8(_mm256_unpacklo_epi8(order, zero), low),
+                                SmoothOverOpaqueLanes8(_mm256_unpackhi_epi8(order, zero), high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                            _mm256_or_si256(_mm256_permute4x64_epi64(over, 0xD8), alphaBits));
+        return true;
+    }
+
+    static void Ends(uint32_t* d, const uint32_t* s, int count) { SmoothOverRowScalar(d, s, count); }
+};
+
+// Over an 888 surface: NativeOverQuad888 of the native form, eight wide.
+struct Over888x8
+{
+    [[gnu::target("avx2"), gnu::always_inline]] static inline bool Mixed(uint32_t* p, __m256i straight,
+                                                                         __m256i low, __m256i high)
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m256i all = _mm256_set1_epi16(256);
+        const __m256i channels =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(NativeLanes8(low), NativeLanes8(high)), 0xD8);
+        const __m256i native =
+            _mm256_or_si256(_mm256_andnot_si256(alphaBits, channels), _mm256_and_si256(straight, alphaBits));
+        const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i lowKeep = _mm256_sub_epi16(all, AlphaLanes8(_mm256_unpacklo_epi8(native, zero)));
+        const __m256i highKeep = _mm256_sub_epi16(all, AlphaLanes8(_mm256_unpackhi_epi8(native, zero)));
+        const __m256i keptLow =
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dest, zero), lowKeep), 8);
+        const __m256i keptHigh =
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dest, zero), highKeep), 8);
+        const __m256i kept =
+            _mm256_and_si256(_mm256_packus_epi16(keptLow, keptHigh), _mm256_set1_epi32(0x00FFFFFF));
+        const __m256i blended = _mm256_add_epi32(native, kept);
+        // Clear pixels leave the destination as it was.
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(native, 24), zero);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(p),
+            _mm256_or_si256(_mm256_and_si256(clear, dest), _mm256_andnot_si256(clear, blended)));
+        return true;
+    }
+
+    static void Ends(uint32_t* d, const uint32_t* s, int count) { SmoothOverRow888Scalar(d, s, count); }
+};
+
+// SmoothResampler's blended rows eight pixels at a time. Opaque blocks
+// become c x 255 / 256 in both (over a memory image and as the native copy),
+// clear ones leave the row.
+template <int Pairs, typename Blend>
 [[gnu::target("avx2")]] void OverRowAvx2(const int16_t* const* rows, const uint32_t* weights, int pairs,
                                          int first, int count, uint32_t* d)
 {
@@ -733,32 +810,23 @@ template <int Pairs>
         __m256i high;
         const __m256i straight = VerticalBlock8<Pairs>(rows, weights, pairs, size_t(x), low, high);
         const __m256i alpha = _mm256_and_si256(straight, alphaBits);
-        const bool whole = x >= first && x + 8 <= end;
-        // Blocks reaching past either end go through the one-pixel blend.
-        uint32_t* const p = whole ? d + (x - first) : nullptr;
-        if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1)
-        {
-            // Opaque sources cover whatever lies below with c x 255 / 256.
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
-                                _mm256_or_si256(_mm256_subs_epu8(straight, _mm256_set1_epi8(1)), alphaBits));
-            continue;
-        }
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
         {
             continue;
         }
-        if (whole)
+        // Blocks reaching past either end go through the one-pixel blend.
+        if (x >= first && x + 8 <= end)
         {
-            const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dest, alphaBits), alphaBits)) == -1)
+            uint32_t* const p = d + (x - first);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1)
             {
-                // Pixels 0, 1 | 2, 3 and 4, 5 | 6, 7, as low and high hold them.
-                const __m256i order = _mm256_permute4x64_epi64(dest, 0xD8);
-                const __m256i over =
-                    _mm256_packus_epi16(SmoothOverOpaqueLanes8(_mm256_unpacklo_epi8(order, zero), low),
-                                        SmoothOverOpaqueLanes8(_mm256_unpackhi_epi8(order, zero), high));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
-                                    _mm256_or_si256(_mm256_permute4x64_epi64(over, 0xD8), alphaBits));
+                _mm256_storeu_si256(
+                    reinterpret_cast<__m256i*>(p),
+                    _mm256_or_si256(_mm256_subs_epu8(straight, _mm256_set1_epi8(1)), alphaBits));
+                continue;
+            }
+            if (Blend::Mixed(p, straight, low, high))
+            {
                 continue;
             }
         }
@@ -766,7 +834,7 @@ template <int Pairs>
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(block), straight);
         const int from = x > first ? x : first;
         const int to = x + 8 < end ? x + 8 : end;
-        SmoothOverRowScalar(d + (from - first), block + (from - x), to - from);
+        Blend::Ends(d + (from - first), block + (from - x), to - from);
     }
 }
 
@@ -783,8 +851,8 @@ void SmoothResampler::OverRow(int y, int first, int count, uint32_t* d)
         WithPairCount(pairs,
                       [&](auto fixedPairs)
                       {
-                          OverRowAvx2<decltype(fixedPairs)::value>(mPairRows.data(), mPairRowWeights.data(),
-                                                                   pairs, first, count, d);
+                          OverRowAvx2<decltype(fixedPairs)::value, OverMemory8>(
+                              mPairRows.data(), mPairRowWeights.data(), pairs, first, count, d);
                       });
         return;
     }
@@ -833,6 +901,19 @@ void SmoothResampler::OverRow(int y, int first, int count, uint32_t* d)
 
 void SmoothResampler::OverRow888(int y, int first, int count, uint32_t* d)
 {
+#if defined(KRV_SMOOTH_AVX2)
+    if (mWidest)
+    {
+        const int pairs = PrepareWideRow(y);
+        WithPairCount(pairs,
+                      [&](auto fixedPairs)
+                      {
+                          OverRowAvx2<decltype(fixedPairs)::value, Over888x8>(
+                              mPairRows.data(), mPairRowWeights.data(), pairs, first, count, d);
+                      });
+        return;
+    }
+#endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     if (mWide)
     {
