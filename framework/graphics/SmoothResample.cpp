@@ -181,6 +181,7 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
 #if defined(KRV_SMOOTH_AVX2)
     mWidest = mWide && steps == ResampleSteps::Widest && HasAvx2();
 #endif
+    (void)steps;
     if (!mWide)
     {
         mScalarSums.resize(size_t(mSlots) * size_t(width) * 4);
