@@ -171,6 +171,9 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
     mOut.resize(size_t(mPadded));
     mWide = false;
     mWidest = false;
+#if defined(KRV_SMOOTH_AVX2)
+    mWidest = steps == ResampleSteps::Widest && HasAvx2();
+#endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     // The wide steps read pixel pairs: a picture one pixel wide has none.
     if (steps != ResampleSteps::OnePixel && source.GetWidth() >= 2)
@@ -178,9 +181,7 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
         StartWide();
     }
 #endif
-#if defined(KRV_SMOOTH_AVX2)
-    mWidest = mWide && steps == ResampleSteps::Widest && HasAvx2();
-#endif
+    mWidest = mWidest && mWide;
     (void)steps;
     if (!mWide)
     {
@@ -335,7 +336,74 @@ void SmoothResampler::StartWide()
     }
     mWideSums.assign(size_t(mSlots) * size_t(mPadded) * 4, 0);
     mWide = true;
+    if (mWidest)
+    {
+        // The eight-wide step reads four pixels' pairs at once: per group of
+        // four and pair, the weights of pixels 0 | 2, then 1 | 3.
+        mPairWeights8.resize(mPairWeights.size() * 2);
+        for (int group = 0; group < mPadded / 4; ++group)
+        {
+            for (int k = 0; k < mPairsX; ++k)
+            {
+                for (int j = 0; j < 4; ++j)
+                {
+                    const int x = group * 4 + (j % 2) * 1 + (j / 2) * 2;
+                    const size_t from = (size_t(x) * size_t(mPairsX) + size_t(k)) * 8;
+                    const size_t to =
+                        ((size_t(group) * size_t(mPairsX) + size_t(k)) * 2 + size_t(j % 2)) * 16 +
+                        size_t(j / 2) * 8;
+                    std::copy(mPairWeights.begin() + ptrdiff_t(from),
+                              mPairWeights.begin() + ptrdiff_t(from + 8),
+                              mPairWeights8.begin() + ptrdiff_t(to));
+                }
+            }
+        }
+    }
 }
+
+#if defined(KRV_SMOOTH_AVX2)
+
+namespace
+{
+
+// WideSums' pixels four at a time: pixels 0 | 2 and 1 | 3 side by side in
+// the lanes, folded into 0, 1 | 2, 3.
+template <int Pairs>
+[[gnu::target("avx2")]] void WideSumsAvx2(const uint32_t* row, const int* offsets, const uint16_t* weights,
+                                          int pairs, int padded, int16_t* sums)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i offset = _mm256_set1_epi16(static_cast<int16_t>(0x8000));
+    const int count = Pairs > 0 ? Pairs : pairs;
+    for (int x = 0; x < padded; x += 4)
+    {
+        __m256i even = zero;
+        __m256i odd = zero;
+        for (int k = 0; k < count; ++k)
+        {
+            const int* o = offsets + size_t(x) * size_t(count) + size_t(k);
+            auto two = [&](int i)
+            { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + o[size_t(i) * size_t(count)])); };
+            const __m128i first = _mm_unpacklo_epi64(two(0), two(1));
+            const __m128i second = _mm_unpacklo_epi64(two(2), two(3));
+            const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+            const uint16_t* w = weights + ((size_t(x / 4) * size_t(count) + size_t(k)) * 2) * 16;
+            even = _mm256_add_epi16(
+                even, _mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero),
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
+            odd = _mm256_add_epi16(
+                odd, _mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16))));
+        }
+        const __m256i both =
+            _mm256_add_epi16(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + size_t(x) * 4), _mm256_xor_si256(both, offset));
+    }
+}
+
+} // namespace
+
+#endif
 
 // Four sums per pixel (blue, green, red, alpha) less 32768, so the 16-bit
 // lanes hold them signed: at most 255 x 256, as the weights total 256.
@@ -349,6 +417,18 @@ const int16_t* SmoothResampler::WideSums(int sourceRow)
     }
     mSlotRow[size_t(slot)] = sourceRow;
     const uint32_t* row = SourceRow(sourceRow);
+#if defined(KRV_SMOOTH_AVX2)
+    if (mWidest)
+    {
+        WithPairCount(mPairsX,
+                      [&](auto fixedPairs)
+                      {
+                          WideSumsAvx2<decltype(fixedPairs)::value>(
+                              row, mPairOffset.data(), mPairWeights8.data(), mPairsX, mPadded, sums);
+                      });
+        return sums;
+    }
+#endif
     const __m128i zero = _mm_setzero_si128();
     const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(0x8000));
     const int pairs = mPairsX;

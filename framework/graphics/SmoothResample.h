@@ -85,6 +85,7 @@ private:
     int mPadded = 0;
     std::vector<int> mPairOffset;
     std::vector<uint16_t> mPairWeights;
+    std::vector<uint16_t> mPairWeights8;
     std::vector<ResampleTap> mJoined;
     std::vector<const int16_t*> mPairRows;
     std::vector<uint32_t> mPairRowWeights;
