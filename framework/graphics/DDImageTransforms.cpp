@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "framework/graphics/BilinearSample.h"
@@ -244,12 +245,24 @@ enum class RotatedBlend
     Tinted
 };
 
-template <typename Pixel, RotatedBlend Blend>
+// Layout 888 is a 32-bit surface with red, green and blue in bytes 2, 1
+// and 0: its channels are constants, so the per-channel shifts fold away.
+// Any other layout reads them from the surface.
+template <typename Pixel, RotatedBlend Blend, bool Layout888, typename Fetch>
 void RotateIntoSurfaceAs(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
-                         const Color& color)
+                         const Color& color, Fetch fetch)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    if constexpr (Layout888)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            ch[k].mask = 0xFFu << (16 - 8 * k);
+            ch[k].shift = 16 - 8 * k;
+            ch[k].bits = 8;
+        }
+    }
     const RotatedSource rotated(p.angle, p.x, p.y, p.centerX, p.centerY);
     const int64_t stepU = rotated.GetStepU();
     const int64_t stepV = rotated.GetStepV();
@@ -260,6 +273,7 @@ void RotateIntoSurfaceAs(const LockedSurfaceTarget& target, const SourcePixels& 
     uint32_t addScale[3];
     AlphaWeightedChannels(color, addScale);
     const Rect bounds = target.GetBounds();
+    const uint32_t channelBits = ch[0].mask | ch[1].mask | ch[2].mask;
 
     const int64_t firstX = TruncToInt64(p.left);
     const int64_t firstY = TruncToInt64(p.top);
@@ -291,11 +305,21 @@ void RotateIntoSurfaceAs(const LockedSurfaceTarget& target, const SourcePixels& 
         {
             const size_t offset =
                 size_t(p.src.mY + (sv >> 16)) * size_t(pixels.GetWidth()) + size_t(p.src.mX + (su >> 16));
-            BilinearSample sample(su, sv, pixels.At(offset), pixels.At(offset + 1),
-                                  pixels.At(offset + size_t(pixels.GetWidth())),
-                                  pixels.At(offset + size_t(pixels.GetWidth()) + 1));
+            const size_t below = offset + size_t(pixels.GetWidth());
+            const uint32_t p00 = fetch(offset);
+            const uint32_t p10 = fetch(offset + 1);
+            const uint32_t p01 = fetch(below);
+            const uint32_t p11 = fetch(below + 1);
             Pixel& pixel = d[i];
             const uint32_t dest = pixel;
+            if (((p00 | p10 | p01 | p11) >> 24) == 0)
+            {
+                // Four clear neighbours weigh nothing: every blend below
+                // comes to the destination's channels alone.
+                StorePixel(pixel, dest & channelBits);
+                continue;
+            }
+            BilinearSample sample(su, sv, p00, p10, p01, p11);
             uint32_t result = 0;
             if constexpr (Blend == RotatedBlend::Additive)
             {
@@ -335,17 +359,48 @@ template <typename Pixel>
 void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
                        const Color& color, bool white, DrawMode mode)
 {
+    // The layout and the source's form are chosen once, outside the pixel
+    // loop.
+    auto withFetch = [&](auto blend, auto layout888)
+    {
+        constexpr RotatedBlend kBlend = decltype(blend)::value;
+        constexpr bool kLayout888 = decltype(layout888)::value;
+        if (pixels.IsPalettised())
+        {
+            RotateIntoSurfaceAs<Pixel, kBlend, kLayout888>(target, pixels, p, color,
+                                                           [&](size_t i) { return pixels.At(i); });
+        }
+        else
+        {
+            const uint32_t* const bits = pixels.PixelsAt(0, 0);
+            RotateIntoSurfaceAs<Pixel, kBlend, kLayout888>(target, pixels, p, color,
+                                                           [bits](size_t i) { return bits[i]; });
+        }
+    };
+    auto withLayout = [&](auto blend)
+    {
+        const bool is888 = sizeof(Pixel) == 4 && target.GetChannel(0).mask == 0xFF0000u &&
+                           target.GetChannel(1).mask == 0xFF00u && target.GetChannel(2).mask == 0xFFu;
+        if (is888)
+        {
+            withFetch(blend, std::true_type());
+        }
+        else
+        {
+            withFetch(blend, std::false_type());
+        }
+    };
     if (mode == DrawMode::Additive)
     {
-        RotateIntoSurfaceAs<Pixel, RotatedBlend::Additive>(target, pixels, p, color);
+        withLayout(std::integral_constant<RotatedBlend, RotatedBlend::Additive>());
     }
     else if (white)
     {
-        RotateIntoSurfaceAs<Pixel, RotatedBlend::White>(target, pixels, p, color);
+        withLayout(std::integral_constant<RotatedBlend, RotatedBlend::White>());
     }
     else
     {
-        RotateIntoSurfaceAs<Pixel, RotatedBlend::Tinted>(target, pixels, p, color);
+        withLayout(std::integral_constant<RotatedBlend, RotatedBlend::Tinted>());
     }
 }
 
