@@ -23,6 +23,10 @@ namespace Tern
 namespace
 {
 
+// The most source rows one destination row may draw on for the wide steps,
+// which keep them all at once.
+const int kMostWideRows = 16;
+
 #if defined(KRV_SMOOTH_AVX2)
 // Whether the processor has AVX2, asked once.
 bool HasAvx2()
@@ -163,8 +167,13 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
 
     // Destination rows ask for source rows in rising order; a row's taps
     // are neighbouring source rows, so a ring one longer than the most taps
-    // keeps every row a destination row needs.
-    mSlots = MostJoinedTaps(mFirstY, mTapsY, mJoined) + 1;
+    // keeps every row a destination row needs, as the wide steps want. The
+    // one-pixel steps add each row in as it comes and need only a few, and
+    // take over where the ring would grow large (a picture shrunk to a few
+    // rows).
+    const int mostRows = MostJoinedTaps(mFirstY, mTapsY, mJoined);
+    const bool wide = steps != ResampleSteps::OnePixel && source.GetWidth() >= 2 && mostRows <= kMostWideRows;
+    mSlots = wide || mostRows < 3 ? mostRows + 1 : 3;
     mSlotRow.assign(size_t(mSlots), -1);
     // Whole blocks of eight: the widest step reads them.
     mPadded = (width + 7) & ~7;
@@ -176,10 +185,12 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
 #endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     // The wide steps read pixel pairs: a picture one pixel wide has none.
-    if (steps != ResampleSteps::OnePixel && source.GetWidth() >= 2)
+    if (wide)
     {
         StartWide();
     }
+#else
+    (void)wide;
 #endif
     mWidest = mWidest && mWide;
     (void)steps;
@@ -334,7 +345,8 @@ void SmoothResampler::StartWide()
             }
         }
     }
-    mWideSums.assign(size_t(mSlots) * size_t(mPadded) * 4, 0);
+    // Every column, padding too, is written before it is read.
+    mWideSums.resize(size_t(mSlots) * size_t(mPadded) * 4);
     mWide = true;
     if (mWidest)
     {

@@ -49,8 +49,8 @@ struct ResampleCase
     double srcHeight;
 };
 
-// Enlarging and shrinking, whole and fractional areas, areas reaching past
-// the picture, and pictures one and two pixels across.
+// Enlarging and shrinking (by up to 70 times), whole and fractional areas,
+// areas reaching past the picture, and pictures one and two pixels across.
 const ResampleCase kResampleCases[] = {
     {"whole", 17, 13, 0.0, 0.0, 17.0, 13.0},
     {"fractional", 23, 19, 1.37, 2.61, 15.25, 11.5},
@@ -58,6 +58,7 @@ const ResampleCase kResampleCases[] = {
     {"one column", 1, 9, 0.0, 0.0, 1.0, 9.0},
     {"two columns", 2, 2, 0.0, 0.0, 2.0, 2.0},
     {"thin slice", 40, 40, 12.3, 5.9, 0.7, 0.4},
+    {"shrunk far", 70, 70, 0.0, 0.0, 70.0, 70.0},
 };
 
 // Calls body(resampler set up wide, one set up one pixel at a time, width,
