@@ -203,16 +203,21 @@ void MemoryImage::BlitStretchedSmooth(MemoryImage* source, const Rect& visible, 
     {
         return;
     }
+    if (mode != DrawMode::Normal && mode != DrawMode::Additive)
+    {
+        return;
+    }
     SmoothResampler& resampler = ThreadSmoothResampler();
     resampler.Start(pixels, srcX, srcY, srcWidth, srcHeight, visible.mWidth, visible.mHeight);
 
-    const bool plain = color == Color::White && mode == DrawMode::Normal;
-    std::vector<uint32_t> resampled;
-    if (!plain || source == this)
+    // A picture drawn onto itself must not read rows it has already written,
+    // and the additive blend's form follows the alphas of the whole
+    // resampled picture: both take the whole picture first.
+    const bool additive = mode == DrawMode::Additive;
+    const bool whole = additive || source == this;
+    thread_local std::vector<uint32_t> resampled;
+    if (whole)
     {
-        // The whole picture first: the colour and mode come from the
-        // ordinary blit of it, and a picture drawn onto itself must not
-        // read rows it has already written.
         resampled.resize(size_t(visible.mWidth) * size_t(visible.mHeight));
         for (int y = 0; y < visible.mHeight; ++y)
         {
@@ -220,33 +225,68 @@ void MemoryImage::BlitStretchedSmooth(MemoryImage* source, const Rect& visible, 
             std::copy(row, row + visible.mWidth, resampled.begin() + ptrdiff_t(y) * visible.mWidth);
         }
     }
-    if (!plain)
-    {
-        MemoryImage resampledImage(mApp);
-        resampledImage.SetBits(resampled.data(), visible.mWidth, visible.mHeight);
-        Blit(&resampledImage, visible.mX, visible.mY, Rect(0, 0, visible.mWidth, visible.mHeight), color,
-             mode);
-        return;
-    }
-
+    // Only now: the pixels of a palettised picture drawn onto itself are made
+    // here, and its palette, which the resample read, goes.
     uint32_t* const dest = GetBits();
     if (dest == nullptr)
     {
         return;
     }
     const Rect area = visible.Intersection(GetBounds());
-    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+    const int first = area.mX - visible.mX;
+    auto resampledRow = [&](int row)
     {
-        const int row = y - visible.mY;
-        uint32_t* const d = dest + size_t(y) * size_t(mWidth) + area.mX;
-        if (resampled.empty())
+        return whole ? resampled.data() + size_t(row) * size_t(visible.mWidth) + first
+                     : resampler.Row(row) + first;
+    };
+    const bool white = color == Color::White;
+    if (additive)
+    {
+        // As the blit of the resampled picture would add it.
+        bool hasAlpha = false;
+        for (const uint32_t p : resampled)
         {
-            resampler.OverRow(row, area.mX - visible.mX, area.mWidth, d);
+            hasAlpha = hasAlpha || ((p >> 24) != 0 && (p >> 24) != 255);
         }
-        else
+        uint32_t scale[3];
+        AlphaWeightedChannels(ClampColor(color), scale);
+        const uint8_t* const saturation = GetSaturationTable();
+        WithAddRow(white, hasAlpha,
+                   [&](auto addRow)
+                   {
+                       for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+                       {
+                           addRow(dest + size_t(y) * size_t(mWidth) + area.mX, resampledRow(y - visible.mY),
+                                  area.mWidth, scale, saturation);
+                       }
+                   });
+    }
+    else if (!white)
+    {
+        const Color tint = ClampColor(color);
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
         {
-            SmoothOverRow(d, resampled.data() + size_t(row) * size_t(visible.mWidth) + (area.mX - visible.mX),
-                          area.mWidth);
+            uint32_t* const d = dest + size_t(y) * size_t(mWidth) + area.mX;
+            const uint32_t* const s = resampledRow(y - visible.mY);
+            for (int x = 0; x < area.mWidth; ++x)
+            {
+                d[x] = BlendColored(d[x], s[x], tint);
+            }
+        }
+    }
+    else
+    {
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        {
+            uint32_t* const d = dest + size_t(y) * size_t(mWidth) + area.mX;
+            if (whole)
+            {
+                SmoothOverRow(d, resampledRow(y - visible.mY), area.mWidth);
+            }
+            else
+            {
+                resampler.OverRow(y - visible.mY, first, area.mWidth, d);
+            }
         }
     }
     MarkBitsChanged();

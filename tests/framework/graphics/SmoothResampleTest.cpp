@@ -283,3 +283,91 @@ TEST(SmoothResampleTest, SurfaceStretchEqualsTheBlitOfTheResampledPicture)
         }
     }
 }
+
+// Tinted, additive and self-drawn (palettised) smooth stretches of memory
+// images write what the blit of the resampled picture with that colour and
+// mode wrote.
+TEST(SmoothResampleTest, ColouredAndSelfStretchesEqualTheBlitOfTheResampledPicture)
+{
+    struct Case
+    {
+        const char* name;
+        Color color;
+        DrawMode mode;
+        bool self;
+    };
+    const Case cases[] = {
+        {"tinted", Color(180, 60, 220, 150), DrawMode::Normal, false},
+        {"additive", Color::White, DrawMode::Additive, false},
+        {"additive tinted", Color(30, 200, 90, 200), DrawMode::Additive, false},
+        {"onto itself", Color::White, DrawMode::Normal, true},
+        {"onto itself, tinted", Color(90, 90, 250, 120), DrawMode::Additive, true},
+    };
+    std::mt19937 random(17);
+    const int width = 30;
+    const int height = 24;
+    const Rect destRect(-3, 2, 27, 31);
+    const Rect srcRect(1, 2, 20, 15);
+    const Rect clip(0, 0, width, height);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Few colours, so the picture drawn onto itself can be palettised.
+        const std::vector<uint32_t> table = RandomPixels(random, 50);
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        for (uint32_t& p : pixels)
+        {
+            p = table[random() % table.size()];
+        }
+        const std::vector<uint32_t> ground = RandomPixels(random, pixels.size());
+        MemoryImage drawn(nullptr);
+        drawn.SetBits(c.self ? pixels.data() : ground.data(), width, height);
+        MemoryImage source(nullptr);
+        source.SetBits(pixels.data(), width, height);
+        MemoryImage* const from = c.self ? &drawn : &source;
+        if (c.self)
+        {
+            ASSERT_TRUE(drawn.Palletize());
+        }
+        drawn.BlitStretched(from, destRect, srcRect, clip, c.color, c.mode, false);
+
+        MemoryImage expected(nullptr);
+        expected.SetBits(c.self ? pixels.data() : ground.data(), width, height);
+        MemoryImage original(nullptr);
+        original.SetBits(pixels.data(), width, height);
+        Rect visible;
+        double srcX;
+        double srcY;
+        double srcWidth;
+        double srcHeight;
+        ASSERT_TRUE(expected.StretchClip(destRect, srcRect, clip, visible, srcX, srcY, srcWidth, srcHeight));
+        const SourcePixels view(&original);
+        SmoothResampler resampler;
+        resampler.Start(view, srcX, srcY, srcWidth, srcHeight, visible.mWidth, visible.mHeight,
+                        ResampleSteps::OnePixel);
+        std::vector<uint32_t> resampled;
+        for (int y = 0; y < visible.mHeight; ++y)
+        {
+            resampled.insert(resampled.end(), resampler.Row(y), resampler.Row(y) + visible.mWidth);
+        }
+        MemoryImage picture(nullptr);
+        picture.SetBits(resampled.data(), visible.mWidth, visible.mHeight);
+        if (c.mode == DrawMode::Normal && c.color == Color::White)
+        {
+            // The white blend of a smooth stretch is its own (kept apart).
+            for (int y = 0; y < visible.mHeight; ++y)
+            {
+                SmoothOverRowScalar(expected.GetBits() + size_t(visible.mY + y) * width + visible.mX,
+                                    resampled.data() + size_t(y) * size_t(visible.mWidth), visible.mWidth);
+            }
+        }
+        else
+        {
+            expected.Blit(&picture, visible.mX, visible.mY, Rect(0, 0, visible.mWidth, visible.mHeight),
+                          c.color, c.mode);
+        }
+        const std::vector<uint32_t> a(drawn.GetBits(), drawn.GetBits() + pixels.size());
+        const std::vector<uint32_t> b(expected.GetBits(), expected.GetBits() + pixels.size());
+        ASSERT_EQ(b, a);
+    }
+}
