@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "framework/graphics/BilinearSample.h"
@@ -15,6 +16,7 @@
 #include "framework/graphics/LockedSurfaceTarget.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/RotatedSpan.h"
+#include "framework/graphics/SmoothResample.h"
 #include "framework/graphics/SourcePixels.h"
 #include "framework/graphics/SurfaceDraw.h"
 #include "framework/graphics/SurfaceRows.h"
@@ -236,12 +238,24 @@ enum class RotatedBlend
     Tinted
 };
 
-template <typename Pixel, RotatedBlend Blend>
+// Layout 888 is a 32-bit surface with red, green and blue in bytes 2, 1
+// and 0: its channels are constants, so the per-channel shifts fold away.
+// Any other layout reads them from the surface.
+template <typename Pixel, RotatedBlend Blend, bool Layout888, typename Fetch>
 void RotateIntoSurfaceAs(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
-                         const Color& color)
+                         const Color& color, Fetch fetch)
 {
     // A local copy: stores into the surface could otherwise alias the masks.
-    const PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    PixelChannel ch[3] = {target.GetChannel(0), target.GetChannel(1), target.GetChannel(2)};
+    if constexpr (Layout888)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            ch[k].mask = 0xFFu << (16 - 8 * k);
+            ch[k].shift = 16 - 8 * k;
+            ch[k].bits = 8;
+        }
+    }
     const RotatedSource rotated(p.angle, p.x, p.y, p.centerX, p.centerY);
     const int64_t stepU = rotated.GetStepU();
     const int64_t stepV = rotated.GetStepV();
@@ -252,6 +266,7 @@ void RotateIntoSurfaceAs(const LockedSurfaceTarget& target, const SourcePixels& 
     uint32_t addScale[3];
     AlphaWeightedChannels(color, addScale);
     const Rect bounds = target.GetBounds();
+    const uint32_t channelBits = ch[0].mask | ch[1].mask | ch[2].mask;
 
     const int64_t firstX = TruncToInt64(p.left);
     const int64_t firstY = TruncToInt64(p.top);
@@ -283,11 +298,21 @@ void RotateIntoSurfaceAs(const LockedSurfaceTarget& target, const SourcePixels& 
         {
             const size_t offset =
                 size_t(p.src.mY + (sv >> 16)) * size_t(pixels.GetWidth()) + size_t(p.src.mX + (su >> 16));
-            BilinearSample sample(su, sv, pixels.At(offset), pixels.At(offset + 1),
-                                  pixels.At(offset + size_t(pixels.GetWidth())),
-                                  pixels.At(offset + size_t(pixels.GetWidth()) + 1));
+            const size_t below = offset + size_t(pixels.GetWidth());
+            const uint32_t p00 = fetch(offset);
+            const uint32_t p10 = fetch(offset + 1);
+            const uint32_t p01 = fetch(below);
+            const uint32_t p11 = fetch(below + 1);
             Pixel& pixel = d[i];
             const uint32_t dest = pixel;
+            if (((p00 | p10 | p01 | p11) >> 24) == 0)
+            {
+                // Four clear neighbours weigh nothing: every blend below
+                // comes to the destination's channels alone.
+                StorePixel(pixel, dest & channelBits);
+                continue;
+            }
+            BilinearSample sample(su, sv, p00, p10, p01, p11);
             uint32_t result = 0;
             if constexpr (Blend == RotatedBlend::Additive)
             {
@@ -327,17 +352,48 @@ template <typename Pixel>
 void RotateIntoSurface(const LockedSurfaceTarget& target, const SourcePixels& pixels, const RotateParams& p,
                        const Color& color, bool white, DrawMode mode)
 {
+    // The layout and the source's form are chosen once, outside the pixel
+    // loop.
+    auto withFetch = [&](auto blend, auto layout888)
+    {
+        constexpr RotatedBlend kBlend = decltype(blend)::value;
+        constexpr bool kLayout888 = decltype(layout888)::value;
+        if (pixels.IsPalettised())
+        {
+            RotateIntoSurfaceAs<Pixel, kBlend, kLayout888>(target, pixels, p, color,
+                                                           [&](size_t i) { return pixels.At(i); });
+        }
+        else
+        {
+            const uint32_t* const bits = pixels.PixelsAt(0, 0);
+            RotateIntoSurfaceAs<Pixel, kBlend, kLayout888>(target, pixels, p, color,
+                                                           [bits](size_t i) { return bits[i]; });
+        }
+    };
+    auto withLayout = [&](auto blend)
+    {
+        const bool is888 = sizeof(Pixel) == 4 && target.GetChannel(0).mask == 0xFF0000u &&
+                           target.GetChannel(1).mask == 0xFF00u && target.GetChannel(2).mask == 0xFFu;
+        if (is888)
+        {
+            withFetch(blend, std::true_type());
+        }
+        else
+        {
+            withFetch(blend, std::false_type());
+        }
+    };
     if (mode == DrawMode::Additive)
     {
-        RotateIntoSurfaceAs<Pixel, RotatedBlend::Additive>(target, pixels, p, color);
+        withLayout(std::integral_constant<RotatedBlend, RotatedBlend::Additive>());
     }
     else if (white)
     {
-        RotateIntoSurfaceAs<Pixel, RotatedBlend::White>(target, pixels, p, color);
+        withLayout(std::integral_constant<RotatedBlend, RotatedBlend::White>());
     }
     else
     {
-        RotateIntoSurfaceAs<Pixel, RotatedBlend::Tinted>(target, pixels, p, color);
+        withLayout(std::integral_constant<RotatedBlend, RotatedBlend::Tinted>());
     }
 }
 
@@ -455,6 +511,48 @@ SurfaceDraw::Call PlacedCall(SurfaceDraw::Op op, Image* source, float x, float y
     return call;
 }
 
+// The white normal smooth stretch, resampled a row at a time straight into
+// an 888 or 565 surface. False, with nothing written, for other surfaces.
+bool StretchSmoothIntoSurface(DDImage& image, MemoryImage* src, const StretchArea& s)
+{
+    const SourcePixels pixels(src);
+    const LockedSurfaceTarget target(image);
+    if (!target.IsReady())
+    {
+        return false;
+    }
+    const uint32_t red = target.GetChannel(0).mask;
+    const uint32_t green = target.GetChannel(1).mask;
+    const uint32_t blue = target.GetChannel(2).mask;
+    const bool is888 = target.GetBitCount() == 32 && red == 0xFF0000u && green == 0xFF00u && blue == 0xFFu;
+    const bool is565 = target.GetBitCount() == 16 && red == 0xF800u && green == 0x07E0u && blue == 0x001Fu;
+    if ((!is888 && !is565) || !pixels.IsValid())
+    {
+        return false;
+    }
+    const Rect area = s.visible.Intersection(target.GetBounds());
+    if (area.mWidth <= 0 || area.mHeight <= 0)
+    {
+        return true;
+    }
+    SmoothResampler& resampler = ThreadSmoothResampler();
+    resampler.Start(pixels, s.srcX, s.srcY, s.srcWidth, s.srcHeight, s.visible.mWidth, s.visible.mHeight);
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+    {
+        const int row = y - s.visible.mY;
+        const int first = area.mX - s.visible.mX;
+        if (is888)
+        {
+            resampler.OverRow888(row, first, area.mWidth, target.Row<uint32_t>(y) + area.mX);
+        }
+        else
+        {
+            SmoothOverRow565(target.Row<uint16_t>(y) + area.mX, resampler.Row(row) + first, area.mWidth);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SurfaceDraw
@@ -500,8 +598,8 @@ SourceForm TriangleFormOf(DDImage&, const Call& c)
     return usable ? SourceForm::Any : SourceForm::Unusable;
 }
 
-// The smooth resample lands in a picture of its own, which the ordinary blit
-// writers then draw with the colour and mode.
+// The smooth resample of other colours, modes and surfaces lands in a picture
+// of its own, which the ordinary blit writers then draw.
 bool WriteStretchSmooth(DDImage& image, const Call& c)
 {
     MemoryImage* const src = dynamic_cast<MemoryImage*>(c.source);
@@ -509,6 +607,11 @@ bool WriteStretchSmooth(DDImage& image, const Call& c)
     if (src == nullptr || !ClipStretch(image, c, s))
     {
         return false;
+    }
+    if (c.color == Color::White && c.mode == DrawMode::Normal && src != &image &&
+        StretchSmoothIntoSurface(image, src, s))
+    {
+        return true;
     }
     MemoryImage resampled(image.mApp);
     resampled.CreateBlank(s.visible.mWidth, s.visible.mHeight);

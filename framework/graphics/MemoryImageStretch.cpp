@@ -1,5 +1,5 @@
 // Stretched blits of memory images: nearest-neighbour ("fast") and a
-// separable box/linear resample ("smooth").
+// separable box/linear resample ("smooth"), blended row by row.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "framework/graphics/GatherRows.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelOps.h"
+#include "framework/graphics/SmoothResample.h"
 #include "framework/graphics/SourcePixels.h"
 
 namespace Tern
@@ -18,191 +19,9 @@ namespace Tern
 namespace
 {
 
-// One source pixel's share of a destination pixel along one axis; the taps
-// of each destination pixel sum to 256.
-struct Tap
-{
-    int index;
-    int weight;
-};
-
 int64_t ClampIndex(int64_t index, int size)
 {
     return index < 0 ? 0 : (index >= size ? size - 1 : index);
-}
-
-// Taps for count destination pixels showing source pixels start ..
-// start + length on an axis of the given size. Enlarging interpolates
-// between the two nearest pixels, end pixel onto end pixel; shrinking spreads
-// each source pixel over the cells it covers. Indices outside the picture
-// read its edge.
-void BuildTaps(double start, double length, int count, int size, std::vector<int>& first,
-               std::vector<Tap>& taps)
-{
-    first.assign(size_t(count) + 1, 0);
-    taps.clear();
-    if (double(count) > length)
-    {
-        const double step = count > 1 && length > 1.0 ? (length - 1.0) / (count - 1) : 0.0;
-        for (int i = 0; i < count; ++i)
-        {
-            first[size_t(i)] = static_cast<int>(taps.size());
-            const double position = start + step * i;
-            const double base = std::floor(position);
-            const int upper = static_cast<int>((position - base) * 256.0);
-            const int64_t index = TruncToInt64(base);
-            taps.push_back(Tap{static_cast<int>(ClampIndex(index, size)), 256 - upper});
-            if (upper > 0)
-            {
-                taps.push_back(Tap{static_cast<int>(ClampIndex(index + 1, size)), upper});
-            }
-        }
-    }
-    else
-    {
-        const double scale = length / count;
-        for (int i = 0; i < count; ++i)
-        {
-            first[size_t(i)] = static_cast<int>(taps.size());
-            const double a = start + scale * i;
-            const double b = a + scale;
-            // Weights from rounded running sums, so each cell totals 256.
-            // Everything beyond an edge reads the edge pixel: one tap each.
-            int given = 0;
-            auto addPiece = [&](double pieceEnd, int64_t index)
-            {
-                const int total = static_cast<int>((pieceEnd - a) / scale * 256.0 + 0.5);
-                const int weight = (total > 256 ? 256 : total) - given;
-                if (weight > 0)
-                {
-                    taps.push_back(Tap{static_cast<int>(ClampIndex(index, size)), weight});
-                    given += weight;
-                }
-            };
-            if (a < 0.0)
-            {
-                addPiece(b < 0.0 ? b : 0.0, 0);
-            }
-            const double cellsEnd = std::ceil(b) < double(size) ? std::ceil(b) : double(size);
-            for (double j = a > 0.0 ? std::floor(a) : 0.0; j < cellsEnd; j += 1.0)
-            {
-                addPiece(j + 1.0 < b ? j + 1.0 : b, static_cast<int64_t>(j));
-            }
-            if (b > double(size))
-            {
-                addPiece(b, size - 1);
-            }
-            if (given < 256)
-            {
-                if (taps.size() == size_t(first[size_t(i)]))
-                {
-                    taps.push_back(Tap{static_cast<int>(ClampIndex(TruncToInt64(std::floor(a)), size)), 0});
-                }
-                taps.back().weight += 256 - given;
-            }
-        }
-    }
-    first[size_t(count)] = static_cast<int>(taps.size());
-}
-
-// Horizontally resampled source rows, four sums per pixel (blue, green,
-// red, alpha; 0..255 x 256). Neighbouring destination rows share source
-// rows, so the last few are kept.
-class RowCache
-{
-public:
-    RowCache(const SourcePixels& source, const std::vector<int>& first, const std::vector<Tap>& taps,
-             int width, int slots)
-        : mSource(source), mFirst(first), mTaps(taps), mWidth(width), mSlots(slots),
-          mSums(size_t(slots) * size_t(width) * 4), mRows(size_t(slots), -1), mNext(0)
-    {
-    }
-
-    const uint32_t* Get(int sourceRow)
-    {
-        for (int i = 0; i < mSlots; ++i)
-        {
-            if (mRows[size_t(i)] == sourceRow)
-            {
-                return &mSums[size_t(i) * size_t(mWidth) * 4];
-            }
-        }
-        const int slot = mNext;
-        mNext = (mNext + 1) % mSlots;
-        mRows[size_t(slot)] = sourceRow;
-        uint32_t* sums = &mSums[size_t(slot) * size_t(mWidth) * 4];
-        const SourcePixels::Row row = mSource.RowAt(0, sourceRow);
-        for (int x = 0; x < mWidth; ++x)
-        {
-            uint32_t b = 0;
-            uint32_t g = 0;
-            uint32_t r = 0;
-            uint32_t a = 0;
-            for (int t = mFirst[size_t(x)]; t < mFirst[size_t(x) + 1]; ++t)
-            {
-                const Tap tap = mTaps[size_t(t)];
-                const uint32_t p = row[tap.index];
-                const uint32_t w = uint32_t(tap.weight);
-                b += (p & 0xFF) * w;
-                g += ((p >> 8) & 0xFF) * w;
-                r += ((p >> 16) & 0xFF) * w;
-                a += (p >> 24) * w;
-            }
-            sums[size_t(x) * 4 + 0] = b;
-            sums[size_t(x) * 4 + 1] = g;
-            sums[size_t(x) * 4 + 2] = r;
-            sums[size_t(x) * 4 + 3] = a;
-        }
-        return sums;
-    }
-
-private:
-    const SourcePixels& mSource;
-    const std::vector<int>& mFirst;
-    const std::vector<Tap>& mTaps;
-    const int mWidth;
-    const int mSlots;
-    std::vector<uint32_t> mSums;
-    std::vector<int> mRows;
-    int mNext;
-};
-
-// Resamples the source area into width x height straight ARGB pixels.
-void Resample(const SourcePixels& source, double srcX, double srcY, double srcWidth, double srcHeight,
-              int width, int height, uint32_t* out)
-{
-    std::vector<int> firstX;
-    std::vector<Tap> tapsX;
-    std::vector<int> firstY;
-    std::vector<Tap> tapsY;
-    BuildTaps(srcX, srcWidth, width, source.GetWidth(), firstX, tapsX);
-    BuildTaps(srcY, srcHeight, height, source.GetHeight(), firstY, tapsY);
-
-    // Destination rows ask for source rows in rising order and share at
-    // most their boundary rows, so a few slots serve every scale.
-    RowCache cache(source, firstX, tapsX, width, 3);
-    std::vector<uint32_t> sums(size_t(width) * 4);
-    for (int y = 0; y < height; ++y)
-    {
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int ty = firstY[size_t(y)]; ty < firstY[size_t(y) + 1]; ++ty)
-        {
-            const Tap vertical = tapsY[size_t(ty)];
-            const uint32_t* row = cache.Get(vertical.index);
-            const uint32_t w = uint32_t(vertical.weight);
-            for (size_t i = 0; i < sums.size(); ++i)
-            {
-                sums[i] += row[i] * w;
-            }
-        }
-        uint32_t* outRow = out + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x)
-        {
-            const uint32_t* sum = &sums[size_t(x) * 4];
-            outRow[x] = (((sum[3] + 0x8000) >> 16) << 24) | (((sum[2] + 0x8000) >> 16) << 16) |
-                        (((sum[1] + 0x8000) >> 16) << 8) | ((sum[0] + 0x8000) >> 16);
-        }
-    }
 }
 
 } // namespace
@@ -428,51 +247,90 @@ void MemoryImage::BlitStretchedSmooth(MemoryImage* source, const Rect& visible, 
     {
         return;
     }
-    std::vector<uint32_t> resampled(size_t(visible.mWidth) * size_t(visible.mHeight));
-    Resample(pixels, srcX, srcY, srcWidth, srcHeight, visible.mWidth, visible.mHeight, resampled.data());
-
-    if (color != Color::White || mode != DrawMode::Normal)
+    if (mode != DrawMode::Normal && mode != DrawMode::Additive)
     {
-        // Colour and mode come from the ordinary blit of the resampled picture.
-        MemoryImage resampledImage(mApp);
-        resampledImage.SetBits(resampled.data(), visible.mWidth, visible.mHeight);
-        Blit(&resampledImage, visible.mX, visible.mY, Rect(0, 0, visible.mWidth, visible.mHeight), color,
-             mode);
         return;
     }
+    SmoothResampler& resampler = ThreadSmoothResampler();
+    resampler.Start(pixels, srcX, srcY, srcWidth, srcHeight, visible.mWidth, visible.mHeight);
 
+    // A picture drawn onto itself must not read rows it has already written,
+    // and the additive blend's form follows the alphas of the whole
+    // resampled picture: both take the whole picture first.
+    const bool additive = mode == DrawMode::Additive;
+    const bool whole = additive || source == this;
+    thread_local std::vector<uint32_t> resampled;
+    if (whole)
+    {
+        resampled.resize(size_t(visible.mWidth) * size_t(visible.mHeight));
+        for (int y = 0; y < visible.mHeight; ++y)
+        {
+            const uint32_t* row = resampler.Row(y);
+            std::copy(row, row + visible.mWidth, resampled.begin() + ptrdiff_t(y) * visible.mWidth);
+        }
+    }
+    // Only now: the pixels of a palettised picture drawn onto itself are made
+    // here, and its palette, which the resample read, goes.
     uint32_t* const dest = GetBits();
     if (dest == nullptr)
     {
         return;
     }
     const Rect area = visible.Intersection(GetBounds());
-    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+    const int first = area.mX - visible.mX;
+    auto resampledRow = [&](int row)
     {
-        const uint32_t* s = resampled.data() + size_t(y - visible.mY) * size_t(visible.mWidth);
-        uint32_t* d = dest + size_t(y) * size_t(mWidth);
-        for (int x = area.mX; x < area.mX + area.mWidth; ++x)
+        return whole ? resampled.data() + size_t(row) * size_t(visible.mWidth) + first
+                     : resampler.Row(row) + first;
+    };
+    const bool white = color == Color::White;
+    if (additive)
+    {
+        // As the blit of the resampled picture would add it.
+        bool hasAlpha = false;
+        for (const uint32_t p : resampled)
         {
-            const uint32_t p = s[x - visible.mX];
-            const uint32_t sourceAlpha = p >> 24;
-            if (sourceAlpha == 0)
+            hasAlpha = hasAlpha || ((p >> 24) != 0 && (p >> 24) != 255);
+        }
+        uint32_t scale[3];
+        AlphaWeightedChannels(ClampColor(color), scale);
+        const uint8_t* const saturation = GetSaturationTable();
+        WithAddRow(white, hasAlpha,
+                   [&](auto addRow)
+                   {
+                       for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+                       {
+                           addRow(dest + size_t(y) * size_t(mWidth) + area.mX, resampledRow(y - visible.mY),
+                                  area.mWidth, scale, saturation);
+                       }
+                   });
+    }
+    else if (!white)
+    {
+        const Color tint = ClampColor(color);
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        {
+            uint32_t* const d = dest + size_t(y) * size_t(mWidth) + area.mX;
+            const uint32_t* const s = resampledRow(y - visible.mY);
+            for (int x = 0; x < area.mWidth; ++x)
             {
-                continue;
+                d[x] = BlendColored(d[x], s[x], tint);
             }
-            const uint32_t q = d[x];
-            const uint32_t destAlpha = q >> 24;
-            const uint32_t alpha = destAlpha == 255 ? 255 : destAlpha + (255 - destAlpha) * sourceAlpha / 255;
-            // The source's share of the result: all of it where it is opaque,
-            // whatever lies below.
-            const uint32_t f = destAlpha == 255 ? sourceAlpha : sourceAlpha * 255 / alpha;
-            uint32_t result = alpha << 24;
-            for (int shift = 0; shift <= 16; shift += 8)
+        }
+    }
+    else
+    {
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        {
+            uint32_t* const d = dest + size_t(y) * size_t(mWidth) + area.mX;
+            if (whole)
             {
-                const uint32_t channel =
-                    ((((q >> shift) & 0xFF) * (256 - f)) >> 8) + ((((p >> shift) & 0xFF) * f) >> 8);
-                result |= channel << shift;
+                SmoothOverRow(d, resampledRow(y - visible.mY), area.mWidth);
             }
-            d[x] = result;
+            else
+            {
+                resampler.OverRow(y - visible.mY, first, area.mWidth, d);
+            }
         }
     }
     MarkBitsChanged();
