@@ -115,6 +115,7 @@ TernAppBase::~TernAppBase()
         mCursorThread.join();
     }
     WaitForLoader();
+    FinishSettingsWrite();
 
     if (mDDInterface != nullptr)
     {

@@ -14,12 +14,14 @@
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/StartupTrace.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Thread.h"
 
@@ -121,6 +123,8 @@ void TernAppBase::DoExit(int exitCode)
     // A screen-mode change can fail this way while the threads run: they
     // stop looping before the process tears itself down.
     mShutdown = true;
+    // The exit must not pull the registry from under the start-up mark.
+    FinishSettingsWrite();
     std::exit(exitCode);
 }
 
@@ -261,6 +265,7 @@ void TernAppBase::Init()
     mMainThread = std::this_thread::get_id();
     // The kernel's id, as the crash report names the faulting thread; never 0.
     mMainThreadId = GetCurrentThreadId();
+    Platform::StartupMark("init begins");
     if (mShutdown)
     {
         return;
@@ -300,6 +305,10 @@ void TernAppBase::Init()
         mMutex = mutex;
     }
 
+    // Fonts are first needed once the window is open: their configuration
+    // loads meanwhile.
+    Platform::PrepareFontsAhead();
+
     char modulePath[4096];
     const DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof(modulePath));
     if (length > 0 && length < sizeof(modulePath))
@@ -326,7 +335,11 @@ void TernAppBase::Init()
 
     OnBeforeSettings();
     std::srand(GetTickCount());
+    // Only here may the start-up mark go to the disk while the window opens.
+    mWriteStartMarkAhead = true;
     LoadSettings();
+    mWriteStartMarkAhead = false;
+    Platform::StartupMark("settings read");
 
     RegisterWindowClasses();
 
@@ -352,6 +365,7 @@ void TernAppBase::Init()
 
     CreateMainWindow();
     ReadDemoDisplayState();
+    Platform::StartupMark("main window and display made");
 
     if (mSoundManager == nullptr)
     {
@@ -366,7 +380,9 @@ void TernAppBase::Init()
         SetCursorId(CURSOR_NONE);
     }
 
+    FinishSettingsWrite();
     OnInitDone();
+    Platform::StartupMark("init done");
     mInitDone = true;
 }
 
@@ -457,6 +473,9 @@ void TernAppBase::CreateMainWindow()
         }
     }
 
+    // The start-up mark is on the disk before the display starts: a display
+    // that brings the process down is seen at the next start.
+    FinishSettingsWrite();
     OnDisplayReset();
     DropAllImageCaches();
     ReleaseScreenImage();
@@ -600,6 +619,7 @@ void TernAppBase::Start()
     mNextDrawTime = now;
     mVSyncCheckTime = now;
     mRunning = true;
+    Platform::StartupMark("main loop starts");
 
     MainLoop();
 
