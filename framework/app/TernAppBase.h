@@ -222,10 +222,6 @@ public:
     std::atomic<int32_t> mCompletedLoadingThreadTasks;
     std::thread mLoadingThread;
     std::thread mCursorThread;
-    // Writes the start-up mark in the registry while the window opens;
-    // only while Init reads the settings.
-    std::thread mSettingsWriter;
-    bool mWriteStartMarkAhead = false;
     std::thread::id mMainThread;              // the thread that ran Init
     std::atomic<HWND> mCursorWindow{nullptr}; // the main window as the cursor thread reads it
 
@@ -465,8 +461,6 @@ public:
     void SetString(const std::string& name, const std::string& value);
 
     // ---- Registry settings: all false and no effect while mRegistryKey is empty ----
-    // Waits for the start-up mark to be written, when it is still on its way.
-    void FinishSettingsWrite();
     bool RegistryWrite(const std::string& valueName, DWORD type, const uint8_t* data, DWORD length);
     bool RegistryWriteString(const std::string& valueName, const std::string& value);
     bool RegistryWriteInteger(const std::string& valueName, int32_t value);

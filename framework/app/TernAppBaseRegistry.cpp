@@ -55,35 +55,7 @@ double StoredToVolume(int32_t stored)
     return stored * 0.01;
 }
 
-// Opens the key, making it when it is missing, and sets the value.
-bool StoreValue(const std::string& keyPath, const std::string& name, DWORD type, const uint8_t* data,
-                DWORD length)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS)
-    {
-        char keyClass[] = "Key";
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        {
-            return false;
-        }
-    }
-    // A value the store refused (full disk, too large) is a failed write.
-    const bool stored = RegSetValueExA(key, name.c_str(), 0, type, data, length) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return stored;
-}
-
 } // namespace
-
-void TernAppBase::FinishSettingsWrite()
-{
-    if (mSettingsWriter.joinable())
-    {
-        mSettingsWriter.join();
-    }
-}
 
 void TernAppBase::OpenRegistryPath(const std::string& valueName, std::string* keyPath,
                                    std::string* name) const
@@ -111,11 +83,26 @@ bool TernAppBase::RegistryWrite(const std::string& valueName, DWORD type, const 
         return result;
     }
 
-    FinishSettingsWrite();
     std::string keyPath;
     std::string name;
     OpenRegistryPath(valueName, &keyPath, &name);
-    result = StoreValue(keyPath, name, type, data, length);
+
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+    {
+        char keyClass[] = "Key";
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        {
+            key = nullptr;
+        }
+    }
+    if (key != nullptr)
+    {
+        // A value the store refused (full disk, too large) is a failed write.
+        result = RegSetValueExA(key, name.c_str(), 0, type, data, length) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
 
     DemoRecordRegistryWrite(result);
     return result;
@@ -150,7 +137,6 @@ bool TernAppBase::RegistryRead(const std::string& valueName, DWORD* type, uint8_
     {
         return false;
     }
-    FinishSettingsWrite();
     const DWORD capacity = (data != nullptr && length != nullptr) ? *length : 0;
 
     bool found = false;
@@ -246,7 +232,6 @@ bool TernAppBase::RegistryEraseValue(const std::string& valueName)
     {
         return false;
     }
-    FinishSettingsWrite();
     std::string keyPath;
     std::string name;
     OpenRegistryPath(valueName, &keyPath, &name);
@@ -328,27 +313,7 @@ void TernAppBase::LoadSettings()
 
     if (!mIsScreenSaver)
     {
-        if (!mWriteStartMarkAhead || mRecordingDemo || mPlayingDemo)
-        {
-            // A demo keeps the write's result in its own order.
-            RegistryWriteInteger("InProgress", 1);
-        }
-        else
-        {
-            // The mark waits for the disk; the window opens meanwhile. The
-            // next registry call, and the display's start, wait for it.
-            std::string keyPath;
-            std::string name;
-            OpenRegistryPath("InProgress", &keyPath, &name);
-            FinishSettingsWrite();
-            mSettingsWriter = std::thread(
-                [keyPath, name]
-                {
-                    uint8_t bytes[4];
-                    PutLittleEndian32(1, bytes);
-                    StoreValue(keyPath, name, REG_DWORD, bytes, 4);
-                });
-        }
+        RegistryWriteInteger("InProgress", 1);
     }
 }
 

@@ -115,7 +115,6 @@ TernAppBase::~TernAppBase()
         mCursorThread.join();
     }
     WaitForLoader();
-    FinishSettingsWrite();
 
     if (mDDInterface != nullptr)
     {

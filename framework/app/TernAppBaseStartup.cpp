@@ -14,7 +14,6 @@
 #include "framework/display/D3DTester.h"
 #include "framework/display/DDInterface.h"
 #include "platform/crash/CrashHandler.h"
-#include "platform/gdi/Gdi.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/DebugOutput.h"
@@ -123,8 +122,6 @@ void TernAppBase::DoExit(int exitCode)
     // A screen-mode change can fail this way while the threads run: they
     // stop looping before the process tears itself down.
     mShutdown = true;
-    // The exit must not pull the registry from under the start-up mark.
-    FinishSettingsWrite();
     std::exit(exitCode);
 }
 
@@ -305,10 +302,6 @@ void TernAppBase::Init()
         mMutex = mutex;
     }
 
-    // Fonts are first needed once the window is open: their configuration
-    // loads meanwhile.
-    Platform::PrepareFontsAhead();
-
     char modulePath[4096];
     const DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof(modulePath));
     if (length > 0 && length < sizeof(modulePath))
@@ -335,10 +328,7 @@ void TernAppBase::Init()
 
     OnBeforeSettings();
     std::srand(GetTickCount());
-    // Only here may the start-up mark go to the disk while the window opens.
-    mWriteStartMarkAhead = true;
     LoadSettings();
-    mWriteStartMarkAhead = false;
     Platform::StartupMark("settings read");
 
     RegisterWindowClasses();
@@ -380,7 +370,6 @@ void TernAppBase::Init()
         SetCursorId(CURSOR_NONE);
     }
 
-    FinishSettingsWrite();
     OnInitDone();
     Platform::StartupMark("init done");
     mInitDone = true;
@@ -473,9 +462,6 @@ void TernAppBase::CreateMainWindow()
         }
     }
 
-    // The start-up mark is on the disk before the display starts: a display
-    // that brings the process down is seen at the next start.
-    FinishSettingsWrite();
     OnDisplayReset();
     DropAllImageCaches();
     ReleaseScreenImage();

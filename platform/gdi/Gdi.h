@@ -173,13 +173,3 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 // The text is never modified, so it may be const.
 int DrawTextExA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params);
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
-
-namespace Platform
-{
-
-// Loads the font configuration on a thread of its own, so a program can open
-// its window meanwhile; the first font made waits for it when it is not done
-// yet. Later calls do nothing.
-void PrepareFontsAhead();
-
-} // namespace Platform

@@ -1,10 +1,6 @@
 #include "platform/gdi/GdiState.h"
 
 #include <cstring>
-#include <thread>
-
-#include "platform/crash/CrashHandler.h"
-#include "platform/gdi/Gdi.h"
 
 namespace Platform
 {
@@ -21,37 +17,7 @@ struct ExitRelease
     GdiState* const state;
 };
 
-// The thread that loads the configuration ahead; joined at exit, so the
-// process never ends under it.
-struct AheadThread
-{
-    ~AheadThread()
-    {
-        if (thread.joinable())
-        {
-            thread.join();
-        }
-    }
-    std::thread thread;
-};
-
 } // namespace
-
-void PrepareFontsAhead()
-{
-    static AheadThread ahead;
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       ahead.thread = std::thread(
-                           []
-                           {
-                               CrashHandler::PrepareThread();
-                               GdiState::Get();
-                           });
-                   });
-}
 
 GdiState& GdiState::Get()
 {

@@ -14,7 +14,6 @@
 #include "platform/ddraw/DDrawHardware.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Registry.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/internal/MessagePump.h"
 #include "tests/framework/app/StartupFixture.h"
@@ -101,34 +100,6 @@ TEST_F(StartupTest, ARunWritesItsSettingsAndEndsWithInProgressCleared)
     int32_t music = -1;
     EXPECT_TRUE(app.RegistryReadInteger("MusicVolume", &music));
     EXPECT_EQ(music, 40);
-}
-
-// Init lets the start-up mark go to the disk while the window opens; it is
-// there, read past the application, once Init is done, and a second Init
-// (the next run) sees the first one as not ended.
-TEST_F(StartupTest, TheStartupMarkIsStoredByTheTimeInitIsDone)
-{
-    Platform::ScopedFakeClock clock;
-    StartupApp app("KestrovaStartupMarkTest");
-    app.Init();
-    ASSERT_TRUE(app.mInitDone);
-    EXPECT_TRUE(app.mLastShutdownWasGraceful);
-
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string("SOFTWARE\\") + Tern::kStartupAppKey).c_str(), 0,
-                            KEY_READ, &key),
-              ERROR_SUCCESS);
-    BYTE bytes[4] = {9, 9, 9, 9};
-    DWORD type = REG_NONE;
-    DWORD size = sizeof(bytes);
-    EXPECT_EQ(RegQueryValueExA(key, "InProgress", nullptr, &type, bytes, &size), ERROR_SUCCESS);
-    RegCloseKey(key);
-    EXPECT_EQ(type, DWORD(REG_DWORD));
-    EXPECT_EQ(std::vector<BYTE>(bytes, bytes + 4), (std::vector<BYTE>{1, 0, 0, 0}));
-
-    StartupApp next("KestrovaStartupMarkTest2");
-    next.LoadSettings();
-    EXPECT_FALSE(next.mLastShutdownWasGraceful);
 }
 
 TEST_F(StartupTest, TheMainWindowIsPlacedInsideTheWorkArea)

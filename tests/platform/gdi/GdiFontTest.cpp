@@ -1,9 +1,6 @@
 #include <atomic>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <string>
 #include <thread>
 
 #include "platform/gdi/FontResolver.h"
@@ -296,42 +293,4 @@ TEST(GdiTextMetrics, ExtremeHeightsAreLimitedNotTrusted)
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << height;
         EXPECT_GE(MeasureWidth(dc.Get(), "W"), 0);
     }
-}
-
-// Fonts asked for at once, while the configuration still loads ahead on its
-// own thread, are the fonts a plain start gives; asking again does nothing,
-// and the process still ends cleanly. The child is a fresh process, where
-// nothing has loaded the configuration yet; it leaves its measure in a file,
-// and only then does this process measure the usual way.
-TEST(GdiFontsAheadDeathTest, FontsMadeWhileTheConfigurationLoadsAheadAreTheUsualOnes)
-{
-    const std::string path = ::testing::TempDir() + "fonts_ahead_width.txt";
-    std::remove(path.c_str());
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            Platform::PrepareFontsAhead();
-            Platform::PrepareFontsAhead();
-            ScopedFont font(MakeFont("Arial", 14, true));
-            MeasuringDC dc;
-            SelectObject(dc.Get(), font.Get());
-            std::FILE* const out = std::fopen(path.c_str(), "w");
-            std::fprintf(out, "%d\n", MeasureWidth(dc.Get(), "Clicks: 0"));
-            std::fclose(out);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    int ahead = -1;
-    std::FILE* const in = std::fopen(path.c_str(), "r");
-    ASSERT_NE(nullptr, in);
-    EXPECT_EQ(1, std::fscanf(in, "%d", &ahead));
-    std::fclose(in);
-    std::remove(path.c_str());
-
-    ScopedFont font(MakeFont("Arial", 14, true));
-    MeasuringDC dc;
-    SelectObject(dc.Get(), font.Get());
-    const int usual = MeasureWidth(dc.Get(), "Clicks: 0");
-    EXPECT_GT(usual, 0);
-    EXPECT_EQ(ahead, usual);
 }
