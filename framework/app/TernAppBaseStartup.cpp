@@ -20,6 +20,7 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/StartupTrace.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/Thread.h"
 
@@ -261,6 +262,7 @@ void TernAppBase::Init()
     mMainThread = std::this_thread::get_id();
     // The kernel's id, as the crash report names the faulting thread; never 0.
     mMainThreadId = GetCurrentThreadId();
+    Platform::StartupMark("init begins");
     if (mShutdown)
     {
         return;
@@ -327,6 +329,7 @@ void TernAppBase::Init()
     OnBeforeSettings();
     std::srand(GetTickCount());
     LoadSettings();
+    Platform::StartupMark("settings read");
 
     RegisterWindowClasses();
 
@@ -352,6 +355,7 @@ void TernAppBase::Init()
 
     CreateMainWindow();
     ReadDemoDisplayState();
+    Platform::StartupMark("main window and display made");
 
     if (mSoundManager == nullptr)
     {
@@ -367,6 +371,7 @@ void TernAppBase::Init()
     }
 
     OnInitDone();
+    Platform::StartupMark("init done");
     mInitDone = true;
 }
 
@@ -600,6 +605,7 @@ void TernAppBase::Start()
     mNextDrawTime = now;
     mVSyncCheckTime = now;
     mRunning = true;
+    Platform::StartupMark("main loop starts");
 
     MainLoop();
 

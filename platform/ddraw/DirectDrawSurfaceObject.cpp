@@ -270,7 +270,7 @@ HRESULT DirectDrawSurfaceObject::Make(const std::shared_ptr<DirectDrawDevice>& d
         GetDDrawHardware().FreeVideoMemory(videoBytes);
         return DDERR_OUTOFMEMORY;
     }
-    made->mMemory.reset(new (std::nothrow) uint8_t[size]());
+    made->mMemory = AllocateSurfaceMemory(size);
     if (made->mMemory == nullptr)
     {
         made->Release();

@@ -14,6 +14,7 @@
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/DDrawHardware.h"
+#include "platform/ddraw/SurfaceMemory.h"
 
 namespace Platform
 {
@@ -131,7 +132,7 @@ private:
     const DWORD mCaps;
     const DWORD mCaps2;
     const DWORD mVideoBytes;
-    std::unique_ptr<uint8_t[]> mMemory;
+    SurfaceMemory mMemory;
     // The flip chain: the front owns a reference on its back buffer; the back
     // knows its front without one. mFlipped: the buffers are swapped.
     DirectDrawSurfaceObject* mBackBuffer;

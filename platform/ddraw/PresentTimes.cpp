@@ -4,6 +4,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/win32/StartupTrace.h"
+
 namespace Platform
 {
 
@@ -36,6 +38,7 @@ void RecordPresent(double ms)
     {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         recorded.firstShown = std::chrono::duration<double>(now).count();
+        StartupMark("first picture");
     }
     if (recorded.times.size() < kMaxTimes)
     {

@@ -36,6 +36,7 @@
 #include "platform/ddraw/PresentTimes.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Keyboard.h"
+#include "platform/win32/StartupTrace.h"
 #include "platform/win32/internal/DebugOutputCapture.h"
 
 namespace
@@ -368,6 +369,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    Platform::StartupMark("main begins");
     // The run's statistics go to the debug output: show them here.
     Platform::SetDebugOutputCapture(
         [](const char* text)

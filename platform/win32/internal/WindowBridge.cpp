@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/win32/Messages.h"
+#include "platform/win32/StartupTrace.h"
 #include "platform/win32/Windows1252.h"
 #include "platform/win32/internal/IconBridge.h"
 #include "platform/win32/internal/WindowTable.h"
@@ -83,6 +84,7 @@ bool EnsureVideo()
     {
         return false;
     }
+    Platform::StartupMark("video started");
     return true;
 }
 

@@ -473,3 +473,38 @@ TEST_F(DirectDrawSurface, SurfacesLeftLockedOrWithAContextStillGoAwayCleanly)
 }
 
 } // namespace
+
+// A new surface is black everywhere, also when it takes the memory of one
+// just filled and released: small ones come from the heap, screen-sized ones
+// as fresh pages.
+TEST_F(DirectDrawSurface, NewSurfacesStartBlackEvenInReusedMemory)
+{
+    const struct
+    {
+        int width;
+        int height;
+    } sizes[] = {{1, 1}, {3, 5}, {64, 64}, {800, 600}, {1024, 768}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        for (int round = 0; round < 2; ++round)
+        {
+            Ref<IDirectDrawSurface7> surface(MakeSurface(OffscreenDesc(size.width, size.height)));
+            ASSERT_NE(nullptr, surface.Get());
+            DDSURFACEDESC2 desc = {};
+            desc.dwSize = sizeof(desc);
+            ASSERT_EQ(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
+            const uint8_t* const bytes = static_cast<const uint8_t*>(desc.lpSurface);
+            const size_t count = static_cast<size_t>(desc.lPitch) * desc.dwHeight;
+            size_t nonZero = 0;
+            for (size_t i = 0; i < count; ++i)
+            {
+                nonZero += bytes[i] != 0 ? 1 : 0;
+            }
+            EXPECT_EQ(0u, nonZero) << "round " << round;
+            // Dirty it, so the next round's surface may get this memory back.
+            memset(desc.lpSurface, 0xA5, count);
+            ASSERT_EQ(DD_OK, surface->Unlock(nullptr));
+        }
+    }
+}
