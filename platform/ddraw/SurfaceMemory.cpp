@@ -13,6 +13,14 @@ namespace
 constexpr size_t kLargePage = size_t(2) << 20;
 constexpr size_t kLargeFrom = size_t(1) << 20;
 
+// Under the address checker every surface comes from the heap, where a write
+// past its end is caught; a mapping's rounding would hide it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapLarge = false;
+#else
+constexpr bool kMapLarge = true;
+#endif
+
 } // namespace
 
 void SurfaceMemoryFree::operator()(uint8_t* memory) const
@@ -33,7 +41,7 @@ void SurfaceMemoryFree::operator()(uint8_t* memory) const
 
 SurfaceMemory AllocateSurfaceMemory(size_t size)
 {
-    if (size < kLargeFrom || size > SIZE_MAX - 2 * kLargePage)
+    if (!kMapLarge || size < kLargeFrom || size > SIZE_MAX - 2 * kLargePage)
     {
         return SurfaceMemory(static_cast<uint8_t*>(std::calloc(size, 1)), SurfaceMemoryFree{0});
     }
