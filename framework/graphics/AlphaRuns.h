@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "framework/graphics/BlitSpans.h"
+#include "framework/graphics/CpuFeatures.h"
 
 namespace Tern
 {
@@ -228,8 +229,34 @@ inline void AddScaledRowScalar(uint32_t* d, const uint32_t* terms, int count)
     }
 }
 
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+// Eight pixels per step from the destination's first 32-byte boundary; the
+// ends one pixel at a time.
+[[gnu::target("avx2")]] inline void AddScaledRowAvx2(uint32_t* d, const uint32_t* terms, int count)
+{
+    int i = int(((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4);
+    i = i < count ? i : count;
+    AddScaledRowScalar(d, terms, i);
+    for (; i + 8 <= count; i += 8)
+    {
+        __m256i* const out = reinterpret_cast<__m256i*>(d + i);
+        _mm256_store_si256(out,
+                           _mm256_adds_epu8(_mm256_load_si256(out),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms + i))));
+    }
+    AddScaledRowScalar(d + i, terms + i, count - i);
+}
+#endif
+
 inline void AddScaledRow(uint32_t* d, const uint32_t* terms, int count)
 {
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+    if (count >= 16 && reinterpret_cast<uintptr_t>(d) % 4 == 0 && HasAvx2())
+    {
+        AddScaledRowAvx2(d, terms, count);
+        return;
+    }
+#endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     if (count >= 4 && reinterpret_cast<uintptr_t>(d) % 4 == 0)
     {

@@ -8,12 +8,12 @@
 #include <type_traits>
 
 #include "framework/graphics/BlitSpans.h"
+#include "framework/graphics/CpuFeatures.h"
 #include "framework/graphics/PixelOps.h"
 #include "framework/graphics/SourcePixels.h"
 
-#if defined(KRV_BLIT_SPANS_SSE2) && defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-// AVX2 rows, taken when the processor has it (asked once at run time).
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+// AVX2 rows, taken when the processor has it.
 #define KRV_SMOOTH_AVX2 1
 #endif
 
@@ -26,15 +26,6 @@ namespace
 // The most source rows one destination row may draw on for the wide steps,
 // which keep them all at once.
 const int kMostWideRows = 16;
-
-#if defined(KRV_SMOOTH_AVX2)
-// Whether the processor has AVX2, asked once.
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
-#endif
 
 int64_t ClampTapIndex(int64_t index, int size)
 {
