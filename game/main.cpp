@@ -5,9 +5,11 @@
 #include "game/Game.h"
 #include "game/GameLoader.h"
 #include "platform/win32/Resource.h"
+#include "platform/win32/StartupTrace.h"
 
 int main(int argc, char** argv)
 {
+    Platform::StartupMark("main begins");
     znEntry entry(argc, argv);
     static const Platform::ResourceEntry kResources[] = {
         {"IDR_TGA", GameLoader::LOADING_PICTURE_ID, kLoadingPicture, kLoadingPictureSize},
