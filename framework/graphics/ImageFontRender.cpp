@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "framework/base/CritSect.h"
 #include "framework/graphics/DrawMode.h"
@@ -30,9 +31,14 @@ struct RenderCommand
     RenderCommand* next;
 };
 
-// One pool for every image font: rendering allocates nothing, and the lock
-// keeps two threads' strings apart.
-RenderCommand gPool[kPoolSize];
+// One pool for every image font: rendering allocates nothing after the
+// first string, and the lock keeps two threads' strings apart. Made on first
+// use, so a program's start does not fill it.
+RenderCommand* Pool()
+{
+    static std::vector<RenderCommand> pool(kPoolSize);
+    return pool.data();
+}
 RenderCommand* gBucketHeads[kBucketCount];
 RenderCommand* gBucketTails[kBucketCount];
 CritSect gRenderLock;
@@ -145,6 +151,7 @@ void ImageFont::RenderString(Graphics* g, int x, int y, const std::string& text,
     const bool colorize = g->GetColorizeImages();
     g->SetColorizeImages(true);
     int64_t penX = x;
+    RenderCommand* const pool = Pool();
     int used = 0;
     for (size_t i = 0; i < text.size(); ++i)
     {
@@ -163,7 +170,7 @@ void ImageFont::RenderString(Graphics* g, int x, int y, const std::string& text,
                 layer.mPointSize != 0 ? mScale * (double(mPointSize) / layer.mPointSize) : mScale;
             const GlyphPlacement place = PlaceGlyph(layer, glyph, next, k, penX, y);
             const Rect& source = active.mScaledCharImageRects[c];
-            RenderCommand* const command = &gPool[used++];
+            RenderCommand* const command = &pool[used++];
             *command = {active.mScaledImage,
                         ClampToInt(place.x),
                         ClampToInt(place.y),
