@@ -151,6 +151,25 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
                             double srcHeight, int width, int height, ResampleSteps steps)
 {
     mSource = &source;
+    // The rows of sums belong to the last picture read.
+    mSlotRow.assign(size_t(mSlots), -1);
+    const Geometry geometry{source.GetWidth(),
+                            source.GetHeight(),
+                            source.IsPalettised(),
+                            srcX,
+                            srcY,
+                            srcWidth,
+                            srcHeight,
+                            width,
+                            height,
+                            steps};
+    if (mStarted && geometry == mGeometry)
+    {
+        // A picture drawn again as before (a widget each frame) keeps its taps.
+        return;
+    }
+    mStarted = false;
+    mGeometry = geometry;
     mWidth = width;
     mHeight = height;
     BuildResampleTaps(srcX, srcWidth, width, source.GetWidth(), mFirstX, mTapsX);
@@ -163,33 +182,38 @@ void SmoothResampler::Start(const SourcePixels& source, double srcX, double srcY
     // take over where the ring would grow large (a picture shrunk to a few
     // rows).
     const int mostRows = MostJoinedTaps(mFirstY, mTapsY, mJoined);
-    const bool wide = steps != ResampleSteps::OnePixel && source.GetWidth() >= 2 && mostRows <= kMostWideRows;
-    mSlots = wide || mostRows < 3 ? mostRows + 1 : 3;
+    const bool pairs = steps != ResampleSteps::OnePixel && source.GetWidth() >= 2;
+    mWidest = false;
+#if defined(KRV_SMOOTH_AVX2)
+    mWidest = steps == ResampleSteps::Widest && HasAvx2();
+#endif
+    // Shrinking rows, the widest steps sum each destination row's source
+    // rows first, column by column, then resample that one row: fewer rows
+    // to resample than the source has. Any number of rows may be summed.
+    // The sums are whole, so the order gives the very same values.
+    const bool columnsFirst = pairs && mWidest && !source.IsPalettised() && double(height) < srcHeight;
+    const bool ring = pairs && mostRows <= kMostWideRows && !columnsFirst;
+    mSlots = ring || mostRows < 3 ? mostRows + 1 : 3;
     mSlotRow.assign(size_t(mSlots), -1);
     // Whole blocks of eight: the widest step reads them.
     mPadded = (width + 7) & ~7;
     mOut.resize(size_t(mPadded));
     mWide = false;
-    mWidest = false;
-#if defined(KRV_SMOOTH_AVX2)
-    mWidest = steps == ResampleSteps::Widest && HasAvx2();
-#endif
+    mColumnsFirst = false;
 #if defined(KRV_BLIT_SPANS_SSE2)
     // The wide steps read pixel pairs: a picture one pixel wide has none.
-    if (wide)
+    if (ring || columnsFirst)
     {
-        StartWide();
+        StartWide(columnsFirst);
     }
-#else
-    (void)wide;
 #endif
     mWidest = mWidest && mWide;
-    (void)steps;
     if (!mWide)
     {
         mScalarSums.resize(size_t(mSlots) * size_t(width) * 4);
         mColumnSums.resize(size_t(width) * 4);
     }
+    mStarted = true;
 }
 
 const uint32_t* SmoothResampler::SourceRow(int y)
@@ -297,7 +321,7 @@ template <typename Body> inline void WithPairCount(int pairs, Body body)
 
 // Each destination pixel's taps become pairs of neighbouring source pixels
 // (read together), the lone tap paired with a neighbour of weight 0.
-void SmoothResampler::StartWide()
+void SmoothResampler::StartWide(bool columnsFirst)
 {
     const int size = mSource->GetWidth();
     std::vector<ResampleTap>& joined = mJoined;
@@ -336,9 +360,14 @@ void SmoothResampler::StartWide()
             }
         }
     }
+    mWide = true;
+    if (columnsFirst)
+    {
+        StartColumnsFirst();
+        return;
+    }
     // Every column, padding too, is written before it is read.
     mWideSums.resize(size_t(mSlots) * size_t(mPadded) * 4);
-    mWide = true;
     if (mWidest)
     {
         // The eight-wide step reads four pixels' pairs at once: per group of
@@ -362,6 +391,123 @@ void SmoothResampler::StartWide()
             }
         }
     }
+}
+
+// The columns-first steps resample two destination pixels at once, x and
+// x + 2 of each block of four, a pair of each side by side: per such two
+// pixels and pair, offsets into a row of column sums (four lanes a column)
+// and both pairs' weights for multiply-adding. Padding reads the first
+// column summed at weight 0.
+void SmoothResampler::StartColumnsFirst()
+{
+    const int pairs = mPairsX;
+    int low = mSource->GetWidth();
+    int high = 0;
+    for (int x = 0; x < mWidth; ++x)
+    {
+        for (int k = 0; k < pairs; ++k)
+        {
+            const int offset = mPairOffset[size_t(x) * size_t(pairs) + size_t(k)];
+            low = offset < low ? offset : low;
+            high = offset + 2 > high ? offset + 2 : high;
+        }
+    }
+    mColumnLow = low;
+    mColumnHigh = high;
+    mSideOffset.assign(size_t(mPadded) * size_t(pairs), low * 4);
+    mSideWeights.assign(size_t(mPadded) * size_t(pairs) * 4, 0);
+    for (int x = 0; x < mWidth; ++x)
+    {
+        // x's place among the two pixels read together, and which of them.
+        const size_t two = size_t(x / 4) * 2 + size_t(x % 2);
+        const size_t side = size_t(x / 2) % 2;
+        for (int k = 0; k < pairs; ++k)
+        {
+            const size_t pair = size_t(x) * size_t(pairs) + size_t(k);
+            const size_t entry = two * size_t(pairs) + size_t(k);
+            mSideOffset[entry * 2 + side] = mPairOffset[pair] * 4;
+            const uint32_t weights = uint32_t(mPairWeights[pair * 8]) | uint32_t(mPairWeights[pair * 8 + 4])
+                                                                            << 16;
+            std::fill_n(mSideWeights.begin() + ptrdiff_t(entry * 8 + side * 4), 4, weights);
+        }
+    }
+    StartWindows();
+    // Every column a pair reads is summed before it is read.
+    mColumnSumsWide.resize(size_t(mSource->GetWidth()) * 4 + 8);
+    mColumnsFirst = true;
+}
+
+// Where every destination pixel reads at most four neighbouring columns
+// (shrinking by up to about three), it reads them with one load: per pixel
+// the first column's offset and the four weights, two per 128-bit lane, in
+// the order of StartColumnsFirst's entries. The columns read are summed.
+void SmoothResampler::StartWindows()
+{
+    mWindows = false;
+    const int size = mSource->GetWidth();
+    const int pairs = mPairsX;
+    if (pairs != 2 || size < 4)
+    {
+        return;
+    }
+    mWindowOffset.assign(size_t(mPadded), 0);
+    mWindowWeights.assign(size_t(mPadded) * 8, 0);
+    int low = mColumnLow;
+    int high = mColumnHigh;
+    for (int x = 0; x < mPadded; ++x)
+    {
+        int weights[4] = {0, 0, 0, 0};
+        // Padding reads four columns summed anyway, at weight 0.
+        int start = mColumnLow > size - 4 ? size - 4 : mColumnLow;
+        if (x < mWidth)
+        {
+            int columns[4];
+            int taps = 0;
+            for (int k = 0; k < pairs; ++k)
+            {
+                const size_t pair = size_t(x) * size_t(pairs) + size_t(k);
+                for (int side = 0; side < 2; ++side)
+                {
+                    const int weight = mPairWeights[pair * 8 + size_t(side) * 4];
+                    if (weight > 0)
+                    {
+                        columns[taps] = mPairOffset[pair] + side;
+                        weights[taps++] = weight;
+                    }
+                }
+            }
+            start = size;
+            int last = 0;
+            for (int t = 0; t < taps; ++t)
+            {
+                start = columns[t] < start ? columns[t] : start;
+                last = columns[t] > last ? columns[t] : last;
+            }
+            if (last - start > 3)
+            {
+                return;
+            }
+            start = start > size - 4 ? size - 4 : start;
+            int placed[4] = {0, 0, 0, 0};
+            for (int t = 0; t < taps; ++t)
+            {
+                placed[columns[t] - start] += weights[t];
+            }
+            std::copy(placed, placed + 4, weights);
+        }
+        const size_t entry = (size_t(x / 4) * 2 + size_t(x % 2)) * 2 + size_t(x / 2) % 2;
+        mWindowOffset[entry] = start * 4;
+        for (int half = 0; half < 2; ++half)
+        {
+            const uint32_t both = uint32_t(weights[2 * half]) | uint32_t(weights[2 * half + 1]) << 16;
+            std::fill_n(mWindowWeights.begin() + ptrdiff_t(entry * 8 + size_t(half) * 4), 4, both);
+        }
+        low = start < low ? start : low;
+        high = start + 4 > high ? start + 4 : high;
+    }
+    mColumnLow = low;
+    mColumnHigh = high;
+    mWindows = true;
 }
 
 #if defined(KRV_SMOOTH_AVX2)
@@ -527,6 +673,12 @@ template <int Pairs>
 
 const uint32_t* SmoothResampler::RowWide(int y)
 {
+#if defined(KRV_SMOOTH_AVX2)
+    if (mWidest)
+    {
+        return RowWidest(y);
+    }
+#endif
     const int pairs = PrepareWideRow(y);
     for (int x = 0; x < mPadded; x += 4)
     {
@@ -571,7 +723,7 @@ void SmoothResampler::BlendWide(int y, int first, int count, uint32_t* d, Lanes 
 
 #else
 
-void SmoothResampler::StartWide() {}
+void SmoothResampler::StartWide(bool) {}
 
 const int16_t* SmoothResampler::WideSums(int)
 {
@@ -878,12 +1030,193 @@ struct Over888x8
     static void Ends(uint32_t* d, const uint32_t* s, int count) { SmoothOverRow888Scalar(d, s, count); }
 };
 
+// VerticalBlock8 over a destination row's pairs of rows of sums.
+template <int Pairs> struct RowsFirstBlocks
+{
+    const int16_t* const* rows;
+    const uint32_t* weights;
+    int pairs;
+
+    [[gnu::target("avx2"), gnu::always_inline]] inline __m256i operator()(size_t x, __m256i& low,
+                                                                          __m256i& high) const
+    {
+        return VerticalBlock8<Pairs>(rows, weights, pairs, x, low, high);
+    }
+};
+
+// Four pixels' channels in 16-bit lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i FourLanes(const uint32_t* p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Columns lo .. hi - 1 of count source rows summed at their weights, four
+// lanes a column, less 32768: each sum is at most 255 x 256, so 16-bit
+// lanes hold it exactly however the products wrap on the way.
+// A fixed count of rows (Taps > 0) keeps their rows and weights in
+// registers.
+template <int Taps>
+[[gnu::target("avx2")]] void SumColumnsAvx2(const uint32_t* const* rows, const int16_t* weights, int count,
+                                            int lo, int hi, int16_t* sums)
+{
+    const __m256i less = _mm256_set1_epi16(static_cast<int16_t>(0x8000));
+    constexpr int kHeld = Taps > 0 ? Taps : 1;
+    const uint32_t* heldRows[kHeld];
+    __m256i heldWeights[kHeld];
+    for (int t = 0; t < Taps; ++t)
+    {
+        heldRows[t] = rows[t];
+        heldWeights[t] = _mm256_set1_epi16(weights[t]);
+    }
+    int c = lo;
+    for (; c + 8 <= hi; c += 8)
+    {
+        __m256i a = less;
+        __m256i b = less;
+        if constexpr (Taps > 0)
+        {
+            for (int t = 0; t < Taps; ++t)
+            {
+                a = _mm256_add_epi16(a, _mm256_mullo_epi16(FourLanes(heldRows[t] + c), heldWeights[t]));
+                b = _mm256_add_epi16(b, _mm256_mullo_epi16(FourLanes(heldRows[t] + c + 4), heldWeights[t]));
+            }
+        }
+        else
+        {
+            for (int t = 0; t < count; ++t)
+            {
+                const __m256i w = _mm256_set1_epi16(weights[t]);
+                a = _mm256_add_epi16(a, _mm256_mullo_epi16(FourLanes(rows[t] + c), w));
+                b = _mm256_add_epi16(b, _mm256_mullo_epi16(FourLanes(rows[t] + c + 4), w));
+            }
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + size_t(c) * 4), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + size_t(c) * 4 + 16), b);
+    }
+    for (; c < hi; ++c)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            uint32_t sum = 0x8000;
+            for (int t = 0; t < count; ++t)
+            {
+                sum += ((rows[t][c] >> shift) & 0xFF) * uint32_t(uint16_t(weights[t]));
+            }
+            sums[size_t(c) * 4 + size_t(shift / 8)] = static_cast<int16_t>(uint16_t(sum));
+        }
+    }
+}
+
+// Each 128-bit lane's two columns of sums (four lanes each), their
+// channels side by side for multiply-adding.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i SideBySide(__m256i columns)
+{
+    return _mm256_shuffle_epi8(columns,
+                               _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
+                                                9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
+}
+
+// Pixels x .. x + 7 from four rounded Two()s (pixels x | x + 2, x + 1 |
+// x + 3, x + 4 | x + 6, x + 5 | x + 7), in the order VerticalBlock8 gives.
+template <typename Twos>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i EightFromTwos(const Twos& twos, size_t x,
+                                                                         __m256i& low, __m256i& high)
+{
+    const size_t two = x / 2;
+    low = _mm256_packs_epi32(twos.Two(two), twos.Two(two + 1));
+    high = _mm256_packs_epi32(twos.Two(two + 2), twos.Two(two + 3));
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+// Destination pixels x .. x + 7 resampled along a row of column sums, in
+// the order VerticalBlock8 gives them.
+template <int Pairs> struct ColumnsFirstBlocks
+{
+    const int16_t* sums;
+    const int* offsets;
+    const uint32_t* weights;
+    int pairs;
+
+    // Two pixels (StartColumnsFirst's entry two), one per 128-bit lane, each
+    // rounded into its four lanes: a pair's two columns' channels side by
+    // side, multiply-added.
+    [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Two(size_t two) const
+    {
+        // Sum minus 32768 x 256 (the weights' total), plus half for rounding.
+        const __m256i bias = _mm256_set1_epi32(0x808000);
+        const int count = Pairs > 0 ? Pairs : pairs;
+        const int* o = offsets + two * size_t(count) * 2;
+        const uint32_t* w = weights + two * size_t(count) * 8;
+        __m256i acc = bias;
+        for (int k = 0; k < count; ++k)
+        {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + o[2 * k]));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + o[2 * k + 1]));
+            const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+            acc = _mm256_add_epi32(
+                acc,
+                _mm256_madd_epi16(SideBySide(both),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + size_t(k) * 8))));
+        }
+        return _mm256_srli_epi32(acc, 16);
+    }
+
+    [[gnu::target("avx2"), gnu::always_inline]] inline __m256i operator()(size_t x, __m256i& low,
+                                                                          __m256i& high) const
+    {
+        return EightFromTwos(*this, x, low, high);
+    }
+};
+
+// ColumnsFirstBlocks for pixels reading four neighbouring columns each,
+// loaded at once.
+struct WindowBlocks
+{
+    const int16_t* sums;
+    const int* offsets;
+    const uint32_t* weights;
+
+    [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Pixel(size_t entry) const
+    {
+        const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + offsets[entry]));
+        return _mm256_madd_epi16(SideBySide(columns),
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + entry * 8)));
+    }
+
+    [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Two(size_t two) const
+    {
+        const __m256i bias = _mm256_set1_epi32(0x808000);
+        const __m256i a = Pixel(two * 2);
+        const __m256i b = Pixel(two * 2 + 1);
+        const __m256i sum =
+            _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31));
+        return _mm256_srli_epi32(_mm256_add_epi32(sum, bias), 16);
+    }
+
+    [[gnu::target("avx2"), gnu::always_inline]] inline __m256i operator()(size_t x, __m256i& low,
+                                                                          __m256i& high) const
+    {
+        return EightFromTwos(*this, x, low, high);
+    }
+};
+
+// A row's blocks stored as they come.
+template <typename Block>
+[[gnu::target("avx2")]] void StoreBlocksAvx2(const Block& block, int count, uint32_t* d)
+{
+    for (int x = 0; x < count; x += 8)
+    {
+        __m256i low;
+        __m256i high;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), block(size_t(x), low, high));
+    }
+}
+
 // SmoothResampler's blended rows eight pixels at a time. Opaque blocks
 // become c x 255 / 256 in both (over a memory image and as the native copy),
 // clear ones leave the row.
-template <int Pairs, typename Blend>
-[[gnu::target("avx2")]] void OverRowAvx2(const int16_t* const* rows, const uint32_t* weights, int pairs,
-                                         int first, int count, uint32_t* d)
+template <typename Blend, typename Block>
+[[gnu::target("avx2")]] void OverRowAvx2(const Block& block, int first, int count, uint32_t* d)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -892,7 +1225,7 @@ template <int Pairs, typename Blend>
     {
         __m256i low;
         __m256i high;
-        const __m256i straight = VerticalBlock8<Pairs>(rows, weights, pairs, size_t(x), low, high);
+        const __m256i straight = block(size_t(x), low, high);
         const __m256i alpha = _mm256_and_si256(straight, alphaBits);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
         {
@@ -914,11 +1247,11 @@ template <int Pairs, typename Blend>
                 continue;
             }
         }
-        uint32_t block[8];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(block), straight);
+        uint32_t pixels[8];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), straight);
         const int from = x > first ? x : first;
         const int to = x + 8 < end ? x + 8 : end;
-        Blend::Ends(d + (from - first), block + (from - x), to - from);
+        Blend::Ends(d + (from - first), pixels + (from - x), to - from);
     }
 }
 
@@ -926,18 +1259,68 @@ template <int Pairs, typename Blend>
 
 #endif
 
+// Sums the source rows of destination row y column by column.
+void SmoothResampler::SumColumns(int y)
+{
+    const int first = mFirstY[size_t(y)];
+    const int count = mFirstY[size_t(y) + 1] - first;
+    mJoined.resize(size_t(count) > mJoined.size() ? size_t(count) : mJoined.size());
+    const int n = JoinTaps(mTapsY.data() + first, count, mJoined.data());
+    mTapRows.resize(size_t(n));
+    mTapWeights.resize(size_t(n));
+    for (int t = 0; t < n; ++t)
+    {
+        mTapRows[size_t(t)] = mSource->PixelsAt(0, mJoined[size_t(t)].index);
+        mTapWeights[size_t(t)] = static_cast<int16_t>(mJoined[size_t(t)].weight);
+    }
+    const auto sum = n == 2   ? SumColumnsAvx2<2>
+                     : n == 3 ? SumColumnsAvx2<3>
+                     : n == 4 ? SumColumnsAvx2<4>
+                     : n == 5 ? SumColumnsAvx2<5>
+                              : SumColumnsAvx2<0>;
+    sum(mTapRows.data(), mTapWeights.data(), n, mColumnLow, mColumnHigh, mColumnSumsWide.data());
+}
+
+// Calls body with the widest steps' blocks of destination row y.
+template <typename Body> void SmoothResampler::WidestBlocks(int y, Body body)
+{
+    if (mColumnsFirst)
+    {
+        SumColumns(y);
+        if (mWindows)
+        {
+            body(WindowBlocks{mColumnSumsWide.data(), mWindowOffset.data(), mWindowWeights.data()});
+            return;
+        }
+        WithPairCount(mPairsX,
+                      [&](auto fixedPairs)
+                      {
+                          body(ColumnsFirstBlocks<decltype(fixedPairs)::value>{
+                              mColumnSumsWide.data(), mSideOffset.data(), mSideWeights.data(), mPairsX});
+                      });
+        return;
+    }
+    const int pairs = PrepareWideRow(y);
+    WithPairCount(pairs,
+                  [&](auto fixedPairs) {
+                      body(RowsFirstBlocks<decltype(fixedPairs)::value>{mPairRows.data(),
+                                                                        mPairRowWeights.data(), pairs});
+                  });
+}
+
+// Destination row y whole, eight pixels at a time.
+const uint32_t* SmoothResampler::RowWidest(int y)
+{
+    WidestBlocks(y, [&](const auto& blocks) { StoreBlocksAvx2(blocks, mPadded, mOut.data()); });
+    return mOut.data();
+}
+
 void SmoothResampler::OverRow(int y, int first, int count, uint32_t* d)
 {
 #if defined(KRV_SMOOTH_AVX2)
     if (mWidest)
     {
-        const int pairs = PrepareWideRow(y);
-        WithPairCount(pairs,
-                      [&](auto fixedPairs)
-                      {
-                          OverRowAvx2<decltype(fixedPairs)::value, OverMemory8>(
-                              mPairRows.data(), mPairRowWeights.data(), pairs, first, count, d);
-                      });
+        WidestBlocks(y, [&](const auto& blocks) { OverRowAvx2<OverMemory8>(blocks, first, count, d); });
         return;
     }
 #endif
@@ -988,13 +1371,7 @@ void SmoothResampler::OverRow888(int y, int first, int count, uint32_t* d)
 #if defined(KRV_SMOOTH_AVX2)
     if (mWidest)
     {
-        const int pairs = PrepareWideRow(y);
-        WithPairCount(pairs,
-                      [&](auto fixedPairs)
-                      {
-                          OverRowAvx2<decltype(fixedPairs)::value, Over888x8>(
-                              mPairRows.data(), mPairRowWeights.data(), pairs, first, count, d);
-                      });
+        WidestBlocks(y, [&](const auto& blocks) { OverRowAvx2<Over888x8>(blocks, first, count, d); });
         return;
     }
 #endif

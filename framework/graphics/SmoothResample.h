@@ -54,9 +54,30 @@ public:
     void OverRow888(int y, int first, int count, uint32_t* d);
 
 private:
-    void StartWide();
+    // What Start was last asked: asked again, its tables stand.
+    struct Geometry
+    {
+        int sourceWidth;
+        int sourceHeight;
+        bool palettised;
+        double srcX;
+        double srcY;
+        double srcWidth;
+        double srcHeight;
+        int width;
+        int height;
+        ResampleSteps steps;
+        bool operator==(const Geometry&) const = default;
+    };
+
+    void StartWide(bool columnsFirst);
+    void StartColumnsFirst();
+    void StartWindows();
+    void SumColumns(int y);
     const uint32_t* RowScalar(int y);
     const uint32_t* RowWide(int y);
+    const uint32_t* RowWidest(int y);
+    template <typename Body> void WidestBlocks(int y, Body body);
     int PrepareWideRow(int y);
     template <typename Lanes, typename Scalar>
     void BlendWide(int y, int first, int count, uint32_t* d, Lanes lanes, Scalar scalar);
@@ -65,6 +86,8 @@ private:
     const int16_t* WideSums(int sourceRow);
 
     const SourcePixels* mSource = nullptr;
+    bool mStarted = false;
+    Geometry mGeometry{};
     int mWidth = 0;
     int mHeight = 0;
     bool mWide = false;
@@ -90,6 +113,20 @@ private:
     std::vector<const int16_t*> mPairRows;
     std::vector<uint32_t> mPairRowWeights;
     std::vector<uint32_t> mGathered;
+    // Columns first: each destination row's source rows summed per column
+    // (less 32768, as WideSums), then resampled along the row two pixels at
+    // a time.
+    bool mColumnsFirst = false;
+    int mColumnLow = 0;
+    int mColumnHigh = 0;
+    std::vector<int> mSideOffset;
+    std::vector<uint32_t> mSideWeights;
+    bool mWindows = false;
+    std::vector<int> mWindowOffset;
+    std::vector<uint32_t> mWindowWeights;
+    std::vector<int16_t> mColumnSumsWide;
+    std::vector<const uint32_t*> mTapRows;
+    std::vector<int16_t> mTapWeights;
     std::vector<uint32_t> mOut;
 };
 

@@ -132,6 +132,52 @@ TEST(SmoothResampleTest, WideRowsEqualTheOnePixelRows)
                     });
 }
 
+// A resampler started again with the same geometry keeps its tables but
+// reads the new picture: a second picture, or the first changed, resamples
+// as a fresh resampler would, whichever steps (rows first, columns first,
+// one pixel) the geometry takes.
+TEST(SmoothResampleTest, RestartedWithTheSameGeometryReadsTheNewPicture)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"enlarged", 41, 29},
+        {"shrunk", 9, 5},
+        {"shrunk to two rows", 9, 2},
+        {"shrunk to one row", 7, 1},
+    };
+    std::mt19937 random(23);
+    const int size = 19;
+    for (ResampleSteps steps : {ResampleSteps::OnePixel, ResampleSteps::Sse2, ResampleSteps::Widest})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", steps " + std::to_string(int(steps)));
+            SmoothResampler kept;
+            for (int picture = 0; picture < 3; ++picture)
+            {
+                const std::vector<uint32_t> pixels = RandomPixels(random, size_t(size) * size_t(size));
+                MemoryImage image(nullptr);
+                image.SetBits(pixels.data(), size, size);
+                const SourcePixels source(&image);
+                SmoothResampler fresh;
+                kept.Start(source, 0.5, 1.25, 17.5, 16.0, c.width, c.height, steps);
+                fresh.Start(source, 0.5, 1.25, 17.5, 16.0, c.width, c.height, ResampleSteps::OnePixel);
+                for (int y = 0; y < c.height; ++y)
+                {
+                    const std::vector<uint32_t> expected(fresh.Row(y), fresh.Row(y) + c.width);
+                    const std::vector<uint32_t> got(kept.Row(y), kept.Row(y) + c.width);
+                    ASSERT_EQ(expected, got) << "picture " << picture << ", row " << y;
+                }
+            }
+        }
+    }
+}
+
 // Rows blended as they are resampled, over memory image and 888 surface
 // rows, from any first column: as the one-pixel steps blend them.
 TEST(SmoothResampleTest, RowsBlendedAsResampledEqualTheOnePixelBlend)
