@@ -952,11 +952,12 @@ VerticalBlock8(const int16_t* const* rows, const uint32_t* weights, int pairs, s
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, 0xFF), 0xFF);
 }
 
-// SmoothNativeChannel on 16-bit lanes (the alpha lanes come out spoilt).
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i NativeLanes8(__m256i pixels)
+// SmoothNativeChannel on 16-bit lanes, given each pixel's alpha lanes (the
+// alpha lanes come out spoilt).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i NativeLanes8(__m256i pixels, __m256i alpha)
 {
     const __m256i shown = _mm256_srli_epi16(_mm256_mullo_epi16(pixels, _mm256_set1_epi16(255)), 8);
-    const __m256i g = _mm256_add_epi16(AlphaLanes8(pixels), _mm256_set1_epi16(1));
+    const __m256i g = _mm256_add_epi16(alpha, _mm256_set1_epi16(1));
     return _mm256_srli_epi16(_mm256_mullo_epi16(shown, g), 8);
 }
 
@@ -999,28 +1000,32 @@ struct OverMemory8
 // Over an 888 surface: NativeOverQuad888 of the native form, eight wide.
 struct Over888x8
 {
+    // Resampled pixels' native form over the surface's, on 16-bit lanes.
+    [[gnu::target("avx2"), gnu::always_inline]] static inline __m256i Over(__m256i lanes, __m256i destLanes)
+    {
+        const __m256i alpha = AlphaLanes8(lanes);
+        const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), alpha);
+        const __m256i kept = _mm256_srli_epi16(_mm256_mullo_epi16(destLanes, keep), 8);
+        return _mm256_add_epi16(NativeLanes8(lanes, alpha), kept);
+    }
+
     [[gnu::target("avx2"), gnu::always_inline]] static inline bool Mixed(uint32_t* p, __m256i straight,
                                                                          __m256i low, __m256i high)
     {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-        const __m256i all = _mm256_set1_epi16(256);
-        const __m256i channels =
-            _mm256_permute4x64_epi64(_mm256_packus_epi16(NativeLanes8(low), NativeLanes8(high)), 0xD8);
-        const __m256i native =
-            _mm256_or_si256(_mm256_andnot_si256(alphaBits, channels), _mm256_and_si256(straight, alphaBits));
         const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i lowKeep = _mm256_sub_epi16(all, AlphaLanes8(_mm256_unpacklo_epi8(native, zero)));
-        const __m256i highKeep = _mm256_sub_epi16(all, AlphaLanes8(_mm256_unpackhi_epi8(native, zero)));
-        const __m256i keptLow =
-            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dest, zero), lowKeep), 8);
-        const __m256i keptHigh =
-            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dest, zero), highKeep), 8);
-        const __m256i kept =
-            _mm256_and_si256(_mm256_packus_epi16(keptLow, keptHigh), _mm256_set1_epi32(0x00FFFFFF));
-        const __m256i blended = _mm256_add_epi32(native, kept);
+        // In low and high's order; the native alpha is the straight one.
+        // Each channel's sum stays within 255: (65534 - alpha) / 256.
+        const __m256i order = _mm256_permute4x64_epi64(dest, 0xD8);
+        const __m256i channels =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(Over(low, _mm256_unpacklo_epi8(order, zero)),
+                                                         Over(high, _mm256_unpackhi_epi8(order, zero))),
+                                     0xD8);
+        const __m256i alpha = _mm256_and_si256(straight, alphaBits);
+        const __m256i blended = _mm256_or_si256(_mm256_andnot_si256(alphaBits, channels), alpha);
         // Clear pixels leave the destination as it was.
-        const __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(native, 24), zero);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
         _mm256_storeu_si256(
             reinterpret_cast<__m256i*>(p),
             _mm256_or_si256(_mm256_and_si256(clear, dest), _mm256_andnot_si256(clear, blended)));
@@ -1188,8 +1193,9 @@ struct WindowBlocks
         const __m256i bias = _mm256_set1_epi32(0x808000);
         const __m256i a = Pixel(two * 2);
         const __m256i b = Pixel(two * 2 + 1);
+        // a's lanes | b's, added: a low + a high | b high + b low.
         const __m256i sum =
-            _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31));
+            _mm256_add_epi32(_mm256_blend_epi32(a, b, 0xF0), _mm256_permute2x128_si256(a, b, 0x21));
         return _mm256_srli_epi32(_mm256_add_epi32(sum, bias), 16);
     }
 
