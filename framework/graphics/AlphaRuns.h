@@ -92,71 +92,154 @@ template <typename ClassOf> void RunLengthRowScalar(uint8_t* table, int width, c
     }
 }
 
-// The table bytes of one whole run of length pixels.
-inline void FillRun(uint8_t* table, int length)
+#if defined(KRV_BLIT_SPANS_SSE2)
+
+// Bit i set for each of the four pixels whose top byte is alpha's value.
+[[gnu::always_inline]] inline uint64_t AlphaIsQuad(__m128i argb, __m128i alpha)
 {
-    // kCountdown[255 - n ..] reads n, n - 1, .., 1.
-    static const struct Countdown
+    return uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(argb, 24), alpha))));
+}
+
+// The top bytes of sixteen pixels, in order.
+[[gnu::always_inline]] inline __m128i TopBytes16(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    return _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)),
+                            _mm_packs_epi32(_mm_srli_epi32(c, 24), _mm_srli_epi32(d, 24)));
+}
+
+// Bits i .. i + 15 of clear and opaque from sixteen pixels' top bytes.
+[[gnu::always_inline]] inline void AddClasses16(__m128i top, int i, uint64_t& clear, uint64_t& opaque)
+{
+    clear |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_setzero_si128())))) << i;
+    opaque |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(-1))))) << i;
+}
+
+#endif
+
+// Writes a run table a row at a time, told the class of each pixel in
+// pieces of up to 64 in order. Whole 16-byte steps may run past a run into
+// bytes a later run writes, never past the table's end.
+class AlphaRunWriter
+{
+public:
+    AlphaRunWriter(uint8_t* row, const uint8_t* tableEnd) : mRow(row), mTableEnd(tableEnd) {}
+
+    // Pixels base .. base + count - 1 (count 1..64): bit i of clear and
+    // opaque tells pixel base + i's class.
+    void Add(int base, int count, uint64_t clear, uint64_t opaque)
     {
-        uint8_t bytes[255];
-        Countdown()
+        const uint64_t valid = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1u;
+        const uint64_t between = ~(clear | opaque) & valid;
+        if (mClass < 0)
         {
-            for (int i = 0; i < 255; ++i)
+            mClass = ClassAt(0, clear, opaque);
+            mStart = base;
+        }
+        uint64_t after = valid;
+        for (;;)
+        {
+            const uint64_t same = mClass == 0 ? clear : (mClass == 1 ? opaque : between);
+            const uint64_t other = ~same & after;
+            if (other == 0)
             {
-                bytes[i] = static_cast<uint8_t>(255 - i);
+                return;
             }
+            const int at = __builtin_ctzll(other);
+            Fill(mRow + mStart, base + at - mStart);
+            mStart = base + at;
+            mClass = ClassAt(at, clear, opaque);
+            after = at >= 63 ? 0 : (valid & (~uint64_t(0) << (at + 1)));
         }
-    } kCountdown;
-    if (length > 255)
-    {
-        std::memset(table, 255, size_t(length - 255));
-        table += length - 255;
-        length = 255;
     }
-    std::memcpy(table, kCountdown.bytes + (255 - length), size_t(length));
-}
 
-#if defined(KRV_BLIT_SPANS_SSE2)
-// Whether all four pixels are of alpha class pixelClass.
-[[gnu::always_inline]] inline bool QuadOfClass(const uint32_t* p, int pixelClass)
-{
-    const __m128i alpha = _mm_srli_epi32(LoadLanes(p), 24);
-    const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
-    const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
-    if (pixelClass == 0)
+    // The last run of a row of width pixels.
+    void Finish(int width)
     {
-        return _mm_movemask_epi8(clear) == 0xFFFF;
+        if (width > mStart)
+        {
+            Fill(mRow + mStart, width - mStart);
+        }
     }
-    if (pixelClass == 1)
-    {
-        return _mm_movemask_epi8(opaque) == 0xFFFF;
-    }
-    return _mm_movemask_epi8(_mm_or_si128(clear, opaque)) == 0;
-}
-#endif
 
-// RunLengthRowScalar by alpha class over a row of 8888 pixels, a run at a
-// time.
-inline void AlphaRunRow(uint8_t* table, const uint32_t* row, int width)
-{
-    int start = 0;
-    while (start < width)
+private:
+    static int ClassAt(int at, uint64_t clear, uint64_t opaque)
     {
-        const int pixelClass = AlphaClass(row[start]);
-        int end = start + 1;
-#if defined(KRV_BLIT_SPANS_SSE2)
-        while (end + 4 <= width && QuadOfClass(row + end, pixelClass))
+        return ((clear >> at) & 1u) != 0 ? 0 : (((opaque >> at) & 1u) != 0 ? 1 : 2);
+    }
+
+    // length bytes counting down to 1, those beyond 255 held at 255.
+    void Fill(uint8_t* run, int length) const
+    {
+        // kCountdown[255 - n ..] reads n, n - 1, .., 1, then zeros to spare.
+        static const struct Countdown
         {
-            end += 4;
+            uint8_t bytes[256 + 16];
+            Countdown() : bytes()
+            {
+                for (int i = 0; i < 255; ++i)
+                {
+                    bytes[i] = static_cast<uint8_t>(255 - i);
+                }
+            }
+        } kCountdown;
+        int held = length > 255 ? length - 255 : 0;
+        const int counted = length - held;
+        const uint8_t* const from = kCountdown.bytes + (255 - counted);
+#if defined(KRV_BLIT_SPANS_SSE2)
+        const size_t rounded = (size_t(held) + 15u) / 16u * 16u + (size_t(counted) + 15u) / 16u * 16u;
+        if (size_t(mTableEnd - run) >= rounded)
+        {
+            const __m128i full = _mm_set1_epi8(static_cast<char>(0xFF));
+            for (int k = 0; k < held; k += 16)
+            {
+                StoreLanes(run + k, full);
+            }
+            run += held;
+            for (int k = 0; k < counted; k += 16)
+            {
+                StoreLanes(run + k, LoadLanes(from + k));
+            }
+            return;
         }
 #endif
-        while (end < width && AlphaClass(row[end]) == pixelClass)
-        {
-            ++end;
-        }
-        FillRun(table + start, end - start);
-        start = end;
+        std::memset(run, 255, size_t(held));
+        std::memcpy(run + held, from, size_t(counted));
     }
+
+    uint8_t* mRow;
+    const uint8_t* mTableEnd;
+    int mClass = -1;
+    int mStart = 0;
+};
+
+// RunLengthRowScalar by alpha class over a row of 8888 pixels. Whole
+// 16-byte steps may write up to tableEnd (the row's end when null).
+inline void AlphaRunRow(uint8_t* table, const uint32_t* row, int width, const uint8_t* tableEnd = nullptr)
+{
+    AlphaRunWriter writer(table, tableEnd != nullptr ? tableEnd : table + width);
+    for (int base = 0; base < width; base += 64)
+    {
+        const int count = width - base < 64 ? width - base : 64;
+        const uint32_t* p = row + base;
+        uint64_t clear = 0;
+        uint64_t opaque = 0;
+        int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2)
+        for (; i + 16 <= count; i += 16)
+        {
+            AddClasses16(TopBytes16(LoadLanes(p + i), LoadLanes(p + i + 4), LoadLanes(p + i + 8),
+                                    LoadLanes(p + i + 12)),
+                         i, clear, opaque);
+        }
+#endif
+        for (; i < count; ++i)
+        {
+            clear |= uint64_t((p[i] >> 24) == 0) << i;
+            opaque |= uint64_t((p[i] >> 24) == 255) << i;
+        }
+        writer.Add(base, count, clear, opaque);
+    }
+    writer.Finish(width);
 }
 
 // The additive term of a white blit: each colour channel times alpha / 256,

@@ -315,7 +315,7 @@ uint8_t* MemoryImage::GetRLAlpha()
         for (int y = 0; y < mHeight; ++y)
         {
             const size_t rowStart = size_t(y) * size_t(mWidth);
-            AlphaRunRow(table + rowStart, pixels + rowStart, mWidth);
+            AlphaRunRow(table + rowStart, pixels + rowStart, mWidth, table + GetPixelCount());
         }
     }
     mRLAlphaData = table;

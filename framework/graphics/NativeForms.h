@@ -12,6 +12,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "framework/graphics/AlphaRuns.h"
 #include "framework/graphics/BlitSpans.h"
 #include "framework/graphics/NativeDisplay.h"
 
@@ -159,116 +160,7 @@ inline uint32_t NativePixel(uint32_t argb, const NativeLayout& layout)
     return _mm_or_si128(colour, _mm_and_si128(argb, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
-// Bit i set for each of the four pixels whose top byte is alpha's value.
-[[gnu::always_inline]] inline uint64_t AlphaIsQuad(__m128i argb, __m128i alpha)
-{
-    return uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(argb, 24), alpha))));
-}
-
-// The top bytes of sixteen pixels, in order.
-[[gnu::always_inline]] inline __m128i TopBytes16(__m128i a, __m128i b, __m128i c, __m128i d)
-{
-    return _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)),
-                            _mm_packs_epi32(_mm_srli_epi32(c, 24), _mm_srli_epi32(d, 24)));
-}
-
 #endif
-
-// Writes a run table a row at a time, told the class of each pixel in
-// pieces of up to 64 in order. Whole 16-byte steps may run past a run into
-// bytes a later run writes, never past the table's end.
-class AlphaRunWriter
-{
-public:
-    AlphaRunWriter(uint8_t* row, const uint8_t* tableEnd) : mRow(row), mTableEnd(tableEnd) {}
-
-    // Pixels base .. base + count - 1 (count 1..64): bit i of clear and
-    // opaque tells pixel base + i's class.
-    void Add(int base, int count, uint64_t clear, uint64_t opaque)
-    {
-        const uint64_t valid = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1u;
-        const uint64_t between = ~(clear | opaque) & valid;
-        if (mClass < 0)
-        {
-            mClass = ClassAt(0, clear, opaque);
-            mStart = base;
-        }
-        uint64_t after = valid;
-        for (;;)
-        {
-            const uint64_t same = mClass == 0 ? clear : (mClass == 1 ? opaque : between);
-            const uint64_t other = ~same & after;
-            if (other == 0)
-            {
-                return;
-            }
-            const int at = __builtin_ctzll(other);
-            Fill(mRow + mStart, base + at - mStart);
-            mStart = base + at;
-            mClass = ClassAt(at, clear, opaque);
-            after = at >= 63 ? 0 : (valid & (~uint64_t(0) << (at + 1)));
-        }
-    }
-
-    // The last run of a row of width pixels.
-    void Finish(int width)
-    {
-        if (width > mStart)
-        {
-            Fill(mRow + mStart, width - mStart);
-        }
-    }
-
-private:
-    static int ClassAt(int at, uint64_t clear, uint64_t opaque)
-    {
-        return ((clear >> at) & 1u) != 0 ? 0 : (((opaque >> at) & 1u) != 0 ? 1 : 2);
-    }
-
-    // length bytes counting down to 1, those beyond 255 held at 255.
-    void Fill(uint8_t* run, int length) const
-    {
-        // kCountdown[255 - n ..] reads n, n - 1, .., 1, then zeros to spare.
-        static const struct Countdown
-        {
-            uint8_t bytes[256 + 16];
-            Countdown() : bytes()
-            {
-                for (int i = 0; i < 255; ++i)
-                {
-                    bytes[i] = static_cast<uint8_t>(255 - i);
-                }
-            }
-        } kCountdown;
-        int held = length > 255 ? length - 255 : 0;
-        const int counted = length - held;
-        const uint8_t* const from = kCountdown.bytes + (255 - counted);
-#if defined(KRV_BLIT_SPANS_SSE2)
-        const size_t rounded = (size_t(held) + 15u) / 16u * 16u + (size_t(counted) + 15u) / 16u * 16u;
-        if (size_t(mTableEnd - run) >= rounded)
-        {
-            const __m128i full = _mm_set1_epi8(static_cast<char>(0xFF));
-            for (int k = 0; k < held; k += 16)
-            {
-                StoreLanes(run + k, full);
-            }
-            run += held;
-            for (int k = 0; k < counted; k += 16)
-            {
-                StoreLanes(run + k, LoadLanes(from + k));
-            }
-            return;
-        }
-#endif
-        std::memset(run, 255, size_t(held));
-        std::memcpy(run + held, from, size_t(counted));
-    }
-
-    uint8_t* mRow;
-    const uint8_t* mTableEnd;
-    int mClass = -1;
-    int mStart = 0;
-};
 
 // One row of the native form for layouts of kind Kind (Wide::None: a pixel
 // at a time); with WithRuns the row's alpha run table too.
@@ -311,10 +203,7 @@ inline void NativeFormsRowAs(uint32_t* native, uint8_t* runs, const uint8_t* run
                 const __m128i n3 = quad(i + 12);
                 if constexpr (WithRuns)
                 {
-                    const __m128i top = TopBytes16(n0, n1, n2, n3);
-                    clear |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(top, none)))) << i;
-                    opaque |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(-1)))))
-                              << i;
+                    AddClasses16(TopBytes16(n0, n1, n2, n3), i, clear, opaque);
                 }
             }
             const __m128i full = _mm_set1_epi32(255);
