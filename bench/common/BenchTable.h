@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/common/BenchScenes.h"
+#include "bench/common/OnlyScenes.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DrawMode.h"
 #include "framework/graphics/Image.h"
@@ -19,18 +20,6 @@
 
 namespace BenchScenes
 {
-
-// The scenes whose name holds this word are run; all when empty.
-inline const char*& OnlyScenes()
-{
-    static const char* only = "";
-    return only;
-}
-
-inline bool Wanted(const char* name)
-{
-    return std::strstr(name, OnlyScenes()) != nullptr;
-}
 
 // The arguments both benches take, [seconds] [--only WORD]; false after the
 // usage line.

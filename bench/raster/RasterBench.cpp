@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/common/MedianRate.h"
+#include "bench/common/OnlyScenes.h"
 #include "bench/common/TriangleScenes.h"
 #include "framework/rasteriser/RasterizeTriangles.h"
 
@@ -34,7 +35,6 @@ const int kSpriteDestW = 800;
 const int kSpriteDestH = 600;
 int gRuns = 7;
 double gRunSeconds = 0.15;
-const char* gOnly = nullptr; // run only scenes whose name contains this
 
 using BenchScenes::Contender;
 using BenchScenes::InterleavedRates;
@@ -578,7 +578,7 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
         {
-            gOnly = argv[++i];
+            BenchScenes::OnlyScenes() = argv[++i];
         }
     }
     if (SDL_Init(0) != 0)
@@ -615,14 +615,14 @@ int main(int argc, char** argv)
     bool met = true;
     for (const Row& row : rows)
     {
-        if (gOnly != nullptr && std::strstr(row.scene.name, gOnly) == nullptr)
+        if (!BenchScenes::Wanted(row.scene.name))
         {
             continue;
         }
         const Figures f = RunQuad(row.scene, covered);
         met = PrintRow(row.scene.name, "Mpx/s", f, row.scene.bilinear, row.floor, row.needed) && met;
     }
-    if (gOnly == nullptr || std::strstr("sprites", gOnly) != nullptr)
+    if (BenchScenes::Wanted("sprites"))
     {
         const Figures sprites = RunSprites();
         met = PrintRow("sprites 16x16 (point alpha)", "Mtri/s", sprites, false, 1.5, 0.99) && met;
