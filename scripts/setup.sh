@@ -14,6 +14,8 @@ packages=(
   libvorbisidec-dev libvorbis-dev libogg-dev
   libpixman-1-dev
   libpng-dev libjpeg-dev
+  # The headers; it brings libcurl4, whose libcurl.so.4 the programs open on
+  # their first network request.
   libcurl4-openssl-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool imagemagick

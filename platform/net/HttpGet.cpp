@@ -1,6 +1,8 @@
 #include "platform/net/HttpGet.h"
 
-#include <curl/curl.h>
+#include <utility>
+
+#include "platform/net/CurlLibrary.h"
 
 namespace
 {
@@ -13,25 +15,39 @@ int OnProgress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
+// The library and its global set-up wait for the first transfer, so that a
+// run without one never opens it; once made, the set-up lasts the process.
 bool HttpGet::GlobalInit()
 {
-    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return true;
 }
 
-void HttpGet::GlobalCleanup()
-{
-    curl_global_cleanup();
-}
+void HttpGet::GlobalCleanup() {}
 
+// Everything but the unreserved letters, digits and -._~ becomes %XX, as
+// libcurl's escape does; done here so that building a query opens nothing.
 bool HttpGet::Escape(const char* text, std::string* out)
 {
-    char* escaped = curl_easy_escape(nullptr, text, 0);
-    if (escaped == nullptr)
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char* at = text; *at != '\0'; ++at)
     {
-        return false;
+        const unsigned char byte = static_cast<unsigned char>(*at);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved)
+        {
+            escaped += static_cast<char>(byte);
+        }
+        else
+        {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 15];
+        }
     }
-    *out = escaped;
-    curl_free(escaped);
+    *out = std::move(escaped);
     return true;
 }
 
@@ -48,21 +64,23 @@ void HttpGet::SetWriter(WriteFn write, void* context)
 
 void HttpGet::Perform() const
 {
-    CURL* curl = curl_easy_init();
+    // Without the library the writer hears nothing, as from a dead server.
+    const CurlLibrary* const lib = CurlLibrary::Get();
+    CURL* curl = lib != nullptr ? lib->easyInit() : nullptr;
     if (curl == nullptr)
     {
         return;
     }
     // Signals would reach the whole process; time-outs run without them.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, mWrite);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, mWriteContext);
-    curl_easy_setopt(curl, CURLOPT_URL, mUrl);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, mTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, mUserAgent);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, mStop);
-    curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, mWrite);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, mWriteContext);
+    lib->easySetopt(curl, CURLOPT_URL, mUrl);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, mTimeoutMs);
+    lib->easySetopt(curl, CURLOPT_USERAGENT, mUserAgent);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, mStop);
+    lib->easyPerform(curl);
+    lib->easyCleanup(curl);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One blocking HTTP GET through libcurl, the only place that sees it. The
+// One blocking HTTP GET through libcurl, opened by the first transfer. The
 // caller's thread runs the transfer; a raised stop flag ends it early.
 
 #include <atomic>
@@ -12,11 +12,12 @@ public:
     // libcurl's calling convention: returning less than size x count aborts.
     using WriteFn = size_t (*)(char* data, size_t size, size_t count, void* context);
 
-    // Once per user, before any transfer; counted, so pairs may nest.
+    // Once per user, before any transfer; pairs may nest. Neither opens the
+    // library: the first transfer does.
     static bool GlobalInit();
     static void GlobalCleanup();
 
-    // Percent-escapes text; false when libcurl cannot.
+    // Percent-escapes text for a URL; false when it cannot.
     static bool Escape(const char* text, std::string* out);
 
     HttpGet(const char* url, const char* userAgent, long timeoutMs);

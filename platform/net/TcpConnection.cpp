@@ -1,20 +1,12 @@
 #include "platform/net/TcpConnection.h"
 
 #include <cerrno>
-#include <curl/curl.h>
-#include <mutex>
 #include <poll.h>
+
+#include "platform/net/CurlLibrary.h"
 
 namespace
 {
-
-// curl's global set-up, once for the process; never undone, as other users
-// may share it.
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 int OnProgress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
@@ -64,7 +56,7 @@ TcpConnection::~TcpConnection()
 {
     if (mCurl != nullptr)
     {
-        curl_easy_cleanup(mCurl);
+        CurlLibrary::Get()->easyCleanup(mCurl);
     }
 }
 
@@ -75,30 +67,31 @@ bool TcpConnection::Stopped() const
 
 TcpConnection::Status TcpConnection::Connect(const std::string& host, int port)
 {
-    InitCurlOnce();
-    mCurl = curl_easy_init();
+    // Without the library no socket can be had, as when curl has no handle.
+    const CurlLibrary* const lib = CurlLibrary::Get();
+    mCurl = lib != nullptr ? lib->easyInit() : nullptr;
     if (mCurl == nullptr)
     {
         return Status::SocketFailed;
     }
     const std::string url = "http://" + HostForUrl(host) + ":" + std::to_string(port) + "/";
     // Signals would reach the whole process; time-outs run without them.
-    curl_easy_setopt(mCurl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(mCurl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(mCurl, CURLOPT_CONNECT_ONLY, 1L);
+    lib->easySetopt(mCurl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(mCurl, CURLOPT_URL, url.c_str());
+    lib->easySetopt(mCurl, CURLOPT_CONNECT_ONLY, 1L);
     // The bytes go straight to the host, never through a proxy.
-    curl_easy_setopt(mCurl, CURLOPT_PROXY, "");
-    curl_easy_setopt(mCurl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(mCurl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(mCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(mCurl, CURLOPT_XFERINFODATA, mStop);
-    const Status status = ConnectStatus(curl_easy_perform(mCurl));
+    lib->easySetopt(mCurl, CURLOPT_PROXY, "");
+    lib->easySetopt(mCurl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    lib->easySetopt(mCurl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(mCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib->easySetopt(mCurl, CURLOPT_XFERINFODATA, mStop);
+    const Status status = ConnectStatus(lib->easyPerform(mCurl));
     if (status != Status::Ok)
     {
         return status;
     }
     curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(mCurl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
+    if (lib->easyGetinfo(mCurl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
     {
         return Status::SocketFailed;
     }
@@ -140,7 +133,7 @@ TcpConnection::Status TcpConnection::Send(const char* bytes, size_t length)
             return ready;
         }
         size_t sent = 0;
-        const CURLcode code = curl_easy_send(mCurl, bytes + done, length - done, &sent);
+        const CURLcode code = CurlLibrary::Get()->easySend(mCurl, bytes + done, length - done, &sent);
         if (code != CURLE_OK && code != CURLE_AGAIN)
         {
             return Status::SendFailed;
@@ -160,7 +153,7 @@ TcpConnection::Status TcpConnection::Receive(char* out, size_t capacity, size_t*
         {
             return ready;
         }
-        const CURLcode code = curl_easy_recv(mCurl, out, capacity, got);
+        const CURLcode code = CurlLibrary::Get()->easyRecv(mCurl, out, capacity, got);
         if (code != CURLE_AGAIN)
         {
             if (code != CURLE_OK)

@@ -1,10 +1,12 @@
 // The hi-score submission against a scripted server on 127.0.0.1: the query
 // it sends, the box it shows for each kind of answer, answers to a closed box,
-// a busy net module, and leaving in the middle of a request.
+// a busy net module, leaving in the middle of a request, and a machine
+// without the network library.
 
 #include "game/ScoreSubmission.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -227,6 +229,24 @@ TEST_F(ScoreSubmissionTest, LeavingInTheMiddleOfARequestCancelsIt)
     // Delivering now would reach the freed listener and its reply record.
     EXPECT_TRUE(RefreshUntilFree());
     EXPECT_EQ(OnlineName(0), "old");
+}
+
+// As with a server that cannot be reached: the box says the answer was
+// unusable. In a fresh process, so that the library is not open already.
+TEST_F(ScoreSubmissionTest, WithoutTheNetworkLibraryTheBoxSaysTheAnswerIsUnusable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ScopedEnv missing("KESTROVA_CURL_LIBRARY", "/nonexistent/libcurl.so.4");
+    EXPECT_EXIT(
+        {
+            ScriptedServer server(ScriptedServer::Act::Reply, ScriptedServer::Ok("+Ann\n500\n"));
+            std::unique_ptr<ScoreSubmission> submission = StartedAgainst(server);
+            RefreshUntilMessageIsNot(submission->GetBox(), "Please wait");
+            const bool held = Message(submission->GetBox()) == "Unusable" && server.Request().empty() &&
+                              OnlineName(0) == "old" && mTableListener.mCalls == 0;
+            std::_Exit(held ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "network requests will fail");
 }
 
 } // namespace
