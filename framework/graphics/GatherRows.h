@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/graphics/BlitSpans.h"
+#include "framework/graphics/CpuFeatures.h"
 
 namespace Tern
 {
@@ -60,6 +61,61 @@ namespace Tern
 }
 #endif
 
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+// OverQuad for eight pixels: all opaque or all clear at once, else four at
+// a time.
+[[gnu::target("avx2"), gnu::always_inline]] inline void OverOct(uint32_t* d, __m256i source)
+{
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i alpha = _mm256_and_si256(source, alphaBits);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1)
+    {
+        // OpaqueSourceQuad, eight wide.
+        __m256i* const at = reinterpret_cast<__m256i*>(d);
+        const __m256i below = _mm256_and_si256(_mm256_loadu_si256(at), _mm256_set1_epi32(0x00FFFF00));
+        const __m256i notAbove = _mm256_cmpeq_epi8(_mm256_subs_epu8(source, below), _mm256_setzero_si256());
+        const __m256i less = _mm256_andnot_si256(notAbove, _mm256_set1_epi8(1));
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_sub_epi8(source, less), alphaBits));
+        return;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1)
+    {
+        return;
+    }
+    OverQuad(d, _mm256_castsi256_si128(source));
+    OverQuad(d + 4, _mm256_extracti128_si256(source, 1));
+}
+
+// StretchOverRow's whole steps of eight; returns how many pixels it did.
+template <typename Source>
+[[gnu::target("avx2")]] inline int StretchOverRowAvx2(uint32_t* d, const Source& s, const int* columns,
+                                                      int count, uint32_t* keep)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const int* c = columns + i;
+        const __m256i source =
+            _mm256_setr_epi32(static_cast<int>(s[c[0]]), static_cast<int>(s[c[1]]), static_cast<int>(s[c[2]]),
+                              static_cast<int>(s[c[3]]), static_cast<int>(s[c[4]]), static_cast<int>(s[c[5]]),
+                              static_cast<int>(s[c[6]]), static_cast<int>(s[c[7]]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(keep + i), source);
+        OverOct(d + i, source);
+    }
+    return i;
+}
+
+[[gnu::target("avx2")]] inline int OverKeptRowAvx2(uint32_t* d, const uint32_t* kept, int count)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        OverOct(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + i)));
+    }
+    return i;
+}
+#endif
+
 // OverGatherRowScalar's pixels, four at a time. The source must not share memory with the destination row.
 // The gathered pixels are also written to keep (count words), so that a row showing the same source row can
 // take them from there with OverKeptRow.
@@ -67,6 +123,12 @@ template <typename Source>
 inline void StretchOverRow(uint32_t* d, const Source& s, const int* columns, int count, uint32_t* keep)
 {
     int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+    if (HasAvx2())
+    {
+        i = StretchOverRowAvx2(d, s, columns, count, keep);
+    }
+#endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     for (; i + 4 <= count; i += 4)
     {
@@ -86,6 +148,12 @@ inline void StretchOverRow(uint32_t* d, const Source& s, const int* columns, int
 inline void OverKeptRow(uint32_t* d, const uint32_t* kept, int count)
 {
     int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+    if (HasAvx2())
+    {
+        i = OverKeptRowAvx2(d, kept, count);
+    }
+#endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     for (; i + 4 <= count; i += 4)
     {
