@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "framework/graphics/CpuFeatures.h"
 #include "framework/graphics/PixelOps.h"
 
 #if defined(__SSE2__)
@@ -606,12 +607,48 @@ inline void OverGatherRow(uint32_t* d, const Source& s, const int* columns, int 
     OverGatherRowScalar(d + i, s, columns + i, count - i);
 }
 
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+// NativeOverGatherRow888's whole steps of eight: all opaque copied, all
+// clear skipped, the rest four at a time; returns how many pixels it did.
+template <typename Native>
+[[gnu::target("avx2")]] inline int NativeOverGatherRow888Avx2(uint32_t* d, const Native& n, size_t rowBase,
+                                                              const int* columns, int count)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const int* c = columns + i;
+        auto at = [&](int k) { return static_cast<int>(n[rowBase + size_t(c[k])]); };
+        const __m256i native = _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+        const __m256i alpha = _mm256_srli_epi32(native, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1)
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), native);
+        }
+        else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) != -1)
+        {
+            const __m128i low = _mm256_castsi256_si128(native);
+            const __m128i high = _mm256_extracti128_si256(native, 1);
+            StoreLanes(d + i, NativeOverQuad888(LoadLanes(d + i), low));
+            StoreLanes(d + i + 4, NativeOverQuad888(LoadLanes(d + i + 4), high));
+        }
+    }
+    return i;
+}
+#endif
+
 // The white normal row of a nearest-neighbour stretch into an 888 surface.
 template <typename Native>
 inline void NativeOverGatherRow888(uint32_t* d, const Native& n, size_t rowBase, const int* columns,
                                    int count)
 {
     int i = 0;
+#if defined(KRV_BLIT_SPANS_SSE2) && defined(KRV_AVX2_ROWS)
+    if (HasAvx2())
+    {
+        i = NativeOverGatherRow888Avx2(d, n, rowBase, columns, count);
+    }
+#endif
 #if defined(KRV_BLIT_SPANS_SSE2)
     for (; i + 4 <= count; i += 4)
     {
