@@ -120,18 +120,6 @@ uint32_t DDImage::ToSurfacePixel(uint32_t argb) const
     return static_cast<uint32_t>((red & f.dwRBitMask) | (green & f.dwGBitMask) | (blue & f.dwBBitMask));
 }
 
-uint16_t* DDImage::GetLockedRow16(int y) const
-{
-    uint8_t* const base = static_cast<uint8_t*>(mLockedDesc.lpSurface);
-    return reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(y) * mLockedDesc.lPitch);
-}
-
-uint32_t* DDImage::GetLockedRow32(int y) const
-{
-    uint8_t* const base = static_cast<uint8_t*>(mLockedDesc.lpSurface);
-    return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * mLockedDesc.lPitch);
-}
-
 bool DDImage::FillSurface16(bool& keyUsed, uint32_t& key)
 {
     const int width = mWidth;

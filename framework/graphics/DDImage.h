@@ -143,8 +143,12 @@ public:
     bool BeginSurfaceDraw();
     // The first pixel of row y (in pixels, pitch from mLockedDesc); only
     // between BeginSurfaceDraw and UnlockSurface.
-    uint16_t* GetLockedRow16(int y) const;
-    uint32_t* GetLockedRow32(int y) const;
+    uint16_t* GetLockedRow16(int y) const { return static_cast<uint16_t*>(LockedRow(y)); }
+    uint32_t* GetLockedRow32(int y) const { return static_cast<uint32_t*>(LockedRow(y)); }
+    void* LockedRow(int y) const
+    {
+        return static_cast<uint8_t*>(mLockedDesc.lpSurface) + static_cast<ptrdiff_t>(y) * mLockedDesc.lPitch;
+    }
     // DirectDraw copy (stretching when the rectangles differ in size) from
     // the source's surface into this image's surface, keyed when the source
     // has HasTrans. A held lock is dropped for the copy and taken again.
