@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "framework/graphics/BlitSpans.h"
@@ -174,18 +173,6 @@ void BlitNativeCopy(const LockedSurfaceTarget& target, const Native& native, int
                     int x, int y)
 {
     const int width = src.mWidth;
-    if constexpr (sizeof(Pixel) == 4 && std::is_same_v<Native, SurfaceDraw::NativeDirect>)
-    {
-        // The native copy is its own picture: its rows never overlap the
-        // surface's.
-        const uint32_t* from = native.native + size_t(src.mY) * size_t(srcWidth) + size_t(src.mX);
-        const size_t bytes = size_t(width) * sizeof(uint32_t);
-        for (int row = 0; row < src.mHeight; ++row, from += srcWidth)
-        {
-            std::memcpy(target.Row<Pixel>(y + row) + x, from, bytes);
-        }
-        return;
-    }
     for (int row = 0; row < src.mHeight; ++row)
     {
         const size_t base = size_t(src.mY + row) * size_t(srcWidth) + size_t(src.mX);
