@@ -2,7 +2,6 @@
 // additive.
 
 #include <algorithm>
-#include <cstring>
 #include <type_traits>
 
 #include "framework/graphics/AlphaRuns.h"
@@ -184,21 +183,11 @@ void MemoryImage::BlitNormal(Image* source, int x, int y, const Rect& srcRect, c
             }
             if (!view.IsPalettised() && src->IsScannedOpaque())
             {
-                // Every run would be an opaque one: whole rows copied, the
-                // rows of another picture never overlapping these.
-                uint32_t* d = rows.Row<uint32_t>(y) + x;
-                const uint32_t* s = view.PixelsAt(area.mX, area.mY);
-                const size_t bytes = size_t(area.mWidth) * sizeof(uint32_t);
-                for (int row = 0; row < area.mHeight; ++row, d += mWidth, s += src->mWidth)
+                // Every run would be an opaque one: whole rows copied.
+                for (int row = 0; row < area.mHeight; ++row)
                 {
-                    if (src != this)
-                    {
-                        std::memcpy(d, s, bytes);
-                    }
-                    else
-                    {
-                        CopyRow(d, s, area.mWidth);
-                    }
+                    CopyRow(rows.Row<uint32_t>(y + row) + x, view.PixelsAt(area.mX, area.mY + row),
+                            area.mWidth);
                 }
                 return true;
             }
