@@ -396,8 +396,8 @@ void SmoothResampler::StartWide(bool columnsFirst)
 // The columns-first steps resample two destination pixels at once, x and
 // x + 2 of each block of four, a pair of each side by side: per such two
 // pixels and pair, offsets into a row of column sums (four lanes a column)
-// and both pairs' weights for multiply-adding. Padding reads the first
-// column summed at weight 0.
+// and both pairs' weights for multiply-adding (unless four-column windows
+// serve every pixel). Padding reads the first column summed at weight 0.
 void SmoothResampler::StartColumnsFirst()
 {
     const int pairs = mPairsX;
@@ -414,6 +414,14 @@ void SmoothResampler::StartColumnsFirst()
     }
     mColumnLow = low;
     mColumnHigh = high;
+    mColumnsFirst = true;
+    // Every column a pair reads is summed before it is read.
+    mColumnSumsWide.resize(size_t(mSource->GetWidth()) * 4 + 8);
+    StartWindows();
+    if (mWindows)
+    {
+        return;
+    }
     mSideOffset.assign(size_t(mPadded) * size_t(pairs), low * 4);
     mSideWeights.assign(size_t(mPadded) * size_t(pairs) * 4, 0);
     for (int x = 0; x < mWidth; ++x)
@@ -431,10 +439,6 @@ void SmoothResampler::StartColumnsFirst()
             std::fill_n(mSideWeights.begin() + ptrdiff_t(entry * 8 + side * 4), 4, weights);
         }
     }
-    StartWindows();
-    // Every column a pair reads is summed before it is read.
-    mColumnSumsWide.resize(size_t(mSource->GetWidth()) * 4 + 8);
-    mColumnsFirst = true;
 }
 
 // Where every destination pixel reads at most four neighbouring columns
